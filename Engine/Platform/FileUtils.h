@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Engine/Base/Types.h"
+
+namespace Engine {
+
+// Finds files through an ordered list of search paths (each relative to the
+// resource root unless absolute) and reads them whole.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Root that relative search paths and file names are resolved against.
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return mResourceRoot; }
+
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return mSearchPaths; }
+
+    // Full path of the first existing match, or "" when there is none.
+    // An absolute path is returned as it is when the file exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // Whole file as text / bytes; empty when missing (with a log line).
+    std::string getStringFromFile(const std::string& filename) const;
+    Data getDataFromFile(const std::string& filename) const;
+
+    // Folder for the save data, the cookie file and other writable files.
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const { return mWritablePath; }
+
+private:
+    FileUtils();
+    bool readWhole(const std::string& filename, std::string& out) const;
+
+    std::string mResourceRoot;
+    std::vector<std::string> mSearchPaths;
+    std::string mWritablePath;
+};
+
+}  // namespace Engine

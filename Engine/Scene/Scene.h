@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Engine/Scene/Node.h"
+
+namespace Engine {
+
+// The root of what the director runs; its size is the visible design area.
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+    std::string getDescription() const override { return "Scene"; }
+
+protected:
+    Scene() = default;
+};
+
+}  // namespace Engine

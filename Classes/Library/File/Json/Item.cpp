@@ -1,0 +1,231 @@
+#include "Library/File/Json/Item.h"
+
+#include <cstring>
+
+#include "Engine/Base/Log.h"
+
+namespace Library {
+namespace File {
+namespace Json {
+
+namespace {
+
+// What a failed lookup points at. It is never written (see isWritable), so
+// every failed lookup of the process reads the same null.
+rapidjson::Value sNullValue;
+
+const char sEmptyText[] = "";
+
+const rapidjson::Value& valueOf(const rapidjson::Value* pValue) { return pValue ? *pValue : sNullValue; }
+
+void reportError(const char* operation, int line) { Engine::Log::assertLine(__FILE__, operation, line); }
+
+}  // namespace
+
+Item::Item() : mpDocument(nullptr), mpValue(nullptr) {}
+
+Item::Item(rapidjson::Document* pDocument, rapidjson::Value* pValue) : mpDocument(pDocument), mpValue(pValue) {}
+
+void Item::set(rapidjson::Document* pDocument, rapidjson::Value* pValue) {
+    mpDocument = pDocument;
+    mpValue = pValue;
+}
+
+bool Item::isHaveMember(const char* name) const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    return name != nullptr && value.IsObject() && value.HasMember(name);
+}
+
+Item Item::getMember(const char* name) const {
+    if (name != nullptr && mpValue != nullptr && mpValue->IsObject()) {
+        rapidjson::Value::MemberIterator it = mpValue->FindMember(name);
+        if (it != mpValue->MemberEnd()) {
+            return Item(mpDocument, &it->value);
+        }
+    }
+    reportError("getMember", __LINE__);
+    return Item(mpDocument, &sNullValue);
+}
+
+Item Item::addMember(const char* name) {
+    if (!isWritable("addMember", __LINE__)) {
+        return Item(mpDocument, &sNullValue);
+    }
+    if (name == nullptr || !mpValue->IsObject()) {
+        reportError("addMember", __LINE__);
+        return Item(mpDocument, &sNullValue);
+    }
+    mpValue->AddMember(rapidjson::StringRef(name), rapidjson::Value(), mpDocument->GetAllocator());
+    return getMember(name);
+}
+
+Item Item::addArray() {
+    if (!isWritable("addArray", __LINE__)) {
+        return Item(mpDocument, &sNullValue);
+    }
+    if (!mpValue->IsArray()) {
+        mpValue->SetArray();
+    }
+    mpValue->PushBack(0, mpDocument->GetAllocator());
+    return (*this)[getSize() - 1];
+}
+
+bool Item::getBool() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsBool()) {
+        reportError("getBool", __LINE__);
+        return false;
+    }
+    return value.GetBool();
+}
+
+int Item::getInt() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsInt()) {
+        reportError("getInt", __LINE__);
+        return 0;
+    }
+    return value.GetInt();
+}
+
+int64_t Item::getInt64() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsInt64()) {
+        reportError("getInt64", __LINE__);
+        return 0;
+    }
+    return value.GetInt64();
+}
+
+unsigned int Item::getUint() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsUint()) {
+        reportError("getUint", __LINE__);
+        return 0;
+    }
+    return value.GetUint();
+}
+
+uint64_t Item::getUint64() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsUint64()) {
+        reportError("getUint64", __LINE__);
+        return 0;
+    }
+    return value.GetUint64();
+}
+
+double Item::getDouble() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsDouble()) {
+        reportError("getDouble", __LINE__);
+        return 0.0;
+    }
+    return value.GetDouble();
+}
+
+const char* Item::getString() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsString()) {
+        reportError("getString", __LINE__);
+        return sEmptyText;
+    }
+    return value.GetString();
+}
+
+unsigned int Item::getStringLength() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsString()) {
+        reportError("getStringLength", __LINE__);
+        return 0;
+    }
+    return value.GetStringLength();
+}
+
+bool Item::isNull() const { return valueOf(mpValue).IsNull(); }
+
+int Item::getSize() const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    if (!value.IsArray()) {
+        reportError("getSize", __LINE__);
+        return 0;
+    }
+    return static_cast<int>(value.Size());
+}
+
+Item Item::operator[](int index) const {
+    // The index is checked as well: reading past the end would read freed or
+    // foreign memory instead of failing.
+    if (mpValue == nullptr || !mpValue->IsArray() || index < 0 ||
+        static_cast<rapidjson::SizeType>(index) >= mpValue->Size()) {
+        reportError("operator[]", __LINE__);
+        return Item(mpDocument, &sNullValue);
+    }
+    return Item(mpDocument, &(*mpValue)[static_cast<rapidjson::SizeType>(index)]);
+}
+
+void Item::setBool(bool value) {
+    if (isWritable("setBool", __LINE__)) {
+        mpValue->SetBool(value);
+    }
+}
+
+void Item::setInt(int value) {
+    if (isWritable("setInt", __LINE__)) {
+        mpValue->SetInt(value);
+    }
+}
+
+void Item::setInt64(int64_t value) {
+    if (isWritable("setInt64", __LINE__)) {
+        mpValue->SetInt64(value);
+    }
+}
+
+void Item::setUint(unsigned int value) {
+    if (isWritable("setUint", __LINE__)) {
+        mpValue->SetUint(value);
+    }
+}
+
+void Item::setUint64(uint64_t value) {
+    if (isWritable("setUint64", __LINE__)) {
+        mpValue->SetUint64(value);
+    }
+}
+
+void Item::setDouble(double value) {
+    if (isWritable("setDouble", __LINE__)) {
+        mpValue->SetDouble(value);
+    }
+}
+
+void Item::setString(const char* text) {
+    if (isWritable("setString", __LINE__)) {
+        const char* source = text ? text : sEmptyText;
+        mpValue->SetString(source, static_cast<rapidjson::SizeType>(std::strlen(source)),
+                           mpDocument->GetAllocator());
+    }
+}
+
+void Item::setObject(const Item* pOther) {
+    if (!isWritable("setObject", __LINE__)) {
+        return;
+    }
+    // Copied into a temporary first: the source may be this value or one of
+    // its ancestors, which the assignment is about to overwrite.
+    rapidjson::Value copy(pOther ? valueOf(pOther->mpValue) : sNullValue, mpDocument->GetAllocator());
+    *mpValue = copy;
+}
+
+bool Item::isWritable(const char* operation, int line) const {
+    if (mpDocument == nullptr || mpValue == nullptr || mpValue == &sNullValue) {
+        reportError(operation, line);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Json
+}  // namespace File
+}  // namespace Library

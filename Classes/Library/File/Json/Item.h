@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include <rapidjson/document.h>
+
+namespace Library {
+namespace File {
+namespace Json {
+
+// A handle on one value of a document: two pointers, owns nothing, copied
+// freely. It is valid while its document lives and its value is not replaced.
+class Item {
+public:
+    Item();
+    Item(rapidjson::Document* pDocument, rapidjson::Value* pValue);
+    void set(rapidjson::Document* pDocument, rapidjson::Value* pValue);
+
+    // Member and array access goes through these slots so that every
+    // operation built on them (addMember, addArray) follows an override.
+    virtual bool isHaveMember(const char* name) const;
+    // Null item (the shared null value) when there is no such member.
+    virtual Item getMember(const char* name) const;
+    // Appends a member holding null and returns the first member of that name.
+    virtual Item addMember(const char* name);
+    // Turns the value into an array if it is not one, appends 0 and returns
+    // the new last element for the caller to overwrite.
+    virtual Item addArray();
+
+    bool getBool() const;
+    int getInt() const;
+    int64_t getInt64() const;
+    unsigned int getUint() const;
+    uint64_t getUint64() const;
+    double getDouble() const;
+    // Never null: a value that is not a string reads as "".
+    const char* getString() const;
+    unsigned int getStringLength() const;
+    bool isNull() const;
+    int getSize() const;
+    Item operator[](int index) const;
+
+    void setBool(bool value);
+    void setInt(int value);
+    void setInt64(int64_t value);
+    void setUint(unsigned int value);
+    void setUint64(uint64_t value);
+    void setDouble(double value);
+    void setString(const char* text);
+    // Deep copy of the other item's value (any kind, any document) into this
+    // item's document.
+    void setObject(const Item* pOther);
+
+protected:
+    // False (with the error line of the operation) when the item may not be
+    // written: no document, no value, or the shared null value.
+    bool isWritable(const char* operation, int line) const;
+
+    rapidjson::Document* mpDocument;
+    rapidjson::Value* mpValue;
+};
+
+}  // namespace Json
+}  // namespace File
+}  // namespace Library

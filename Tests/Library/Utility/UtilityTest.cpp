@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <limits>
+#include <map>
+
+#include "Library/Utility/Utility.h"
+
+using Library::Utility;
+
+TEST(UtilityItoaTest, DecimalTextWithAndWithoutSeparators) {
+    struct Case {
+        long long value;
+        bool isSeparator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, true, "0"},
+        {0, false, "0"},
+        {7, true, "7"},
+        {999, true, "999"},
+        {1000, true, "1,000"},
+        {100000, true, "100,000"},
+        {1234567, true, "1,234,567"},
+        {-1234567, true, "-1,234,567"},
+        {-100, true, "-100"},
+        {1234567, false, "1234567"},
+        {-42, false, "-42"},
+        {5000000000LL, false, "5000000000"},
+        {5000000000LL, true, "5,000,000,000"},
+        {std::numeric_limits<long long>::min(), false, "-9223372036854775808"},
+        {std::numeric_limits<long long>::min(), true, "-9,223,372,036,854,775,808"},
+        {std::numeric_limits<long long>::max(), true, "9,223,372,036,854,775,807"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utility::itoa(c.value, c.isSeparator), c.text) << c.value << " " << c.isSeparator;
+    }
+}
+
+TEST(UtilityRandomTest, BoundsAreInclusiveAndEvenlyHit) {
+    Utility::seedForTesting(12345);
+    std::map<int, int> counts;
+    const int draws = 3000;
+    for (int i = 0; i < draws; ++i) {
+        ++counts[Utility::getRandom(0, 2)];
+    }
+    ASSERT_EQ(counts.size(), 3u);
+    for (const auto& entry : counts) {
+        EXPECT_GE(entry.first, 0);
+        EXPECT_LE(entry.first, 2);
+        EXPECT_NEAR(entry.second, draws / 3, draws / 10) << "value " << entry.first;
+    }
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Utility::getRandom(5, 5), 5);
+    }
+}
+
+TEST(UtilityRandomTest, SameSeedGivesTheSameSequence) {
+    Utility::seedForTesting(7);
+    int first[8];
+    for (int& v : first) v = Utility::getRandom(0, 1000000);
+    Utility::seedForTesting(7);
+    for (int v : first) EXPECT_EQ(Utility::getRandom(0, 1000000), v);
+}
+
+TEST(UtilityRandomTest, ReversedBoundsStayInsideThem) {
+    for (int i = 0; i < 50; ++i) {
+        int v = Utility::getRandom(3, 1);
+        EXPECT_GE(v, 1);
+        EXPECT_LE(v, 3);
+    }
+}
+
+TEST(UtilityDateTest, FieldsAreThoseOfTheLocalCalendar) {
+    time_t before = time(nullptr);
+    tm date{};
+    Utility::getDate(&date);
+    time_t after = time(nullptr);
+    // Month from 0 and year since 1900: mktime reads them back to "now".
+    time_t back = mktime(&date);
+    EXPECT_GE(back, before - 1);
+    EXPECT_LE(back, after + 1);
+    EXPECT_GE(date.tm_mon, 0);
+    EXPECT_LE(date.tm_mon, 11);
+    EXPECT_GT(date.tm_year, 100);
+}

@@ -1,0 +1,106 @@
+#include "Engine/Scene/Director.h"
+
+#include "Engine/Base/AutoreleasePool.h"
+#include "Engine/Platform/View.h"
+#include "Engine/Render/DrawList.h"
+#include "Engine/Scene/Scene.h"
+
+namespace Engine {
+
+Director* Director::getInstance() {
+    static Director* instance = new Director();
+    return instance;
+}
+
+void Director::setView(View* view) {
+    if (view == mpView) return;
+    if (view != nullptr) view->retain();
+    if (mpView != nullptr) mpView->release();
+    mpView = view;
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (scene == nullptr || scene == mpRunningScene) return;
+    scene->retain();
+    if (mpRunningScene != nullptr) {
+        Scene* old = mpRunningScene;
+        mpRunningScene = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    mpRunningScene = scene;
+    scene->onEnter();
+}
+
+void Director::tick(float dt) {
+    if (mIsAnimating) {
+        mScheduler.update(dt);
+        mActionManager.update(dt * mScheduler.getTimeScale());
+    }
+    runPendingTasks();
+    AutoreleasePool::getInstance().clear();
+    if (mIsAnimating) ++mTotalFrames;
+}
+
+Size Director::getWinSize() const {
+    if (mpView == nullptr) return Size(1704.0f, 960.0f);
+    return mpView->getDesignResolutionSize();
+}
+
+Size Director::getVisibleSize() const { return getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
+
+void Director::drawScene(DrawList& list) {
+    list.clear();
+    if (mpRunningScene != nullptr) {
+        mpRunningScene->visit(list, AffineTransform::IDENTITY, 255);
+    }
+}
+
+void Director::runOnMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mTaskMutex);
+    mTasks.push_back(std::move(task));
+}
+
+size_t Director::getPendingTaskCount() const {
+    std::lock_guard<std::mutex> lock(mTaskMutex);
+    return mTasks.size();
+}
+
+void Director::runPendingTasks() {
+    {
+        std::lock_guard<std::mutex> lock(mTaskMutex);
+        if (mTasks.empty()) return;
+        mRunningTasks.swap(mTasks);
+    }
+    for (std::function<void()>& task : mRunningTasks) {
+        if (task) task();
+    }
+    mRunningTasks.clear();
+}
+
+void Director::reset() {
+    if (mpRunningScene != nullptr) {
+        Scene* old = mpRunningScene;
+        mpRunningScene = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    AutoreleasePool::getInstance().clear();
+    mScheduler.unscheduleAll();
+    mActionManager.removeAllActions();
+    mEventDispatcher.removeAllEventListeners();
+    {
+        std::lock_guard<std::mutex> lock(mTaskMutex);
+        mTasks.clear();
+    }
+    mIsAnimating = true;
+    mTotalFrames = 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,416 @@
+#include "Engine/Scene/Node.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "Engine/Action/Action.h"
+#include "Engine/Render/DrawList.h"
+#include "Engine/Scene/Director.h"
+
+namespace Engine {
+
+namespace {
+std::atomic<long> sLiveNodes{0};
+unsigned long long sNextArrival = 1;
+constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
+}  // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::Node() { ++sLiveNodes; }
+
+Node::~Node() {
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    for (Node* child : mChildren) {
+        child->setParent(nullptr);
+        child->release();
+    }
+    mChildren.clear();
+    --sLiveNodes;
+}
+
+long Node::getLiveNodeCount() { return sLiveNodes.load(); }
+
+bool Node::init() { return true; }
+
+// --- tree ---
+
+void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0, child ? child->mName : ""); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->mName : ""); }
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child == nullptr || child->mpParent != nullptr || child == this) {
+        return;
+    }
+    child->retain();
+    mChildren.push_back(child);
+    child->mLocalZOrder = localZOrder;
+    child->mOrderOfArrival = sNextArrival++;
+    child->mName = name;
+    child->setParent(this);
+    mIsReorderDirty = true;
+    child->updateDisplayedOpacity(mIsCascadeOpacity ? mDisplayedOpacity : 255);
+    child->updateDisplayedColor(mIsCascadeColor ? mDisplayedColor : Color3B::WHITE);
+    if (mIsRunning) {
+        child->onEnter();
+    }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) {
+        return;
+    }
+    if (child->mIsRunning) {
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    // Look the child up again: onExit or cleanup may have changed the list.
+    it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it != mChildren.end()) {
+        mChildren.erase(it);
+    }
+    child->setParent(nullptr);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->mpParent != this) {
+        return;
+    }
+    detachChild(child, cleanup);
+    child->release();
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!mChildren.empty()) {
+        removeChild(mChildren.front(), cleanup);
+    }
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (mpParent != nullptr) {
+        mpParent->removeChild(this, cleanup);
+    }
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : mChildren) {
+        if (child->mName == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : mChildren) {
+        if (child->mTag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::sortAllChildren() {
+    if (!mIsReorderDirty) {
+        return;
+    }
+    std::stable_sort(mChildren.begin(), mChildren.end(), [](const Node* a, const Node* b) {
+        if (a->mLocalZOrder != b->mLocalZOrder) return a->mLocalZOrder < b->mLocalZOrder;
+        return a->mOrderOfArrival < b->mOrderOfArrival;
+    });
+    mIsReorderDirty = false;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (mLocalZOrder == z) return;
+    mLocalZOrder = z;
+    mOrderOfArrival = sNextArrival++;
+    if (mpParent != nullptr) {
+        mpParent->mIsReorderDirty = true;
+    }
+}
+
+// --- geometry ---
+
+void Node::markTransformDirty() { mIsTransformDirty = true; }
+
+void Node::setPosition(const Vec2& position) {
+    mPosition = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    mAnchorPoint = anchor;
+    markTransformDirty();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {mAnchorPoint.x * mContentSize.width, mAnchorPoint.y * mContentSize.height};
+}
+
+void Node::setContentSize(const Size& size) {
+    if (size == mContentSize) return;
+    mContentSize = size;
+    markTransformDirty();
+    onSizeChanged();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    mIsIgnoreAnchor = ignore;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    mScaleX = mScaleY = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scale) {
+    mScaleX = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scale) {
+    mScaleY = scale;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    mRotation = degrees;
+    markTransformDirty();
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!mIsTransformDirty) {
+        return mTransform;
+    }
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 position = mPosition;
+    if (mIsIgnoreAnchor) {
+        position += anchor;
+    }
+    // Clockwise rotation in a y-up space.
+    float radians = -mRotation * DEG_TO_RAD;
+    float cs = std::cos(radians);
+    float sn = std::sin(radians);
+    AffineTransform t;
+    t.a = cs * mScaleX;
+    t.b = sn * mScaleX;
+    t.c = -sn * mScaleY;
+    t.d = cs * mScaleY;
+    t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
+    mTransform = t;
+    mIsTransformDirty = false;
+    return mTransform;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = mpParent; p != nullptr; p = p->mpParent) {
+        t = p->getNodeToParentTransform().concat(t);
+    }
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(Rect(0, 0, mContentSize.width, mContentSize.height));
+}
+
+// --- look ---
+
+void Node::setVisible(bool visible) { mIsVisible = visible; }
+
+void Node::setColor(const Color3B& color) {
+    mColor = color;
+    Color3B parentColor = (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor
+                                                                             : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    mOpacity = opacity;
+    uint8_t parentOpacity =
+        (mpParent != nullptr && mpParent->mIsCascadeOpacity) ? mpParent->mDisplayedOpacity : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    mIsCascadeOpacity = enabled;
+    uint8_t parentOpacity =
+        (mpParent != nullptr && mpParent->mIsCascadeOpacity) ? mpParent->mDisplayedOpacity : 255;
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    mIsCascadeColor = enabled;
+    Color3B parentColor = (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor
+                                                                             : Color3B::WHITE;
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    mDisplayedOpacity = static_cast<uint8_t>(mOpacity * parentOpacity / 255);
+    uint8_t toChildren = mIsCascadeOpacity ? mDisplayedOpacity : 255;
+    for (Node* child : mChildren) {
+        child->updateDisplayedOpacity(toChildren);
+    }
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    mDisplayedColor = Color3B(static_cast<uint8_t>(mColor.r * parentColor.r / 255),
+                              static_cast<uint8_t>(mColor.g * parentColor.g / 255),
+                              static_cast<uint8_t>(mColor.b * parentColor.b / 255));
+    Color3B toChildren = mIsCascadeColor ? mDisplayedColor : Color3B::WHITE;
+    for (Node* child : mChildren) {
+        child->updateDisplayedColor(toChildren);
+    }
+}
+
+// --- life cycle ---
+
+void Node::onEnter() {
+    mIsRunning = true;
+    resume();
+    // Walk a copy: an onEnter may add or remove siblings.
+    std::vector<Node*> children = mChildren;
+    for (Node* child : children) {
+        child->retain();
+    }
+    for (Node* child : children) {
+        if (child->mpParent == this && !child->mIsRunning) {
+            child->onEnter();
+        }
+        child->release();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    mIsRunning = false;
+    std::vector<Node*> children = mChildren;
+    for (Node* child : children) {
+        child->retain();
+    }
+    for (Node* child : children) {
+        if (child->mpParent == this && child->mIsRunning) {
+            child->onExit();
+        }
+        child->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (Node* child : mChildren) {
+        child->cleanup();
+    }
+}
+
+// --- scheduling ---
+
+void Node::update(float dt) {}
+
+void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, mIsPaused); }
+
+void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedule(callback, interval, -1, 0.0f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, int repeat, float delay,
+                    const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, mIsPaused, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    mIsPaused = true;
+    Director::getInstance()->getScheduler()->pauseTarget(this);
+    Director::getInstance()->getActionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    mIsPaused = false;
+    Director::getInstance()->getScheduler()->resumeTarget(this);
+    Director::getInstance()->getActionManager()->resumeTarget(this);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (action == nullptr) return nullptr;
+    Director::getInstance()->getActionManager()->addAction(action, this, mIsPaused);
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- drawing ---
+
+void Node::visit(DrawList& list, const AffineTransform& parentTransform, uint8_t parentOpacity) {
+    if (!mIsVisible) {
+        return;
+    }
+    sortAllChildren();
+    AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    size_t i = 0;
+    for (; i < mChildren.size() && mChildren[i]->mLocalZOrder < 0; ++i) {
+        mChildren[i]->visit(list, transform, mDisplayedOpacity);
+    }
+    draw(list, transform, mDisplayedOpacity);
+    for (; i < mChildren.size(); ++i) {
+        mChildren[i]->visit(list, transform, mDisplayedOpacity);
+    }
+}
+
+void Node::draw(DrawList& list, const AffineTransform& transform, uint8_t opacity) {}
+
+}  // namespace Engine

@@ -1,0 +1,25 @@
+#include "Engine/Scene/Scene.h"
+
+#include "Engine/Scene/Director.h"
+
+namespace Engine {
+
+Scene* Scene::create() {
+    Scene* scene = new Scene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace Engine

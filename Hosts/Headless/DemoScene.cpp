@@ -1,0 +1,9 @@
+#include "Hosts/Headless/DemoScene.h"
+
+#include "Engine/Scene/Scene.h"
+
+namespace Hosts {
+
+Engine::Scene* DemoScene::create() { return Engine::Scene::create(); }
+
+}  // namespace Hosts

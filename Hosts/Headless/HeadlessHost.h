@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "Hosts/Script/HostOptions.h"
+
+namespace Hosts {
+
+// Runs the game (or the engine demo) on a virtual clock of 1/30 s frames with
+// null audio, driven by an acceptance script.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(const HostOptions& options) : mOptions(options) {}
+    // 0 when every expectation held, 1 at the first failure.
+    int run();
+
+private:
+    bool prepare(std::string& error);
+    bool launch(std::string& error);
+    void step();
+    void shutdown();
+
+    HostOptions mOptions;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,19 @@
+// brindlemoor-headless: runs the game on a virtual clock from a script.
+#include <iostream>
+
+#include "Hosts/Headless/HeadlessHost.h"
+#include "Hosts/Script/HostOptions.h"
+
+int main(int argc, char** argv) {
+    Hosts::HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, false, error)) {
+        std::cerr << "brindlemoor-headless: " << error << "\n" << Hosts::HostOptions::usage(argv[0], false);
+        return 2;
+    }
+    if (options.isHelp) {
+        std::cout << Hosts::HostOptions::usage(argv[0], false);
+        return 0;
+    }
+    return Hosts::HeadlessHost(options).run();
+}

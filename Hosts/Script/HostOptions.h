@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace Hosts {
+
+// Command-line options the hosts share.
+struct HostOptions {
+    std::string saveDirectory;
+    std::string serverUrl;
+    std::string caFile;
+    std::string resourceDirectory;
+    std::string scriptFile;
+    std::string screenshotFile;
+    int frames = 0;
+    bool hasSeed = false;
+    unsigned int seed = 0;
+    bool isDemo = false;
+    bool isHelp = false;
+
+    // Parses argv; false with a message on a bad or unknown option.
+    bool parse(int argc, char** argv, bool isDesktop, std::string& error);
+    static std::string usage(const char* program, bool isDesktop);
+};
+
+}  // namespace Hosts

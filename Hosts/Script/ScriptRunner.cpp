@@ -1,0 +1,352 @@
+#include "Hosts/Script/ScriptRunner.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <typeinfo>
+
+#include "Engine/Event/EventDispatcher.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Node.h"
+#include "Engine/Scene/Scene.h"
+#include "Hosts/Script/WidgetProbe.h"
+
+namespace Hosts {
+
+namespace {
+
+constexpr int DRAG_STEPS = 10;
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+// Splits "command rest of line".
+void splitCommand(const std::string& line, std::string& command, std::string& rest) {
+    size_t space = line.find_first_of(" \t");
+    if (space == std::string::npos) {
+        command = line;
+        rest.clear();
+        return;
+    }
+    command = line.substr(0, space);
+    rest = trim(line.substr(space + 1));
+}
+
+bool parseSeconds(const std::string& text, float& seconds) {
+    char* end = nullptr;
+    seconds = std::strtof(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && seconds >= 0.0f && std::isfinite(seconds);
+}
+
+bool parseNumber(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+Engine::Node* searchDepthFirst(Engine::Node* node, const std::string& name, bool onlyShown, bool isStart) {
+    if (onlyShown && !node->isVisible()) return nullptr;
+    if (!isStart && node->getName() == name) return node;
+    for (Engine::Node* child : node->getChildren()) {
+        if (Engine::Node* found = searchDepthFirst(child, name, onlyShown, false)) return found;
+    }
+    return nullptr;
+}
+
+std::string demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+Engine::Vec2 centreOf(const Engine::Node* node) {
+    const Engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+}
+
+void dumpNode(std::ostream& out, const Engine::Node* node, int depth) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (node->getName().empty() ? "-" : node->getName())
+        << " [" << node->getDescription() << "]";
+    if (!node->isVisible()) out << " hidden";
+    if (WidgetProbe::isWidget(node) && !WidgetProbe::isWidgetEnabled(node)) out << " disabled";
+    Engine::Vec2 p = node->getPosition();
+    out << " pos=(" << p.x << "," << p.y << ")";
+    std::string text = WidgetProbe::textOf(node);
+    if (!text.empty()) out << " text=\"" << text << "\"";
+    out << "\n";
+    for (const Engine::Node* child : node->getChildren()) dumpNode(out, child, depth + 1);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(FrameStep step, std::ostream& out) : mStep(std::move(step)), mOut(out) {}
+
+bool ScriptRunner::runFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        mError = "cannot read script file: " + path;
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return runText(ss.str(), path);
+}
+
+bool ScriptRunner::runText(const std::string& text, const std::string& sourceName) {
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::string reason;
+        if (!runLine(line, reason)) {
+            mError = sourceName + ": line " + std::to_string(number) + ": " + line + ": " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
+    std::string command, rest;
+    splitCommand(line, command, rest);
+    if (command == "advance") {
+        float seconds = 0.0f;
+        if (!parseSeconds(rest, seconds)) {
+            reason = "advance needs a number of seconds";
+            return false;
+        }
+        advanceFrames(static_cast<int>(std::lround(seconds * mFramesPerSecond)));
+        return true;
+    }
+    if (command == "tap") {
+        if (rest.empty()) {
+            reason = "tap needs a node path";
+            return false;
+        }
+        return tap(rest, reason);
+    }
+    if (command == "drag") {
+        std::vector<std::string> words = splitWords(rest);
+        float dx = 0.0f, dy = 0.0f;
+        if (words.size() != 3 || !parseNumber(words[1], dx) || !parseNumber(words[2], dy)) {
+            reason = "drag needs a node path and two numbers: drag PATH DX DY";
+            return false;
+        }
+        return drag(words[0], dx, dy, reason);
+    }
+    if (command == "type") {
+        std::string path, text;
+        splitCommand(rest, path, text);
+        if (path.empty()) {
+            reason = "type needs a node path and a text";
+            return false;
+        }
+        return type(path, text, reason);
+    }
+    if (command == "expect") {
+        std::vector<std::string> words = splitWords(rest);
+        if (words.size() != 2) {
+            reason = "expect needs a node path and one of visible, hidden, enabled, disabled, absent";
+            return false;
+        }
+        return check(words[0], words[1], reason);
+    }
+    if (command == "expect-text") {
+        std::string path, text;
+        splitCommand(rest, path, text);
+        if (path.empty()) {
+            reason = "expect-text needs a node path and a text";
+            return false;
+        }
+        Engine::Node* node = findNode(path, false);
+        if (node == nullptr) {
+            reason = "no node at " + path;
+            return false;
+        }
+        std::string shown = textOf(node);
+        if (shown != text) {
+            reason = "text is \"" + shown + "\", expected \"" + text + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (command == "wait-for") {
+        std::vector<std::string> words = splitWords(rest);
+        float seconds = 0.0f;
+        if (words.size() != 3 || (words[1] != "visible" && words[1] != "hidden" && words[1] != "absent") ||
+            !parseSeconds(words[2], seconds)) {
+            reason = "wait-for needs a node path, visible|hidden|absent and a number of seconds";
+            return false;
+        }
+        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
+        for (int i = 0; i <= frames; ++i) {
+            std::string ignored;
+            if (check(words[0], words[1], ignored)) return true;
+            if (i < frames) advanceFrames(1);
+        }
+        reason = "still not " + words[1] + " after " + words[2] + " s";
+        return false;
+    }
+    if (command == "screen") {
+        mOut << "screen " << topScreenClass() << std::endl;
+        return true;
+    }
+    if (command == "dump") {
+        dump(mOut);
+        mOut.flush();
+        return true;
+    }
+    if (command == "echo") {
+        mOut << rest << std::endl;
+        return true;
+    }
+    if (mExtra && mExtra(command, rest, reason)) {
+        return reason.empty();
+    }
+    reason = "unknown command \"" + command + "\"";
+    return false;
+}
+
+void ScriptRunner::advanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) mStep();
+}
+
+bool ScriptRunner::tap(const std::string& path, std::string& reason) {
+    Engine::Node* node = findNode(path, true);
+    if (node == nullptr) {
+        reason = "no shown node at " + path;
+        return false;
+    }
+    Engine::Vec2 p = centreOf(node);
+    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(p);
+    dispatcher->dispatchTouchEnded(p);
+    return true;
+}
+
+bool ScriptRunner::drag(const std::string& path, float dx, float dy, std::string& reason) {
+    Engine::Node* node = findNode(path, true);
+    if (node == nullptr) {
+        reason = "no shown node at " + path;
+        return false;
+    }
+    Engine::Vec2 start = centreOf(node);
+    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(start);
+    for (int i = 1; i <= DRAG_STEPS; ++i) {
+        float f = static_cast<float>(i) / DRAG_STEPS;
+        mStep();
+        dispatcher->dispatchTouchMoved(Engine::Vec2(start.x + dx * f, start.y + dy * f));
+    }
+    dispatcher->dispatchTouchEnded(Engine::Vec2(start.x + dx, start.y + dy));
+    return true;
+}
+
+bool ScriptRunner::type(const std::string& path, const std::string& text, std::string& reason) {
+    Engine::Node* node = findNode(path, true);
+    if (node == nullptr) {
+        reason = "no shown node at " + path;
+        return false;
+    }
+    if (!WidgetProbe::typeInto(node, text)) {
+        reason = path + " is not a text field";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::check(const std::string& path, const std::string& state, std::string& reason) const {
+    Engine::Node* node = findNode(path, false);
+    if (state == "absent") {
+        if (node != nullptr) {
+            reason = path + " is present";
+            return false;
+        }
+        return true;
+    }
+    if (state != "visible" && state != "hidden" && state != "enabled" && state != "disabled") {
+        reason = "unknown state \"" + state + "\"";
+        return false;
+    }
+    if (node == nullptr) {
+        reason = "no node at " + path;
+        return false;
+    }
+    bool holds = false;
+    if (state == "visible") holds = isShown(node);
+    if (state == "hidden") holds = !isShown(node);
+    if (state == "enabled") holds = isEnabled(node);
+    if (state == "disabled") holds = WidgetProbe::isWidget(node) && !isEnabled(node);
+    if (!holds) reason = path + " is not " + state;
+    return holds;
+}
+
+Engine::Node* ScriptRunner::findNode(const std::string& path, bool onlyShown) {
+    Engine::Node* current = Engine::Director::getInstance()->getRunningScene();
+    if (current == nullptr) return nullptr;
+    std::stringstream ss(path);
+    std::string name;
+    while (std::getline(ss, name, '/')) {
+        if (name.empty()) continue;
+        current = searchDepthFirst(current, name, onlyShown, true);
+        if (current == nullptr) return nullptr;
+    }
+    if (onlyShown && !isShown(current)) return nullptr;
+    return current;
+}
+
+bool ScriptRunner::isShown(const Engine::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::isEnabled(const Engine::Node* node) {
+    if (!WidgetProbe::isWidget(node)) return false;
+    for (; node != nullptr; node = node->getParent()) {
+        if (WidgetProbe::isWidget(node) && !WidgetProbe::isWidgetEnabled(node)) return false;
+    }
+    return true;
+}
+
+std::string ScriptRunner::textOf(const Engine::Node* node) { return WidgetProbe::textOf(node); }
+
+void ScriptRunner::dump(std::ostream& out) {
+    Engine::Node* scene = Engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        out << "(no running scene)\n";
+        return;
+    }
+    dumpNode(out, scene, 0);
+}
+
+std::string ScriptRunner::topScreenClass() {
+    // Screens live in the root layout's scene panel, the top one added last.
+    Engine::Node* panel = findNode("Panel", false);
+    if (panel == nullptr || panel->getChildren().empty()) return "";
+    const Engine::Node* top = panel->getChildren().back();
+    return demangle(typeid(*top).name());
+}
+
+}  // namespace Hosts

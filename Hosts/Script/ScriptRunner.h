@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Node;
+}
+
+namespace Hosts {
+
+// Runs an acceptance script against the running scene: one command a line,
+// '#' starts a comment. The host supplies the frame step (so the desktop host
+// can draw while a script runs).
+class ScriptRunner {
+public:
+    // Runs one frame of the virtual clock (1/30 s).
+    using FrameStep = std::function<void()>;
+    // Host commands beyond the language (background, foreground, ...):
+    // return true when the command was known; set error on failure.
+    using ExtraCommand = std::function<bool(const std::string& command, const std::string& rest, std::string& error)>;
+
+    ScriptRunner(FrameStep step, std::ostream& out);
+
+    void setExtraCommand(ExtraCommand extra) { mExtra = std::move(extra); }
+    void setFramesPerSecond(int fps) { mFramesPerSecond = fps; }
+
+    // Runs the whole script; false at the first failure, with mError set to
+    // "line N: <line>: <reason>".
+    bool runFile(const std::string& path);
+    bool runText(const std::string& text, const std::string& sourceName);
+    const std::string& getError() const { return mError; }
+
+    // Finds a node by a path of names joined by '/', each searched depth-first
+    // (pre-order, first match) under the previous match, from the running
+    // scene. With onlyShown, hidden subtrees are not searched.
+    static Engine::Node* findNode(const std::string& path, bool onlyShown);
+    // True when the node and all its ancestors are visible.
+    static bool isShown(const Engine::Node* node);
+    // True when the node is a widget and no widget from it up to the root is
+    // disabled.
+    static bool isEnabled(const Engine::Node* node);
+    // The text a node shows (label, button title, text field), or "".
+    static std::string textOf(const Engine::Node* node);
+    // Prints the running node tree.
+    static void dump(std::ostream& out);
+    // The class of the top screen, or "" when none.
+    static std::string topScreenClass();
+
+private:
+    bool runLine(const std::string& line, std::string& reason);
+    void advanceFrames(int frames);
+    bool tap(const std::string& path, std::string& reason);
+    bool drag(const std::string& path, float dx, float dy, std::string& reason);
+    bool type(const std::string& path, const std::string& text, std::string& reason);
+    bool check(const std::string& path, const std::string& state, std::string& reason) const;
+
+    FrameStep mStep;
+    std::ostream& mOut;
+    ExtraCommand mExtra;
+    int mFramesPerSecond = 30;
+    std::string mError;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,44 @@
+#include "App/Data/HeroList.h"
+
+#include "Engine/Base/Log.h"
+
+namespace App {
+namespace Data {
+
+// Index 4 opens with five ideographic spaces and index 8 with one: the
+// subtitles are laid out by eye on the select screen.
+const std::vector<Hero> HeroList::mList = {
+    {1, 1, 0, 3, 1, true, "駆出しジミー", "～勇者になりたい田舎者～"},
+    {2, 2, 100, 2, 2, true, "勇者クリス", "～びびりで逃げ足の早い勇者～"},
+    {3, 3, 750, 2, 3, true, "忍びリタ", "～東の国からやってきた女戦士～"},
+    {4, 4, 2500, 4, 2, true, "大食いトム", "～欲張りなぽゃっちり勇者～"},
+    {5, 5, 5000, 2, 4, true, "アレキサンダー王子", "\u3000\u3000\u3000\u3000\u3000～リッチな王子様～"},
+    {6, 6, 8400, 3, 3, true, "オルソン", "～歴戦の戦士～"},
+    {7, 7, 13500, 5, 3, true, "ワンダ", "～動くクマのぬいぐるみに注意！～"},
+    {8, 8, 19800, 4, 4, true, "騎士アラン", "～王国の騎士団長～"},
+    {9, 9, 25800, 5, 4, true, "スターライダー", "\u3000～言わずと知れた正義の味方～"},
+    {10, 1, 0, 5, 5, false, "???", "coming soon..."},
+};
+
+const Hero* HeroList::at(int index) {
+    if (index < 0 || index >= getNum()) {
+        Engine::Log::assertLine(__FILE__, "at", __LINE__);
+        static const Hero sBlank;
+        return &sBlank;
+    }
+    return &mList[static_cast<size_t>(index)];
+}
+
+const Hero* HeroList::get(int id) {
+    for (const Hero& hero : mList) {
+        if (hero.mId == id) {
+            return &hero;
+        }
+    }
+    return nullptr;
+}
+
+int HeroList::getNum() { return static_cast<int>(mList.size()); }
+
+}  // namespace Data
+}  // namespace App

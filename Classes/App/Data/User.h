@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Library {
+namespace File {
+namespace Json {
+class Item;
+}
+}  // namespace File
+}  // namespace Library
+
+namespace App {
+namespace Data {
+
+// The player's account on the game server. An empty mUuid means the device
+// has not signed up yet.
+class User {
+public:
+    User();
+    // "gamer_number", "username" and "uuid" of a server object.
+    explicit User(const Library::File::Json::Item* pItem);
+    User(const User& other) = default;
+    User& operator=(const User& other) = default;
+
+    int64_t mGamerNumber;
+    std::string mUserName;
+    std::string mUuid;
+};
+
+}  // namespace Data
+}  // namespace App

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs one group of headless scripts (GROUP.script, or GROUP.1.script,
+# GROUP.2.script, ... in order) with a fresh save folder, and with a fresh
+# reference server when a script says "# needs: server".
+set -euo pipefail
+
+host="" server_bin="" work="" certs="" repo="" group=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --host) host=$2; shift 2 ;;
+    --server-bin) server_bin=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --certs) certs=$2; shift 2 ;;
+    --repo) repo=$2; shift 2 ;;
+    --group) group=$2; shift 2 ;;
+    *) echo "run-script: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+scripts=()
+if [ -f "$group.script" ]; then
+  scripts=("$group.script")
+else
+  for f in $(ls "$group".*.script 2>/dev/null | sort -t. -k2 -n); do scripts+=("$f"); done
+fi
+[ ${#scripts[@]} -gt 0 ] || { echo "run-script: no scripts for $group" >&2; exit 2; }
+
+rm -rf "$work"
+mkdir -p "$work/save"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+extra=()
+if grep -q '^# needs: server' "${scripts[@]}"; then
+  [ -n "$server_bin" ] && [ -x "$server_bin" ] || { echo "run-script: the server is not built" >&2; exit 1; }
+  "$repo/scripts/make-certs.sh" "$certs" >/dev/null
+  "$server_bin" --port 0 --db "$work/server.sqlite" --cert "$certs/server.pem" --key "$certs/server-key.pem" \
+    --session-seconds "${SESSION_SECONDS:-3600}" >"$work/server.out" 2>"$work/server.err" &
+  server_pid=$!
+  url=""
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's/^listening on //p' "$work/server.out" | head -n1)
+    [ -n "$url" ] && break
+    sleep 0.05
+  done
+  [ -n "$url" ] || { echo "run-script: the server did not start" >&2; cat "$work/server.err" >&2; exit 1; }
+  extra=(--server "$url" --ca "$certs/ca.pem")
+fi
+
+for s in "${scripts[@]}"; do
+  echo "== $(basename "$s")"
+  "$host" --save "$work/save" --seed 7 "${extra[@]}" "$s"
+done

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds everything, starts the local game server on
+# loopback and the game pointing at it; stops the server when the game exits.
+#   scripts/play.sh [game options]     e.g. --save DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+preset=${PRESET:-default}
+build="build/$preset"
+cmake --preset "$preset"
+cmake --build --preset "$preset" --parallel "${JOBS:-$(nproc)}"
+
+data=${BRINDLEMOOR_DATA:-data}
+mkdir -p "$data/save"
+scripts/make-certs.sh "$data/certs" >/dev/null
+
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT INT TERM
+
+"$build/Server/brindlemoor-server" --port 0 --db "$data/server.sqlite" \
+  --cert "$data/certs/server.pem" --key "$data/certs/server-key.pem" >"$data/server.out" 2>"$data/server.log" &
+server_pid=$!
+url=""
+for _ in $(seq 1 100); do
+  url=$(sed -n 's/^listening on //p' "$data/server.out" | head -n1)
+  [ -n "$url" ] && break
+  sleep 0.05
+done
+[ -n "$url" ] || { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
+echo "play: game server at $url (log: $data/server.log)"
+
+if [ -x "$build/Hosts/Desktop/brindlemoor" ]; then
+  "$build/Hosts/Desktop/brindlemoor" --save "$data/save" --server "$url" --ca "$data/certs/ca.pem" "$@"
+else
+  echo "play: the desktop host is not built on this machine; running the headless demo script instead"
+  "$build/Hosts/Headless/brindlemoor-headless" --save "$data/save" --server "$url" --ca "$data/certs/ca.pem" \
+    Tests/Scripts/play-demo.script
+fi

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "Hosts/Script/HostOptions.h"
 
 namespace Hosts {
@@ -15,10 +13,7 @@ public:
     int run();
 
 private:
-    bool prepare(std::string& error);
-    bool launch(std::string& error);
     void step();
-    void shutdown();
 
     HostOptions mOptions;
 };

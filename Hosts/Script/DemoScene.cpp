@@ -1,4 +1,4 @@
-#include "Hosts/Headless/DemoScene.h"
+#include "Hosts/Script/DemoScene.h"
 
 #include "Engine/Scene/Scene.h"
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/Base/Types.h"
+#include "Hosts/Script/HostOptions.h"
+
+namespace Engine {
+class Application;
+}
+
+namespace Hosts {
+
+// What every host does around the game: resources, save folder, server and
+// certificate settings, the seed, the application object's launch, and the
+// orderly end.
+class GameSession {
+public:
+    explicit GameSession(const HostOptions& options);
+    ~GameSession();
+
+    // Prepares the engine and launches the game (or the demo scene) in a
+    // view of the given window size in pixels.
+    bool start(const Engine::Size& frameSize, std::string& error);
+    // The application's background / foreground callbacks.
+    void enterBackground();
+    void enterForeground();
+    // Ends the running scene and releases the engine's state.
+    void stop();
+
+    static constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+
+private:
+    bool prepareFiles(std::string& error);
+
+    HostOptions mOptions;
+    std::unique_ptr<Engine::Application> mpApplication;
+    bool mIsStarted = false;
+};
+
+}  // namespace Hosts

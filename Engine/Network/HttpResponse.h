@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class HttpRequest;
+
+// What came back for one request. Succeeded means an answer was received,
+// whatever its HTTP status; otherwise the error text says why not.
+class HttpResponse {
+public:
+    explicit HttpResponse(HttpRequest* pRequest);
+
+    HttpRequest* getHttpRequest() const { return mpRequest; }
+    bool isSucceed() const { return mIsSucceed; }
+    long getResponseCode() const { return mResponseCode; }
+    const std::string& getErrorBuffer() const { return mError; }
+    const std::vector<char>* getResponseData() const { return &mData; }
+
+    void setSucceed(bool isSucceed) { mIsSucceed = isSucceed; }
+    void setResponseCode(long code) { mResponseCode = code; }
+    void setErrorBuffer(const std::string& error) { mError = error; }
+    std::vector<char>* getMutableResponseData() { return &mData; }
+
+private:
+    HttpRequest* mpRequest;
+    bool mIsSucceed;
+    long mResponseCode;
+    std::string mError;
+    std::vector<char> mData;
+};
+
+}  // namespace Engine

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Server/Config.h"
+#include "Server/NgWordList.h"
+#include "Server/RankingBoard.h"
+#include "Server/Storage/Store.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+// The game's operations under "/orvanesystem/": parameters read from the path
+// (GET) or from a "param%d=%s" body (POST), validated, then answered with
+// one JSON object whose "result" is the outcome. Knows nothing of HTTP
+// libraries, so every request goes through the same checks however it came.
+class Api {
+public:
+    static constexpr int RESULT_SUCCESS = 0;
+    static constexpr int RESULT_SESSION_DISABLE = -1;
+    static constexpr int RESULT_DATABASE_UPDATE = -2;
+    static constexpr int RESULT_DATABASE_FIND = -3;
+    static constexpr int RESULT_APPLICATION_NOT_FOUND = -4;
+    static constexpr int RESULT_NOT_POST = -10;
+    static constexpr int RESULT_INDEX_NOT_CORRECT = -11;
+    static constexpr int RESULT_VALUE_NOT_CORRECT = -12;
+    static constexpr int RESULT_NAME_TAKEN = -100;
+    static constexpr int RESULT_LOGIN = -101;
+    static constexpr int RESULT_NG_WORD = -102;
+
+    static constexpr int GAMER_COUNTER_COUNT = 10;
+    static constexpr int GAMER_MESSAGE_COUNT = 10;
+    static constexpr int APP_COUNTER_COUNT = 3;
+    static constexpr int APP_MESSAGE_COUNT = 2;
+    static constexpr size_t NAME_MAX_CHARACTERS = 8;
+    static constexpr size_t MESSAGE_MAX_BYTES = 1024;
+    static constexpr size_t SCORE5_MAX_BYTES = 32;
+    static constexpr size_t REASON_MAX_BYTES = 256;
+    static constexpr int64_t PAGE_MAX_COUNT = 100;
+    static constexpr size_t FILE_MAX_BYTES = 1024 * 1024;
+
+    static constexpr const char* BASE_PATH = "/orvanesystem/";
+    static constexpr const char* SESSION_COOKIE = "orvane_session";
+
+    struct Request {
+        std::string method;
+        std::string path; // already percent-decoded by the HTTP layer
+        std::string body;
+        std::string cookieHeader;
+        bool isSecure = false;
+    };
+
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string setCookie;
+        // For the request log: the operation path and the result, never parameters.
+        std::string operation;
+        int result = 0;
+    };
+
+    Api(Storage::Store& store, RankingBoard& board, const NgWordList& ngWords, const Config& config);
+
+    Reply handle(const Request& request) const;
+
+private:
+    struct Call;
+    using Handler = int (Api::*)(Call&) const;
+    struct Operation {
+        const char* path;
+        bool isPost;
+        bool needsSession;
+        size_t paramCount;
+        Handler handler;
+    };
+
+    static const Operation OPERATIONS[];
+
+    int64_t nowMs() const;
+    bool findSession(const std::string& cookieHeader, int64_t& gamerId) const;
+    std::string makeSessionCookie(const std::string& token, bool isSecure) const;
+    int openSession(Call& call, const Storage::Account& account) const;
+    bool isAppCode(const std::string* parameter) const;
+
+    int appInfo(Call& call) const;
+    int appSetCounter(Call& call) const;
+    int appGetCounter(Call& call) const;
+    int appSetMessage(Call& call) const;
+    int appGetMessage(Call& call) const;
+    int appGetFile(Call& call) const;
+    int userSignup(Call& call) const;
+    int userLogin(Call& call) const;
+    int userSetCounter(Call& call) const;
+    int userGetCounter(Call& call) const;
+    int userSetMessage(Call& call) const;
+    int userGetMessage(Call& call) const;
+    int rankingPush(Call& call) const;
+    int rankingSelf(Call& call) const;
+    int rankingList(Call& call) const;
+    int pointPresent(Call& call) const;
+    int pointUse(Call& call) const;
+    int utilNowTime(Call& call) const;
+    int utilNgWords(Call& call) const;
+
+    int setCounter(Call& call, int64_t owner, int count) const;
+    int getCounter(Call& call, int64_t owner, int count) const;
+    int setMessage(Call& call, int64_t owner, int count) const;
+    int getMessage(Call& call, int64_t owner, int count) const;
+
+    Storage::Store& mStore;
+    RankingBoard& mBoard;
+    const NgWordList& mNgWords;
+    const Config& mConfig;
+};
+
+} // namespace Server

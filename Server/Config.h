@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Server {
+
+// How one server instance runs; filled from the command line or by a test.
+struct Config {
+    std::string host = "127.0.0.1";
+    int port = 8443;
+    std::string dbPath = "brindlemoor-server.db";
+    bool isHttp = false;
+    std::string certPath;
+    std::string keyPath;
+    std::string ngWordsPath;
+    std::string appCode;
+    std::string appName = "Brindlemoor";
+    std::string filesDir;
+    int64_t sessionSeconds = 3600;
+    int threads = 64;
+    bool isVerbose = false;
+    // Milliseconds since the epoch; the system clock when empty. Tests move time by hand.
+    std::function<int64_t()> clockMs;
+};
+
+} // namespace Server

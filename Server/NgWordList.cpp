@@ -1,0 +1,58 @@
+#include "Server/NgWordList.h"
+
+#include "Server/Utf8.h"
+
+#include <fstream>
+
+namespace Server {
+
+bool NgWordList::load(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the banned-word list " + path;
+        return false;
+    }
+    std::vector<std::string> words;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+            line.pop_back();
+        }
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (!Utf8::isValid(line)) {
+            error = path + ":" + std::to_string(number) + ": not UTF-8";
+            return false;
+        }
+        words.push_back(line);
+    }
+    mWords = std::move(words);
+    return true;
+}
+
+void NgWordList::setWords(std::vector<std::string> words)
+{
+    mWords.clear();
+    // An empty word would ban every name.
+    for (auto& word : words) {
+        if (!word.empty()) {
+            mWords.push_back(std::move(word));
+        }
+    }
+}
+
+bool NgWordList::isNg(const std::string& text) const
+{
+    for (const auto& word : mWords) {
+        if (text.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Server

@@ -1,0 +1,120 @@
+#include "Server/RankingBoard.h"
+
+#include <mutex>
+
+namespace Server {
+
+using Storage::Status;
+
+RankingBoard::RankingBoard(Storage::Store& store) : mStore(store) {}
+
+int64_t RankingBoard::valueOf(int type, const Storage::Run& run)
+{
+    switch (type) {
+    case 1:
+        return run.score1;
+    case 2:
+        return run.score2;
+    default:
+        return run.score3;
+    }
+}
+
+bool RankingBoard::rebuild(std::string& error)
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+        std::vector<RankKey> keys;
+        Status status = mStore.forEachBest(type, [&keys](const Storage::Best& best) {
+            keys.push_back(RankKey{best.value, best.runId});
+        });
+        if (status != Status::OK) {
+            error = "cannot read ranking " + std::to_string(type);
+            return false;
+        }
+        mIndexes[type - 1].build(std::move(keys));
+    }
+    return true;
+}
+
+Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId)
+{
+    // Exclusive across the read of the old bests, the write and the index
+    // update, so two pushes of one player cannot both replace the same best.
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    int64_t values[Storage::RANKING_TYPE_COUNT];
+    Storage::Best olds[Storage::RANKING_TYPE_COUNT];
+    bool hasOld[Storage::RANKING_TYPE_COUNT] = {};
+    unsigned improved = 0;
+    for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+        values[type - 1] = valueOf(type, run);
+        Status status = mStore.getBest(type, gamerId, olds[type - 1]);
+        if (status == Status::FAILED) {
+            return status;
+        }
+        hasOld[type - 1] = status == Status::OK;
+        // An equal value keeps the older best: it was reached first.
+        if (!hasOld[type - 1] || values[type - 1] > olds[type - 1].value) {
+            improved |= 1u << (type - 1);
+        }
+    }
+    Status status = mStore.addRun(gamerId, run, values, improved, runId);
+    if (status != Status::OK) {
+        return status;
+    }
+    for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+        if ((improved & (1u << (type - 1))) == 0) {
+            continue;
+        }
+        RankIndex& index = mIndexes[type - 1];
+        if (hasOld[type - 1]) {
+            index.erase(RankKey{olds[type - 1].value, olds[type - 1].runId});
+        }
+        index.insert(RankKey{values[type - 1], runId});
+    }
+    return Status::OK;
+}
+
+Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry)
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    Storage::Best best;
+    Status status = mStore.getBest(type, gamerId, best);
+    if (status != Status::OK) {
+        return status;
+    }
+    entry.rank = mIndexes[type - 1].rankOf(RankKey{best.value, best.runId});
+    if (entry.rank == 0) {
+        return Status::FAILED;
+    }
+    return mStore.getRankedRun(best.runId, entry.ranked);
+}
+
+Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries)
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    entries.clear();
+    const RankIndex& index = mIndexes[type - 1];
+    for (int64_t position = offset; position < offset + count; ++position) {
+        RankKey key;
+        if (!index.at(position, key)) {
+            break;
+        }
+        Entry entry;
+        entry.rank = position + 1;
+        Status status = mStore.getRankedRun(key.runId, entry.ranked);
+        if (status != Status::OK) {
+            return Status::FAILED;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return Status::OK;
+}
+
+int64_t RankingBoard::size(int type) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return mIndexes[type - 1].size();
+}
+
+} // namespace Server

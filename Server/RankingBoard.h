@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Server/RankIndex.h"
+#include "Server/Storage/Store.h"
+
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+// The online rankings: each player's best per type in the store, and beside
+// it one order-statistic index per type, so that a rank or a page at any
+// offset costs O(log n) whatever the size of the ranking.
+class RankingBoard {
+public:
+    struct Entry {
+        int64_t rank = 0;
+        Storage::RankedRun ranked;
+    };
+
+    explicit RankingBoard(Storage::Store& store);
+
+    // Reads every best from the store into the indexes.
+    bool rebuild(std::string& error);
+
+    // Records a run; it becomes the player's best of each type it beats.
+    Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId);
+
+    // The player's best of a type with its rank; NOT_FOUND before any push.
+    Storage::Status getOwn(int type, int64_t gamerId, Entry& entry);
+
+    // Up to count entries from the 0-based offset, best first.
+    Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries);
+
+    int64_t size(int type) const;
+
+    static int64_t valueOf(int type, const Storage::Run& run);
+
+private:
+    Storage::Store& mStore;
+    RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
+    mutable std::shared_mutex mMutex;
+};
+
+} // namespace Server

@@ -1,0 +1,471 @@
+#include "Server/Storage/SqliteStore.h"
+
+#include <sqlite3.h>
+
+namespace Server {
+namespace Storage {
+
+namespace {
+
+const char* const SCHEMA = R"SQL(
+CREATE TABLE IF NOT EXISTS gamers(
+  id INTEGER PRIMARY KEY,
+  gamer_number INTEGER NOT NULL UNIQUE,
+  name TEXT NOT NULL UNIQUE,
+  uuid_digest BLOB NOT NULL UNIQUE,
+  points INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS counters(
+  owner INTEGER NOT NULL, idx INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(owner, idx)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS messages(
+  owner INTEGER NOT NULL, idx INTEGER NOT NULL, value TEXT NOT NULL,
+  PRIMARY KEY(owner, idx)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS point_log(
+  id INTEGER PRIMARY KEY, gamer_id INTEGER NOT NULL, delta INTEGER NOT NULL,
+  reason TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token_digest BLOB PRIMARY KEY, gamer_id INTEGER NOT NULL, expires INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS sessions_expires ON sessions(expires);
+CREATE TABLE IF NOT EXISTS runs(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, gamer_id INTEGER NOT NULL,
+  score1 INTEGER NOT NULL, score2 INTEGER NOT NULL, score3 INTEGER NOT NULL, score4 INTEGER NOT NULL,
+  score5 TEXT NOT NULL, modified INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ranking_bests(
+  type INTEGER NOT NULL, gamer_id INTEGER NOT NULL, run_id INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(type, gamer_id)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)SQL";
+
+// Run ids grow with time (AUTOINCREMENT never reuses one), so the smaller run
+// id of two equal bests is the one reached first.
+const char* const STATEMENTS[] = {
+    "SELECT 1 FROM gamers WHERE name = ?1",
+    "SELECT 1 FROM gamers WHERE gamer_number = ?1",
+    "INSERT INTO gamers(gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3)",
+    "SELECT id, gamer_number, name FROM gamers WHERE uuid_digest = ?1",
+    "SELECT value FROM counters WHERE owner = ?1 AND idx = ?2",
+    "INSERT INTO counters(owner, idx, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(owner, idx) DO UPDATE SET value = excluded.value",
+    "SELECT value FROM messages WHERE owner = ?1 AND idx = ?2",
+    "INSERT INTO messages(owner, idx, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(owner, idx) DO UPDATE SET value = excluded.value",
+    "SELECT points FROM gamers WHERE id = ?1",
+    "UPDATE gamers SET points = ?2 WHERE id = ?1",
+    "INSERT INTO point_log(gamer_id, delta, reason, at) VALUES(?1, ?2, ?3, ?4)",
+    "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES(?1, ?2, ?3)",
+    "SELECT gamer_id, expires FROM sessions WHERE token_digest = ?1",
+    "DELETE FROM sessions WHERE expires <= ?1",
+    "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+    "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value",
+    "SELECT run_id, value FROM ranking_bests WHERE type = ?1 AND gamer_id = ?2",
+    "SELECT r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
+    "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1",
+    "SELECT run_id, value FROM ranking_bests WHERE type = ?1",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
+void bindInt(sqlite3_stmt* s, int index, int64_t value)
+{
+    sqlite3_bind_int64(s, index, value);
+}
+
+void bindText(sqlite3_stmt* s, int index, const std::string& text)
+{
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes)
+{
+    sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+std::string columnText(sqlite3_stmt* s, int column)
+{
+    const unsigned char* text = sqlite3_column_text(s, column);
+    int length = sqlite3_column_bytes(s, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)) : std::string();
+}
+
+} // namespace
+
+SqliteStore::~SqliteStore()
+{
+    close();
+}
+
+bool SqliteStore::open(const std::string& path, std::string& error)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &mpDatabase, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open the database " + path + ": " +
+                (mpDatabase ? sqlite3_errmsg(mpDatabase) : "out of memory");
+        sqlite3_close(mpDatabase);
+        mpDatabase = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(mpDatabase, 5000);
+    if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error) || !execute(SCHEMA, error)) {
+        error = "cannot set up the database " + path + ": " + error;
+        sqlite3_close(mpDatabase);
+        mpDatabase = nullptr;
+        return false;
+    }
+    for (int i = 0; i < STATEMENT_COUNT; ++i) {
+        if (sqlite3_prepare_v3(mpDatabase, STATEMENTS[i], -1, SQLITE_PREPARE_PERSISTENT, &mStatements[i], nullptr) !=
+            SQLITE_OK) {
+            error = std::string("cannot prepare a statement: ") + sqlite3_errmsg(mpDatabase);
+            for (auto& s : mStatements) {
+                sqlite3_finalize(s);
+                s = nullptr;
+            }
+            sqlite3_close(mpDatabase);
+            mpDatabase = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqliteStore::close()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& s : mStatements) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+    if (mpDatabase) {
+        sqlite3_close(mpDatabase);
+        mpDatabase = nullptr;
+    }
+}
+
+bool SqliteStore::execute(const char* sql, std::string& error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(mpDatabase, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : "unknown error";
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt* SqliteStore::statement(StatementId id)
+{
+    sqlite3_stmt* s = mStatements[id];
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return s;
+}
+
+bool SqliteStore::runStatement(StatementId id)
+{
+    int code = sqlite3_step(mStatements[id]);
+    sqlite3_reset(mStatements[id]);
+    return code == SQLITE_DONE;
+}
+
+bool SqliteStore::exists(StatementId id)
+{
+    bool isFound = sqlite3_step(mStatements[id]) == SQLITE_ROW;
+    sqlite3_reset(mStatements[id]);
+    return isFound;
+}
+
+Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
+                                  Account& account)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    bindText(statement(NAME_EXISTS), 1, name);
+    if (exists(NAME_EXISTS)) {
+        return Status::NAME_TAKEN;
+    }
+    bindInt(statement(NUMBER_EXISTS), 1, gamerNumber);
+    if (exists(NUMBER_EXISTS)) {
+        return Status::NUMBER_TAKEN;
+    }
+    sqlite3_stmt* s = statement(INSERT_ACCOUNT);
+    bindInt(s, 1, gamerNumber);
+    bindText(s, 2, name);
+    bindBlob(s, 3, uuidDigest);
+    if (!runStatement(INSERT_ACCOUNT)) {
+        return Status::FAILED;
+    }
+    account.id = sqlite3_last_insert_rowid(mpDatabase);
+    account.gamerNumber = gamerNumber;
+    account.name = name;
+    return Status::OK;
+}
+
+Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& account)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(FIND_BY_UUID);
+    bindBlob(s, 1, uuidDigest);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        account.id = sqlite3_column_int64(s, 0);
+        account.gamerNumber = sqlite3_column_int64(s, 1);
+        account.name = columnText(s, 2);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(GET_COUNTER);
+    bindInt(s, 1, owner);
+    bindInt(s, 2, index);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        value = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::setCounter(int64_t owner, int index, int64_t value)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(SET_COUNTER);
+    bindInt(s, 1, owner);
+    bindInt(s, 2, index);
+    bindInt(s, 3, value);
+    return runStatement(SET_COUNTER) ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(GET_MESSAGE);
+    bindInt(s, 1, owner);
+    bindInt(s, 2, index);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        text = columnText(s, 0);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(SET_MESSAGE);
+    bindInt(s, 1, owner);
+    bindInt(s, 2, index);
+    bindText(s, 3, text);
+    return runStatement(SET_MESSAGE) ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason, int64_t at,
+                                 int64_t& balance)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    if (!runStatement(BEGIN)) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(GET_POINTS);
+    bindInt(s, 1, gamerId);
+    int code = sqlite3_step(s);
+    int64_t current = code == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    if (code != SQLITE_ROW) {
+        runStatement(ROLLBACK);
+        return code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+    }
+    // Both operands stay within [0, limit] and |delta| <= limit, so no overflow.
+    int64_t next = current + delta;
+    if (next < 0 || next > limit) {
+        runStatement(ROLLBACK);
+        return Status::NOT_FOUND;
+    }
+    s = statement(SET_POINTS);
+    bindInt(s, 1, gamerId);
+    bindInt(s, 2, next);
+    bool isDone = runStatement(SET_POINTS);
+    s = statement(LOG_POINTS);
+    bindInt(s, 1, gamerId);
+    bindInt(s, 2, delta);
+    bindText(s, 3, reason);
+    bindInt(s, 4, at);
+    isDone = isDone && runStatement(LOG_POINTS);
+    if (!isDone || !runStatement(COMMIT)) {
+        runStatement(ROLLBACK);
+        return Status::FAILED;
+    }
+    balance = next;
+    return Status::OK;
+}
+
+Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(INSERT_SESSION);
+    bindBlob(s, 1, tokenDigest);
+    bindInt(s, 2, gamerId);
+    bindInt(s, 3, expiresAtMs);
+    return runStatement(INSERT_SESSION) ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(FIND_SESSION);
+    bindBlob(s, 1, tokenDigest);
+    int code = sqlite3_step(s);
+    bool isLive = false;
+    if (code == SQLITE_ROW) {
+        gamerId = sqlite3_column_int64(s, 0);
+        isLive = sqlite3_column_int64(s, 1) > nowMs;
+    }
+    sqlite3_reset(s);
+    if (code != SQLITE_ROW && code != SQLITE_DONE) {
+        return Status::FAILED;
+    }
+    return isLive ? Status::OK : Status::NOT_FOUND;
+}
+
+Status SqliteStore::deleteExpiredSessions(int64_t nowMs)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    bindInt(statement(DELETE_EXPIRED), 1, nowMs);
+    return runStatement(DELETE_EXPIRED) ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
+                           unsigned improvedTypes, int64_t& runId)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    if (!runStatement(BEGIN)) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(INSERT_RUN);
+    bindInt(s, 1, gamerId);
+    bindInt(s, 2, run.score1);
+    bindInt(s, 3, run.score2);
+    bindInt(s, 4, run.score3);
+    bindInt(s, 5, run.score4);
+    bindText(s, 6, run.score5);
+    bindInt(s, 7, run.modified);
+    bool isDone = runStatement(INSERT_RUN);
+    int64_t id = sqlite3_last_insert_rowid(mpDatabase);
+    for (int type = 1; isDone && type <= RANKING_TYPE_COUNT; ++type) {
+        if ((improvedTypes & (1u << (type - 1))) == 0) {
+            continue;
+        }
+        s = statement(SET_BEST);
+        bindInt(s, 1, type);
+        bindInt(s, 2, gamerId);
+        bindInt(s, 3, id);
+        bindInt(s, 4, values[type - 1]);
+        isDone = runStatement(SET_BEST);
+    }
+    if (!isDone || !runStatement(COMMIT)) {
+        runStatement(ROLLBACK);
+        return Status::FAILED;
+    }
+    runId = id;
+    return Status::OK;
+}
+
+Status SqliteStore::getBest(int type, int64_t gamerId, Best& best)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(GET_BEST);
+    bindInt(s, 1, type);
+    bindInt(s, 2, gamerId);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        best.runId = sqlite3_column_int64(s, 0);
+        best.value = sqlite3_column_int64(s, 1);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(GET_RANKED_RUN);
+    bindInt(s, 1, runId);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        ranked.runId = runId;
+        ranked.gamerId = sqlite3_column_int64(s, 0);
+        ranked.name = columnText(s, 1);
+        ranked.run.score1 = sqlite3_column_int64(s, 2);
+        ranked.run.score2 = sqlite3_column_int64(s, 3);
+        ranked.run.score3 = sqlite3_column_int64(s, 4);
+        ranked.run.score4 = sqlite3_column_int64(s, 5);
+        ranked.run.score5 = columnText(s, 6);
+        ranked.run.modified = sqlite3_column_int64(s, 7);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>& visit)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(EACH_BEST);
+    bindInt(s, 1, type);
+    int code;
+    while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+        visit(Best{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_DONE ? Status::OK : Status::FAILED;
+}
+
+} // namespace Storage
+} // namespace Server

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Server {
+namespace Storage {
+
+enum class Status {
+    OK,
+    NOT_FOUND,
+    NAME_TAKEN,
+    NUMBER_TAKEN,
+    FAILED,
+};
+
+struct Account {
+    int64_t id = 0;
+    int64_t gamerNumber = 0;
+    std::string name;
+};
+
+// One finished run as pushed by a player.
+struct Run {
+    int64_t score1 = 0;
+    int64_t score2 = 0;
+    int64_t score3 = 0;
+    int64_t score4 = 0;
+    std::string score5;
+    int64_t modified = 0; // seconds since the epoch
+};
+
+// A run as a ranking shows it, with the name of its player.
+struct RankedRun {
+    int64_t runId = 0;
+    int64_t gamerId = 0;
+    std::string name;
+    Run run;
+};
+
+// A player's best of one ranking type.
+struct Best {
+    int64_t runId = 0;
+    int64_t value = 0;
+};
+
+// Counters and messages belong either to a player or to the application.
+constexpr int64_t APPLICATION_OWNER = 0;
+
+// Ranking types are numbered 1 to this on the wire and here.
+constexpr int RANKING_TYPE_COUNT = 3;
+
+// Everything the server keeps. Secrets arrive here only as digests. Each call
+// is atomic and safe from several threads; an implementation on another
+// database server can take this one's place without the request handling
+// noticing.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Accounts. Account ids are positive.
+    virtual Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
+                                 Account& account) = 0;
+    virtual Status findAccountByUuid(const std::string& uuidDigest, Account& account) = 0;
+
+    // Counters and messages that were never set read as NOT_FOUND.
+    virtual Status getCounter(int64_t owner, int index, int64_t& value) = 0;
+    virtual Status setCounter(int64_t owner, int index, int64_t value) = 0;
+    virtual Status getMessage(int64_t owner, int index, std::string& text) = 0;
+    virtual Status setMessage(int64_t owner, int index, const std::string& text) = 0;
+
+    // Points: the balance moves by delta unless it would leave [0, limit];
+    // then NOT_FOUND and nothing changes.
+    virtual Status changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason,
+                                int64_t at, int64_t& balance) = 0;
+
+    // Sessions, keyed by the digest of the cookie's token.
+    virtual Status createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) = 0;
+    virtual Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) = 0;
+    virtual Status deleteExpiredSessions(int64_t nowMs) = 0;
+
+    // Rankings: a run is recorded and, in the same transaction, becomes the
+    // player's best of each type whose bit is set in improvedTypes (bit t-1
+    // for type t) with values[t-1].
+    virtual Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
+                          unsigned improvedTypes, int64_t& runId) = 0;
+    virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
+    virtual Status getRankedRun(int64_t runId, RankedRun& ranked) = 0;
+    // Every best of a type, in no particular order, to rebuild the index.
+    virtual Status forEachBest(int type, const std::function<void(const Best&)>& visit) = 0;
+};
+
+} // namespace Storage
+} // namespace Server

@@ -1,0 +1,157 @@
+// brindlemoor-server-seed: writes a ranking of many players straight into a
+// server database in one transaction, and opens a session for one of them,
+// for the load benchmark.
+#include "Server/Secret.h"
+#include "Server/Storage/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+bool execute(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "seed: %s\n", message ? message : "error");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: brindlemoor-server-seed --db FILE --players N [--session-player K]\n"
+                         "  prints the session cookie value of player K (default N/2) on stdout\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::string dbPath;
+    long long players = 0;
+    long long sessionPlayer = -1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--db") {
+            dbPath = argv[i + 1];
+        } else if (option == "--players") {
+            players = std::atoll(argv[i + 1]);
+        } else if (option == "--session-player") {
+            sessionPlayer = std::atoll(argv[i + 1]);
+        } else {
+            return usage();
+        }
+    }
+    if (dbPath.empty() || players <= 0) {
+        return usage();
+    }
+    if (sessionPlayer < 1 || sessionPlayer > players) {
+        sessionPlayer = players / 2 + 1;
+    }
+
+    // The store lays out the tables; the bulk rows then go in directly.
+    {
+        Server::Storage::SqliteStore store;
+        std::string error;
+        if (!store.open(dbPath, error)) {
+            std::fprintf(stderr, "seed: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(dbPath.c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "seed: cannot open %s\n", dbPath.c_str());
+        return 1;
+    }
+    execute(db, "PRAGMA synchronous = OFF");
+    if (!execute(db, "BEGIN")) {
+        return 1;
+    }
+    sqlite3_stmt* gamer = nullptr;
+    sqlite3_stmt* run = nullptr;
+    sqlite3_stmt* best = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO gamers(id, gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3, ?4)", -1,
+                       &gamer, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO runs(id, gamer_id, score1, score2, score3, score4, score5, modified) "
+                       "VALUES(?1, ?1, ?2, ?3, ?4, ?5, '1', ?6)",
+                       -1, &run, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?2, ?3)", -1,
+                       &best, nullptr);
+    if (!gamer || !run || !best) {
+        std::fprintf(stderr, "seed: %s (is the database empty?)\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    std::mt19937_64 random(20261223);
+    std::uniform_int_distribution<int64_t> points(0, 200000);
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    auto started = std::chrono::steady_clock::now();
+    for (long long id = 1; id <= players; ++id) {
+        std::string name = "p" + std::to_string(id);
+        // Placeholder digests: seeded players never log in by uuid.
+        std::string digest = Server::Secret::digest("seed-" + std::to_string(id));
+        int64_t score1 = points(random);
+        int64_t score2 = score1 / 7 + id % 13;
+        int64_t score3 = score1 / 500;
+        sqlite3_bind_int64(gamer, 1, id);
+        sqlite3_bind_int64(gamer, 2, 100000000 + id);
+        sqlite3_bind_text(gamer, 3, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(gamer, 4, digest.data(), static_cast<int>(digest.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(run, 1, id);
+        sqlite3_bind_int64(run, 2, score1);
+        sqlite3_bind_int64(run, 3, score2);
+        sqlite3_bind_int64(run, 4, score3);
+        sqlite3_bind_int64(run, 5, id % 50);
+        sqlite3_bind_int64(run, 6, now - id % 86400);
+        bool isDone = sqlite3_step(gamer) == SQLITE_DONE && sqlite3_step(run) == SQLITE_DONE;
+        sqlite3_reset(gamer);
+        sqlite3_reset(run);
+        int64_t values[] = {score1, score2, score3};
+        for (int type = 1; isDone && type <= 3; ++type) {
+            sqlite3_bind_int(best, 1, type);
+            sqlite3_bind_int64(best, 2, id);
+            sqlite3_bind_int64(best, 3, values[type - 1]);
+            isDone = sqlite3_step(best) == SQLITE_DONE;
+            sqlite3_reset(best);
+        }
+        if (!isDone) {
+            std::fprintf(stderr, "seed: %s (is the database empty?)\n", sqlite3_errmsg(db));
+            return 1;
+        }
+    }
+    sqlite3_finalize(gamer);
+    sqlite3_finalize(run);
+    sqlite3_finalize(best);
+    if (!execute(db, "COMMIT")) {
+        return 1;
+    }
+    sqlite3_close(db);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "seed: %lld players in %.1f s\n", players, seconds);
+
+    Server::Storage::SqliteStore store;
+    std::string error;
+    if (!store.open(dbPath, error)) {
+        std::fprintf(stderr, "seed: %s\n", error.c_str());
+        return 1;
+    }
+    std::string token = Server::Secret::newToken();
+    int64_t expires = (now + 24 * 3600) * 1000;
+    if (token.empty() || store.createSession(Server::Secret::digest(token), sessionPlayer, expires) !=
+                             Server::Storage::Status::OK ||
+        store.setCounter(sessionPlayer, 1, 1500) != Server::Storage::Status::OK) {
+        std::fprintf(stderr, "seed: cannot open a session\n");
+        return 1;
+    }
+    std::printf("%s\n", token.c_str());
+    return 0;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Makes, where missing, a local certificate authority and a certificate for
+# 127.0.0.1 signed by it, for the game server on this machine:
+#   scripts/make-certs.sh DIR
+#     DIR/ca.pem, DIR/ca-key.pem          the authority the game trusts (a setting)
+#     DIR/server.pem, DIR/server-key.pem  the server's certificate (IP 127.0.0.1, DNS localhost)
+# Existing files are kept; a server certificate that the authority does not
+# verify (or that expires within a day) is made again.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 DIR" >&2
+  exit 2
+fi
+dir=$1
+mkdir -p "$dir"
+umask 077
+
+ca=$dir/ca.pem
+ca_key=$dir/ca-key.pem
+cert=$dir/server.pem
+key=$dir/server-key.pem
+
+if [ ! -s "$ca" ] || [ ! -s "$ca_key" ]; then
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+    -keyout "$ca_key" -out "$ca" -days 3650 -sha256 \
+    -subj "/CN=Brindlemoor local CA" \
+    -addext "basicConstraints=critical,CA:TRUE,pathlen:0" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -addext "subjectKeyIdentifier=hash" 2>/dev/null
+  rm -f "$cert" "$key"
+  echo "make-certs: new certificate authority $ca"
+fi
+
+if [ -s "$cert" ] && [ -s "$key" ] &&
+   openssl verify -CAfile "$ca" "$cert" >/dev/null 2>&1 &&
+   openssl x509 -in "$cert" -noout -checkend 86400 >/dev/null 2>&1; then
+  :
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cat > "$work/ext.cnf" <<'EXT'
+basicConstraints=critical,CA:FALSE
+keyUsage=critical,digitalSignature,keyEncipherment
+extendedKeyUsage=serverAuth
+subjectAltName=IP:127.0.0.1,DNS:localhost
+subjectKeyIdentifier=hash
+authorityKeyIdentifier=keyid
+EXT
+  openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+    -keyout "$key" -out "$work/server.csr" -subj "/CN=127.0.0.1" 2>/dev/null
+  openssl x509 -req -in "$work/server.csr" -CA "$ca" -CAkey "$ca_key" \
+    -set_serial "0x$(openssl rand -hex 16)" -days 825 -sha256 \
+    -extfile "$work/ext.cnf" -out "$cert" 2>/dev/null
+  echo "make-certs: new server certificate $cert"
+fi
+
+chmod 600 "$ca_key" "$key"
+chmod 644 "$ca" "$cert"

@@ -1,0 +1,7 @@
+#include "AssetGen/HeroPictures.h"
+
+namespace AssetGen {
+
+void HeroPictures::write(Package*) {}
+
+}  // namespace AssetGen

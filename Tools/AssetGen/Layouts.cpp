@@ -1,0 +1,7 @@
+#include "AssetGen/Layouts.h"
+
+namespace AssetGen {
+
+void Layouts::write(Package*) {}
+
+}  // namespace AssetGen

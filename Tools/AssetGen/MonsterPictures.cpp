@@ -1,0 +1,7 @@
+#include "AssetGen/MonsterPictures.h"
+
+namespace AssetGen {
+
+void MonsterPictures::write(Package*) {}
+
+}  // namespace AssetGen

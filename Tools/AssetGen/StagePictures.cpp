@@ -1,0 +1,7 @@
+#include "AssetGen/StagePictures.h"
+
+namespace AssetGen {
+
+void StagePictures::write(Package*) {}
+
+}  // namespace AssetGen

@@ -7,6 +7,7 @@ void DrawList::setQuad(DrawCommand& command, const AffineTransform& transform, c
     command.corners[1] = transform.apply({local.getMaxX(), local.getMinY()});
     command.corners[2] = transform.apply({local.getMaxX(), local.getMaxY()});
     command.corners[3] = transform.apply({local.getMinX(), local.getMaxY()});
+    command.localSize = local.size;
 }
 
 }  // namespace Engine

@@ -23,6 +23,9 @@ struct DrawCommand {
     // Corners of the quad after the node's world transform: bottom left,
     // bottom right, top right, top left.
     Vec2 corners[4];
+    // Size of the quad before the transform (so the host can tell the
+    // node's scale, e.g. to pick a font size).
+    Size localSize;
     Color4B color;  // tint and opacity (opacity already cascaded)
     const Texture* texture = nullptr;
     Rect source;  // pixels of the texture, origin top left

@@ -56,7 +56,7 @@ bool HostOptions::parse(int argc, char** argv, bool isDesktop, std::string& erro
                 return false;
             }
             frames = static_cast<int>(n);
-        } else if (arg == "--demo" && !isDesktop) {
+        } else if (arg == "--demo") {
             isDemo = true;
         } else if (!isDesktop && !arg.empty() && arg[0] != '-' && scriptFile.empty()) {
             scriptFile = arg;
@@ -84,7 +84,8 @@ std::string HostOptions::usage(const char* program, bool isDesktop) {
         return std::string("usage: ") + program + " [options]\n" + common +
                "  --script FILE     run an acceptance script while the game is shown\n"
                "  --screenshot FILE render with the software renderer, write a PNG and exit\n"
-               "  --frames N        frames to run before the screenshot (default 1)\n";
+               "  --frames N        frames to run before the screenshot (default 1)\n"
+               "  --demo            run the engine demo scene instead of the game\n";
     }
     return std::string("usage: ") + program + " [options] SCRIPT\n" + common +
            "  --demo            run the engine demo scene instead of the game\n";

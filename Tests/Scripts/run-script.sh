@@ -52,5 +52,7 @@ fi
 
 for s in "${scripts[@]}"; do
   echo "== $(basename "$s")"
-  "$host" --save "$work/save" --seed 7 "${extra[@]}" "$s"
+  # A line "# host: OPTIONS" adds options for the host (e.g. --demo).
+  read -r -a host_options <<<"$(sed -n 's/^# host: //p' "$s" | head -n1)"
+  "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" "$s"
 done

@@ -1,0 +1,252 @@
+#include "Hosts/Desktop/DesktopHost.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <iostream>
+
+#include "Engine/Event/EventDispatcher.h"
+#include "Engine/Platform/View.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Node.h"
+#include "Hosts/Desktop/SdlRenderer.h"
+#include "Hosts/Script/GameSession.h"
+#include "Hosts/Script/ScriptRunner.h"
+
+namespace Hosts {
+
+namespace {
+constexpr int WINDOW_WIDTH = 1280;
+constexpr int WINDOW_HEIGHT = 720;
+constexpr int MAX_CATCH_UP_STEPS = 4;
+}  // namespace
+
+DesktopHost::DesktopHost(const HostOptions& options) : mOptions(options) {}
+
+DesktopHost::~DesktopHost() {
+    if (mpSession) mpSession->stop();
+    mpSession.reset();
+    mpDrawer.reset();
+    mFonts.close();
+    if (mpRenderer != nullptr) SDL_DestroyRenderer(mpRenderer);
+    if (mpSurface != nullptr) SDL_FreeSurface(mpSurface);
+    if (mpWindow != nullptr) SDL_DestroyWindow(mpWindow);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+int DesktopHost::run() {
+    std::string error;
+    bool isOffscreen = !mOptions.screenshotFile.empty();
+    if (SDL_Init(isOffscreen ? 0 : SDL_INIT_VIDEO) != 0) {
+        std::cerr << "brindlemoor: cannot start SDL: " << SDL_GetError() << std::endl;
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::cerr << "brindlemoor: cannot start SDL_ttf: " << TTF_GetError() << std::endl;
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (!mFonts.open(error) || !(isOffscreen ? openOffscreen(error) : openWindow(error))) {
+        std::cerr << "brindlemoor: " << error << std::endl;
+        return 1;
+    }
+    mpDrawer = std::make_unique<SdlRenderer>(mpRenderer, mFonts);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    mpSession = std::make_unique<GameSession>(mOptions);
+    if (!mpSession->start(Engine::Size(static_cast<float>(w), static_cast<float>(h)), error)) {
+        std::cerr << "brindlemoor: " << error << std::endl;
+        return 1;
+    }
+    if (!mOptions.scriptFile.empty() && !runScript()) return 1;
+    if (isOffscreen) return runScreenshot();
+    return runInteractive();
+}
+
+bool DesktopHost::openWindow(std::string& error) {
+    mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
+                                WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (mpWindow == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (mpRenderer == nullptr) mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (mpRenderer == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::openOffscreen(std::string& error) {
+    mpSurface = SDL_CreateRGBSurfaceWithFormat(0, WINDOW_WIDTH, WINDOW_HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    if (mpSurface == nullptr) {
+        error = std::string("cannot create the picture: ") + SDL_GetError();
+        return false;
+    }
+    mpRenderer = SDL_CreateSoftwareRenderer(mpSurface);
+    if (mpRenderer == nullptr) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::step() { Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS); }
+
+void DesktopHost::render() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    if (view != nullptr && (view->getFrameSize().width != w || view->getFrameSize().height != h)) {
+        view->setFrameSize(Engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    }
+    Engine::Director::getInstance()->drawScene(mDrawList);
+    float scale = view != nullptr ? view->getScale() : static_cast<float>(h) / 960.0f;
+    mpDrawer->render(mDrawList, w, h, scale);
+    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+}
+
+bool DesktopHost::runScript() {
+    ScriptRunner runner(
+        [this] {
+            step();
+            if (mpWindow != nullptr) {
+                pumpEvents();
+                render();
+            }
+        },
+        std::cout);
+    if (!runner.runFile(mOptions.scriptFile)) {
+        std::cerr << "FAILED " << runner.getError() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+int DesktopHost::runScreenshot() {
+    for (int i = 0; i < mOptions.frames; ++i) step();
+    render();
+    std::string error;
+    if (!savePng(mOptions.screenshotFile, error)) {
+        std::cerr << "brindlemoor: " << error << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+bool DesktopHost::savePng(const std::string& path, std::string& error) {
+    SDL_RenderFlush(mpRenderer);
+    if (IMG_SavePNG(mpSurface, path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+int DesktopHost::runInteractive() {
+    const double frame = GameSession::FRAME_SECONDS;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double pending = 0.0;
+    while (!mIsQuit) {
+        if (!pumpEvents()) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        pending += static_cast<double>(now - last) / frequency;
+        last = now;
+        int steps = 0;
+        while (pending >= frame && steps < MAX_CATCH_UP_STEPS) {
+            step();
+            pending -= frame;
+            ++steps;
+        }
+        // A long stall is dropped rather than replayed in a burst.
+        if (steps == MAX_CATCH_UP_STEPS) pending = 0.0;
+        render();
+        double wait = frame - pending;
+        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0 * 0.9));
+    }
+    return 0;
+}
+
+bool DesktopHost::pumpEvents() {
+    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                mIsQuit = true;
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mpSession->enterBackground();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mpSession->enterForeground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && view != nullptr) {
+                    mIsMouseDown = true;
+                    dispatcher->dispatchTouchBegan(view->convertToDesign(
+                        Engine::Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mIsMouseDown && view != nullptr) {
+                    dispatcher->dispatchTouchMoved(view->convertToDesign(
+                        Engine::Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mIsMouseDown && view != nullptr) {
+                    mIsMouseDown = false;
+                    dispatcher->dispatchTouchEnded(view->convertToDesign(
+                        Engine::Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) handleKey(event.key.keysym.sym);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::handleKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE:
+            tapNamed("ImageJump");
+            break;
+        case SDLK_x:
+        case SDLK_z:
+            tapNamed("ImageAttack");
+            break;
+        case SDLK_b:
+            tapNamed("Boost");
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_p:
+            tapNamed("BtnPause");
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::tapNamed(const char* name) {
+    // The key acts as a touch on the control, so the rules of visibility,
+    // enabled state and covering panels hold as for the mouse.
+    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
+    if (mIsMouseDown || dispatcher->isTouchActive()) return;
+    Engine::Node* node = ScriptRunner::findNode(name, true);
+    if (node == nullptr) return;
+    const Engine::Size& size = node->getContentSize();
+    Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+    dispatcher->dispatchTouchBegan(centre);
+    dispatcher->dispatchTouchEnded(centre);
+}
+
+}  // namespace Hosts

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "Engine/Render/DrawList.h"
+#include "Hosts/Desktop/FontLibrary.h"
+#include "Hosts/Script/HostOptions.h"
+
+namespace Hosts {
+
+class GameSession;
+class SdlRenderer;
+
+// The game in an SDL2 window: fixed 1/30 s steps whatever the display's
+// rate, the mouse as the single touch, keys for the game's controls.
+class DesktopHost {
+public:
+    explicit DesktopHost(const HostOptions& options);
+    ~DesktopHost();
+    int run();
+
+private:
+    bool openWindow(std::string& error);
+    bool openOffscreen(std::string& error);
+    int runInteractive();
+    int runScreenshot();
+    bool runScript();
+    void step();
+    void render();
+    // Returns false when the window was closed.
+    bool pumpEvents();
+    void handleKey(SDL_Keycode key);
+    void tapNamed(const char* name);
+    bool savePng(const std::string& path, std::string& error);
+
+    HostOptions mOptions;
+    std::unique_ptr<GameSession> mpSession;
+    FontLibrary mFonts;
+    SDL_Window* mpWindow = nullptr;
+    SDL_Renderer* mpRenderer = nullptr;
+    SDL_Surface* mpSurface = nullptr;  // target of the offscreen renderer
+    std::unique_ptr<SdlRenderer> mpDrawer;
+    Engine::DrawList mDrawList;
+    bool mIsMouseDown = false;
+    bool mIsQuit = false;
+};
+
+}  // namespace Hosts

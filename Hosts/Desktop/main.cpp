@@ -1,0 +1,19 @@
+// brindlemoor: the game in a desktop window.
+#include <iostream>
+
+#include "Hosts/Desktop/DesktopHost.h"
+#include "Hosts/Script/HostOptions.h"
+
+int main(int argc, char** argv) {
+    Hosts::HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, true, error)) {
+        std::cerr << "brindlemoor: " << error << "\n" << Hosts::HostOptions::usage(argv[0], true);
+        return 2;
+    }
+    if (options.isHelp) {
+        std::cout << Hosts::HostOptions::usage(argv[0], true);
+        return 0;
+    }
+    return Hosts::DesktopHost(options).run();
+}

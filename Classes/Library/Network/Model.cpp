@@ -1,0 +1,67 @@
+#include "Library/Network/Model.h"
+
+#include <string>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Network/HttpResponse.h"
+#include "Library/File/Json/Document.h"
+#include "Library/Network/Http/Utility.h"
+#include "Library/Network/Url.h"
+
+namespace Library {
+namespace Network {
+
+namespace {
+
+// Every answer of the server is one object; anything else (a proxy's error
+// page, an empty body) carries no "result" to trust.
+bool isObjectText(const std::string& body) {
+    size_t first = body.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && body[first] == '{';
+}
+
+void logFailure(long status, const char* message) {
+    Engine::Log::debug("CONNECT_FAILED:");
+    Engine::Log::debug("ERROR_CODE %d", static_cast<int>(status));
+    Engine::Log::debug("ERROR_MESSAGE %s", message);
+}
+
+}  // namespace
+
+void Model::connect(const Url* pUrl, const Callback& callback) {
+    if (pUrl == nullptr) return;
+    std::string address = pUrl->get();
+    Engine::Log::debug("CONNECT_START:");
+    if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", address.c_str());
+    Http::Utility::ResponseCallback onResponse = [callback](Engine::HttpClient*, Engine::HttpResponse* response) {
+        parseResponse(response, callback);
+    };
+    if (pUrl->getConnectType() == Url::CONNECT_TYPE_POST) {
+        Http::Utility::connectPost(address, &pUrl->getParamList(), onResponse);
+    } else {
+        Http::Utility::connectGet(address, onResponse);
+    }
+}
+
+void Model::parseResponse(const Engine::HttpResponse* pResponse, const Callback& callback) {
+    if (!Http::Utility::isResponseSucceeded(pResponse)) {
+        logFailure(pResponse != nullptr ? pResponse->getResponseCode() : 0,
+                   pResponse != nullptr ? pResponse->getErrorBuffer().c_str() : "no response");
+        if (callback) callback(nullptr);
+        return;
+    }
+    std::string body = Http::Utility::getResponseString(pResponse);
+    Library::File::Json::Document document(isObjectText(body) ? body.c_str() : "null");
+    if (document.isNull()) {
+        logFailure(pResponse->getResponseCode(), "the answer is not a JSON object");
+        if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", body.c_str());
+        if (callback) callback(nullptr);
+        return;
+    }
+    Engine::Log::debug("CONNECT_SUCCEEDED:");
+    if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", body.c_str());
+    if (callback) callback(&document);
+}
+
+}  // namespace Network
+}  // namespace Library

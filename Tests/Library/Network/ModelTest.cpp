@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <algorithm>
+
+#include "Engine/Network/HttpClient.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Library/File/Json/Document.h"
+#include "Library/Network/Http/Utility.h"
+#include "Library/Network/Model.h"
+#include "Library/Network/Url.h"
+#include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
+#include "Support/LoopbackHttpServer.h"
+
+namespace {
+
+using Library::File::Json::Document;
+using Library::Network::Url;
+using TestSupport::LoopbackHttpServer;
+
+struct Received {
+    int calls = 0;
+    bool isNull = true;
+    int result = 99;
+    std::string text;
+};
+
+class NetworkModelTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Engine::HttpClient::destroyInstance();
+        Engine::FileUtils::getInstance().setWritablePath("");
+    }
+    void TearDown() override {
+        Engine::HttpClient::destroyInstance();
+        Engine::FileUtils::getInstance().setWritablePath(".");
+        EngineFixture::TearDown();
+    }
+
+    void run(const Url& url, Received& received) {
+        Library::Network::Model::connect(&url, [&received](Document* document) {
+            ++received.calls;
+            received.isNull = document == nullptr;
+            if (document != nullptr) {
+                received.result = document->getMember("result").getInt();
+                received.text = document->getMember("text").getString();
+            }
+        });
+        Engine::HttpClient* client = Engine::HttpClient::getInstance();
+        while (client->getPendingCount() > 0) {
+            ASSERT_TRUE(client->waitForAnswer(10.0));
+            frame();
+        }
+    }
+
+    static LoopbackHttpServer::Handler answer(int status, const std::string& body) {
+        return [status, body](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply reply;
+            reply.status = status;
+            reply.body = body;
+            return reply;
+        };
+    }
+};
+
+TEST_F(NetworkModelTest, GetSendsParametersAsSegmentsAndHandsOnTheDocument) {
+    LoopbackHttpServer server(answer(200, "{\"result\":0,\"text\":\"ok\"}"));
+    Url url;
+    url = (server.getBaseUrl() + "orvanesystem/").c_str();
+    url += "api/rankings/get/";
+    url.addParamInt(2);
+    url.addParamInt64(20);
+    url.addParamInt64(10);
+    TestSupport::LogCapture log;
+    Received received;
+    run(url, received);
+
+    EXPECT_EQ(received.calls, 1);
+    ASSERT_FALSE(received.isNull);
+    EXPECT_EQ(received.text, "ok");
+    ASSERT_EQ(server.getRequests().size(), 1u);
+    EXPECT_EQ(server.getRequests()[0].method, "GET");
+    EXPECT_EQ(server.getRequests()[0].target, "/orvanesystem/api/rankings/get/2/20/10/");
+    EXPECT_TRUE(log.contains("CONNECT_START:"));
+    EXPECT_TRUE(log.contains("CONNECT_SUCCEEDED:"));
+    // The full address and the body are debug-build lines only.
+    EXPECT_EQ(log.contains("/get/2/20/10/"), Library::Network::Http::Utility::isDebugLog());
+    EXPECT_EQ(log.contains("\"text\":\"ok\""), Library::Network::Http::Utility::isDebugLog());
+}
+
+TEST_F(NetworkModelTest, PostSendsTheNumberedBodyToTheBareAddress) {
+    LoopbackHttpServer server(answer(200, "{\"result\":0}"));
+    Url url;
+    url = (server.getBaseUrl() + "orvanesystem/api/gamers/setmessage").c_str();
+    url.setConnectTypePost();
+    url.addParamInt(2);
+    url.addParamString(std::string("\xFB\xFF\xBF"));
+    TestSupport::LogCapture log;
+    Received received;
+    run(url, received);
+
+    EXPECT_EQ(received.calls, 1);
+    EXPECT_EQ(received.result, 0);
+    ASSERT_EQ(server.getRequests().size(), 1u);
+    EXPECT_EQ(server.getRequests()[0].method, "POST");
+    EXPECT_EQ(server.getRequests()[0].target, "/orvanesystem/api/gamers/setmessage/");
+    EXPECT_EQ(server.getRequests()[0].body, "param0=2&param1=+-+-");
+    EXPECT_EQ(log.contains("POST_PARAM param0=2&param1=+-+-"), Library::Network::Http::Utility::isDebugLog());
+}
+
+TEST_F(NetworkModelTest, ErrorStatusWithAJsonBodyIsReadLikeAnyAnswer) {
+    LoopbackHttpServer server(answer(500, "{\"result\":-2}"));
+    Url url;
+    url = server.getBaseUrl().c_str();
+    Received received;
+    run(url, received);
+    EXPECT_EQ(received.calls, 1);
+    ASSERT_FALSE(received.isNull);
+    EXPECT_EQ(received.result, -2);
+}
+
+TEST_F(NetworkModelTest, LostConnectionCallsBackOnceWithNullAfterTheThreeFailureLines) {
+    int port = 0;
+    {
+        LoopbackHttpServer gone(answer(200, "{}"));
+        port = gone.getPort();
+    }
+    Url url;
+    url = ("http://127.0.0.1:" + std::to_string(port) + "/orvanesystem/").c_str();
+    TestSupport::LogCapture log;
+    Received received;
+    run(url, received);
+
+    EXPECT_EQ(received.calls, 1);
+    EXPECT_TRUE(received.isNull);
+    std::vector<std::string> messages;
+    for (const TestSupport::LogCapture::Line& line : log.lines()) messages.push_back(line.message);
+    auto failed = std::find(messages.begin(), messages.end(), "CONNECT_FAILED:");
+    ASSERT_NE(failed, messages.end());
+    ASSERT_GE(messages.end() - failed, 3);
+    EXPECT_EQ(failed[1], "ERROR_CODE 0");
+    EXPECT_EQ(failed[2].rfind("ERROR_MESSAGE ", 0), 0u);
+    EXPECT_GT(failed[2].size(), std::string("ERROR_MESSAGE ").size());
+}
+
+// Answers that arrive but are not one JSON object are handled like a lost
+// connection rather than read as a success with every member missing.
+class NetworkModelNotObjectTest : public NetworkModelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NetworkModelNotObjectTest, IsHandedOnAsNull) {
+    LoopbackHttpServer server(answer(502, GetParam()));
+    Url url;
+    url = server.getBaseUrl().c_str();
+    TestSupport::LogCapture log;
+    Received received;
+    run(url, received);
+    EXPECT_EQ(received.calls, 1);
+    EXPECT_TRUE(received.isNull);
+    EXPECT_TRUE(log.contains("CONNECT_FAILED:"));
+    EXPECT_TRUE(log.contains("ERROR_CODE 502"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, NetworkModelNotObjectTest,
+                         ::testing::Values("", "<html><body>Bad Gateway</body></html>", "[1,2]", "0",
+                                           "{\"result\":0", "{\"result\":0} trailing"));
+
+}  // namespace

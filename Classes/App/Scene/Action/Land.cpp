@@ -1,0 +1,93 @@
+#include "App/Scene/Action/Land.h"
+
+#include <algorithm>
+#include <string>
+
+#include "App/Resource/FilePath.h"
+#include "App/Scene/Action/Block.h"
+#include "App/Scene/Action/Constant.h"
+#include "Engine/Widget/ImageView.h"
+#include "Library/Utility/Utility.h"
+
+namespace App {
+namespace Scene {
+namespace Action {
+
+namespace {
+
+constexpr float LAND_START_X = -500.0f;
+constexpr float LAND_SCREEN_WIDTH = 1704.0f;
+constexpr float BLOCK_OFFSET_LIST[] = {0.0f, -100.0f, -200.0f};
+
+}  // namespace
+
+Land* Land::create() {
+    Land* land = new Land();
+    if (land->init()) {
+        land->autorelease();
+        return land;
+    }
+    delete land;
+    return nullptr;
+}
+
+void Land::preload() {
+    for (const char* dir : {Resource::FilePath::LAND_FOREST, Resource::FilePath::LAND_WILD_LAND}) {
+        const std::string base = dir;
+        // Created and dropped at once: only the texture cache keeps them.
+        Engine::ImageView::create(base + "cross_start.png");
+        Engine::ImageView::create(base + "cross_end.png");
+        for (int i = 0; i < BLOCK_INDEX_NUM; ++i) {
+            Engine::ImageView::create(base + "stage0" + std::to_string(i + 1) + ".png");
+        }
+    }
+}
+
+void Land::set(MapKind kind, MapTime time, int stage) {
+    const float length = LAND_SCREEN_WIDTH + DISTANCE_PER_STAGE / DISTANCE_PER_SCROLL +
+                         (FADE_OUT_SECOND + FADE_OUT_SECOND) * SCROLL_PER_SECOND;
+    const int spaceMin = static_cast<int>(LAND_SPACE_MIN);
+    const int spaceMax = static_cast<int>(LAND_SPACE_MAX);
+    float x = LAND_START_X;
+    while (x <= length) {
+        Block* block = Block::create();
+        addChild(block);
+        mBlockList.push_back(block);
+        block->set(kind, time);
+        block->setPosition(x, BLOCK_OFFSET_LIST[Library::Utility::getRandom(0, 2)]);
+        const float width = block->getWidth();
+        // A block without pictures has no width; the gap alone still moves
+        // x on, so the loop ends.
+        x += width + static_cast<float>(Library::Utility::getRandom(spaceMin, spaceMax));
+    }
+}
+
+float Land::getHeight(float x) const {
+    // Blocks lie left to right without overlap, so the only candidate is the
+    // last block starting at or before x.
+    auto after = std::upper_bound(mBlockList.begin(), mBlockList.end(), x,
+                                  [](float value, const Block* block) { return value < block->getPositionX(); });
+    if (after == mBlockList.begin()) return NO_GROUND_HEIGHT;
+    const Block* block = *(after - 1);
+    if (x <= block->getPositionX() + block->getWidth()) return block->getHeight();
+    return NO_GROUND_HEIGHT;
+}
+
+float Land::getMaxHeight() const {
+    float height = 0.0f;
+    for (const Block* block : mBlockList) height = std::max(height, block->getHeight());
+    return height;
+}
+
+int Land::getBlockNum() const {
+    return getChildrenCount();
+}
+
+Block* Land::getBlock(int index) const {
+    if (index < 0 || index >= getChildrenCount()) return nullptr;
+    return dynamic_cast<Block*>(mChildren[static_cast<size_t>(index)]);
+}
+
+}  // namespace Action
+}  // namespace Scene
+}  // namespace App

@@ -11,10 +11,11 @@
 #include <string>
 
 #include "Engine/Storage/UserDefault.h"
-#include "StoreFolder.h"
+#include "Support/StoreFolder.h"
 #include "Support/LogCapture.h"
 
 using Engine::UserDefault;
+using TestSupport::StoreFolder;
 
 namespace {
 

@@ -13,10 +13,11 @@
 
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Storage/UserDefault.h"
-#include "StoreFolder.h"
+#include "Support/StoreFolder.h"
 #include "Support/LogCapture.h"
 
 using Engine::UserDefault;
+using TestSupport::StoreFolder;
 
 class UserDefaultTest : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include <vector>
 
 // A fresh folder under the temporary directory, removed with its contents.
+namespace TestSupport {
+
 class StoreFolder {
 public:
     StoreFolder() {
@@ -71,3 +73,5 @@ public:
 private:
     std::string mPath;
 };
+
+}  // namespace TestSupport

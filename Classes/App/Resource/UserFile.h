@@ -1,0 +1,47 @@
+#pragma once
+
+namespace App {
+namespace Data {
+class User;
+class Option;
+class OtherAppView;
+class HeroFlag;
+class Record;
+}  // namespace Data
+
+namespace Resource {
+
+// Keys of the save file.
+inline constexpr const char* USER_FILE_KEY_VERSION = "A";
+inline constexpr const char* USER_FILE_KEY_UUID = "B";
+inline constexpr const char* USER_FILE_KEY_BGM = "C";
+inline constexpr const char* USER_FILE_KEY_SE = "D";
+inline constexpr const char* USER_FILE_KEY_RECORD = "E";
+inline constexpr const char* USER_FILE_KEY_OTHER_APP_VIEW = "F";
+inline constexpr const char* USER_FILE_KEY_HERO_FLAG = "G";
+inline constexpr const char* USER_FILE_KEY_REVIEW = "H";
+
+// Written under USER_FILE_KEY_VERSION with every save; nothing reads it yet.
+inline constexpr int USER_FILE_VERSION = 100;
+
+// Saves and loads the five global records. Every save ends with one flush,
+// so the record is on storage when it returns. A load leaves what the save
+// file does not hold as the caller had it.
+class UserFile {
+public:
+    static void setUserData(const Data::User* pUser);
+    // Only the account identifier is kept on the device.
+    static void getUserData(Data::User* pUser);
+    static void setOptionData(const Data::Option* pOption);
+    static void getOptionData(Data::Option* pOption);
+    static void setOtherAppViewData(const Data::OtherAppView* pOtherAppView);
+    static void getOtherAppViewData(Data::OtherAppView* pOtherAppView);
+    static void setHeroFlagData(const Data::HeroFlag* pHeroFlag);
+    static void getHeroFlagData(Data::HeroFlag* pHeroFlag);
+    static void setRecordData(const Data::Record* pRecord);
+    // The loaded ranking has no limit; the holder sets it again.
+    static void getRecordData(Data::Record* pRecord);
+};
+
+}  // namespace Resource
+}  // namespace App

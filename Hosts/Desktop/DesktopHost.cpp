@@ -5,10 +5,12 @@
 
 #include <iostream>
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
+#include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
 #include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/ScriptRunner.h"
@@ -26,6 +28,8 @@ DesktopHost::DesktopHost(const HostOptions& options) : mOptions(options) {}
 DesktopHost::~DesktopHost() {
     if (mpSession) mpSession->stop();
     mpSession.reset();
+    mPlatform.uninstall();
+    Engine::AudioEngine::end();
     mpDrawer.reset();
     mFonts.close();
     if (mpRenderer != nullptr) SDL_DestroyRenderer(mpRenderer);
@@ -55,6 +59,15 @@ int DesktopHost::run() {
     mpDrawer = std::make_unique<SdlRenderer>(mpRenderer, mFonts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    if (!isOffscreen) {
+        std::string audioError;
+        if (SdlAudioBackend* audio = SdlAudioBackend::open(audioError)) {
+            Engine::AudioEngine::setBackend(std::unique_ptr<Engine::AudioBackend>(audio));
+        } else {
+            std::cerr << "brindlemoor: no sound: " << audioError << std::endl;
+        }
+    }
+    mPlatform.install(!isOffscreen && mOptions.scriptFile.empty(), static_cast<float>(h));
     mpSession = std::make_unique<GameSession>(mOptions);
     if (!mpSession->start(Engine::Size(static_cast<float>(w), static_cast<float>(h)), error)) {
         std::cerr << "brindlemoor: " << error << std::endl;
@@ -95,7 +108,10 @@ bool DesktopHost::openOffscreen(std::string& error) {
     return true;
 }
 
-void DesktopHost::step() { Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS); }
+void DesktopHost::step() {
+    Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS);
+    mPlatform.update(GameSession::FRAME_SECONDS);
+}
 
 void DesktopHost::render() {
     int w = 0, h = 0;
@@ -107,6 +123,7 @@ void DesktopHost::render() {
     Engine::Director::getInstance()->drawScene(mDrawList);
     float scale = view != nullptr ? view->getScale() : static_cast<float>(h) / 960.0f;
     mpDrawer->render(mDrawList, w, h, scale);
+    mPlatform.drawOverlays(mpRenderer, mFonts, w, h, scale);
     if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Render/DrawList.h"
+#include "Hosts/Desktop/DesktopPlatform.h"
 #include "Hosts/Desktop/FontLibrary.h"
 #include "Hosts/Script/HostOptions.h"
 
@@ -39,6 +40,7 @@ private:
     HostOptions mOptions;
     std::unique_ptr<GameSession> mpSession;
     FontLibrary mFonts;
+    DesktopPlatform mPlatform;
     SDL_Window* mpWindow = nullptr;
     SDL_Renderer* mpRenderer = nullptr;
     SDL_Surface* mpSurface = nullptr;  // target of the offscreen renderer

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Audio/AudioBackend.h"
+
+namespace Hosts {
+
+// Sound through SDL_mixer: every file is decoded once into a chunk and played
+// on a mixer channel.
+class SdlAudioBackend : public Engine::AudioBackend {
+public:
+    // Opens the audio device; null when there is none (the game then stays
+    // silent on the engine's null backend).
+    static SdlAudioBackend* open(std::string& error);
+    ~SdlAudioBackend() override;
+
+    bool load(const std::string& fullPath, float& duration) override;
+    void unload(const std::string& fullPath) override;
+    void unloadAll() override;
+    bool start(int audioId, const std::string& fullPath, bool loop, float volume) override;
+    void stop(int audioId) override;
+    void pause(int audioId) override;
+    void resume(int audioId) override;
+    void setVolume(int audioId, float volume) override;
+    void setLoop(int audioId, bool loop) override;
+    bool setPosition(int audioId, float seconds) override;
+    float getPosition(int audioId) const override;
+    void update(float dt, std::vector<int>& finishedIds) override;
+
+private:
+    SdlAudioBackend() = default;
+    struct Playing {
+        int channel;
+        float position;
+        float duration;
+        bool paused;
+        bool loop;
+    };
+
+    std::unordered_map<std::string, Mix_Chunk*> mChunks;
+    std::unordered_map<int, Playing> mPlaying;
+    int mFrequency = 44100;
+    int mChannels = 2;
+    Uint16 mFormat = AUDIO_S16SYS;
+};
+
+}  // namespace Hosts

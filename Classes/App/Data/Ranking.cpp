@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Base/Log.h"
 #include "Library/File/Json/Document.h"
 
 namespace App {
@@ -68,7 +69,16 @@ void Ranking::setNumMax(int numMax) { mNumMax = numMax; }
 
 int Ranking::getNum() const { return static_cast<int>(mList.size()); }
 
-const Score* Ranking::at(int index) const { return &mList[static_cast<size_t>(index)]; }
+const Score* Ranking::at(int index) const {
+    // Callers loop below getNum(); a stray index reads a blank entry rather
+    // than memory past the list.
+    if (index < 0 || index >= getNum()) {
+        Engine::Log::assertLine(__FILE__, "at", __LINE__);
+        static const Score sBlank;
+        return &sBlank;
+    }
+    return &mList[static_cast<size_t>(index)];
+}
 
 const Score* Ranking::operator[](int index) const { return at(index); }
 

@@ -36,7 +36,8 @@ public:
     // Entries beyond a new, smaller limit stay.
     void setNumMax(int numMax);
     int getNum() const;
-    // No bounds check: callers stay below getNum().
+    // Callers stay below getNum(); another index is reported and reads a
+    // blank score.
     const Score* at(int index) const;
     const Score* operator[](int index) const;
     // Also drops the limit and the offset.

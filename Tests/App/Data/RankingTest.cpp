@@ -161,3 +161,14 @@ TEST(RankingTest, EmptyRankingLeavesTheDocumentAnEmptyObject) {
     ranking.getJson(&document);
     EXPECT_EQ(document.getJsonString(), "{}");
 }
+
+TEST(RankingTest, IndexOutsideTheListReadsABlankScore) {
+    Ranking ranking;
+    Score score = makeScore(10);
+    ranking.addScore(&score);
+    TestSupport::LogCapture log;
+    EXPECT_EQ(ranking.at(1)->mScore1, 0);
+    EXPECT_EQ(ranking[-1]->mRank, 0);
+    EXPECT_EQ(log.countAsserts("at"), 2);
+    EXPECT_EQ(ranking.at(0)->mScore1, 10);
+}

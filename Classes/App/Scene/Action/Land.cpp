@@ -52,7 +52,6 @@ void Land::set(MapKind kind, MapTime time, int stage) {
     while (x <= length) {
         Block* block = Block::create();
         addChild(block);
-        mBlockList.push_back(block);
         block->set(kind, time);
         block->setPosition(x, BLOCK_OFFSET_LIST[Library::Utility::getRandom(0, 2)]);
         const float width = block->getWidth();
@@ -63,13 +62,10 @@ void Land::set(MapKind kind, MapTime time, int stage) {
 }
 
 float Land::getHeight(float x) const {
-    // Blocks lie left to right without overlap, so the only candidate is the
-    // last block starting at or before x.
-    auto after = std::upper_bound(mBlockList.begin(), mBlockList.end(), x,
-                                  [](float value, const Block* block) { return value < block->getPositionX(); });
-    if (after == mBlockList.begin()) return NO_GROUND_HEIGHT;
-    const Block* block = *(after - 1);
-    if (x <= block->getPositionX() + block->getWidth()) return block->getHeight();
+    for (const Block* block : mBlockList) {
+        const float left = block->getPositionX();
+        if (left <= x && x <= left + block->getWidth()) return block->getHeight();
+    }
     return NO_GROUND_HEIGHT;
 }
 
@@ -81,6 +77,21 @@ float Land::getMaxHeight() const {
 
 int Land::getBlockNum() const {
     return getChildrenCount();
+}
+
+void Land::addChild(Engine::Node* child, int localZOrder, const std::string& name) {
+    const bool isNew = child != nullptr && child->getParent() == nullptr && child != this;
+    Engine::Layout::addChild(child, localZOrder, name);
+    if (!isNew) return;
+    Block* block = dynamic_cast<Block*>(child);
+    if (block != nullptr) mBlockList.push_back(block);
+}
+
+void Land::removeChild(Engine::Node* child, bool cleanup) {
+    if (child != nullptr && child->getParent() == this) {
+        mBlockList.erase(std::remove(mBlockList.begin(), mBlockList.end(), child), mBlockList.end());
+    }
+    Engine::Layout::removeChild(child, cleanup);
 }
 
 Block* Land::getBlock(int index) const {

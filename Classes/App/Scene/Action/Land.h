@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "App/Scene/Action/MapKind.h"
@@ -30,11 +31,16 @@ public:
 
     static constexpr float NO_GROUND_HEIGHT = -1000000.0f;
 
+    // Kept in step with the block list below.
+    using Engine::Layout::addChild;
+    void addChild(Engine::Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Engine::Node* child, bool cleanup = true) override;
+
 protected:
     Land() = default;
 
-    // The child blocks in order; kept so that the per-frame height lookups
-    // need no type test of the children.
+    // The child blocks in child order; kept so that the per-frame height
+    // lookups need no type test of the children.
     std::vector<Block*> mBlockList;
 };
 

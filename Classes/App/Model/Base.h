@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Library/Network/Url.h"
+
+namespace Library {
+namespace File {
+namespace Json {
+class Document;
+}
+}  // namespace File
+}  // namespace Library
+
+namespace App {
+namespace Model {
+
+// The one way to the game server: sends a request, reads the answer's
+// "result", renews an expired login by itself, and on any failure hides the
+// spinner and shows the root scene's popup; the callback then never runs.
+class Base {
+public:
+    using Callback = std::function<void(Library::File::Json::Document*)>;
+
+    // The callback runs only for a "result" of RESULT_CODE_SUCCESS.
+    static void connect(const Library::Network::Url* pUrl, const Callback& callback);
+
+    // Points the game at another server (the hosts' --server option): its
+    // address, to which "orvanesystem/" is added unless it ends with it.
+    // An empty address goes back to URL_SERVER.
+    static void setServerAddress(const std::string& address);
+    // URL_SERVER, or the address set by the host.
+    static const std::string& getServerUrl();
+    // A request address: the server's URL followed by the path.
+    static Library::Network::Url createUrl(const char* path);
+
+private:
+    // A request may renew the login once; the repeated request and the
+    // renewing login itself may not, so a server that keeps answering
+    // "session disabled" ends in the connection-error popup.
+    static void connect(const Library::Network::Url* pUrl, const Callback& callback, bool isRenewable);
+    static void handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
+                             const Callback& callback, bool isRenewable);
+    static void renewLogin(const Library::Network::Url& url, const Callback& callback);
+    static void showError(int result);
+};
+
+}  // namespace Model
+}  // namespace App

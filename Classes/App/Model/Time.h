@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace App {
+namespace Data {
+class DateTime;
+}
+
+namespace Model {
+
+// The server's clock.
+class Time {
+public:
+    using Callback = std::function<void(const ::App::Data::DateTime*)>;
+
+    static void get(const Callback& callback);
+};
+
+}  // namespace Model
+}  // namespace App

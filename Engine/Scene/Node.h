@@ -47,6 +47,8 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return mLocalZOrder; }
     unsigned long long getOrderOfArrival() const { return mOrderOfArrival; }
+    // For a node that takes another's place in the drawing order.
+    void setOrderOfArrival(unsigned long long order) { mOrderOfArrival = order; }
 
     void setName(const std::string& name) { mName = name; }
     const std::string& getName() const { return mName; }

@@ -1,0 +1,179 @@
+#include "Engine/Layout/LayoutReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Engine/Layout/Timeline.h"
+#include "Engine/Widget/Button.h"
+#include "Engine/Widget/ListView.h"
+#include "Engine/Widget/Text.h"
+#include "Tests/Support/EngineFixture.h"
+#include "Tests/Support/LogCapture.h"
+
+using namespace Engine;
+
+namespace {
+
+std::string document(const std::string& root, const std::string& timeline = "") {
+    std::string text = "{\"format\":\"brindlemoor-layout\",\"version\":1,\"root\":" + root;
+    if (!timeline.empty()) text += ",\"timeline\":" + timeline;
+    return text + "}";
+}
+
+const char* const SCREEN = R"({"kind":"Node","name":"Screen","children":[
+  {"kind":"Layout","name":"Panel","position":[10,20],"size":[300,200],"zOrder":2,"children":[
+    {"kind":"Button","name":"BtnOk","position":[150,100],"size":[120,60],"title":"OK","enabled":false},
+    {"kind":"Text","name":"Label","text":"スコア","fontSize":32,"hAlign":"right","visible":false}
+  ]},
+  {"kind":"ListView","name":"List","size":[500,100],"direction":"horizontal","magnetic":"center",
+   "children":[{"kind":"Layout","name":"Item1","size":[100,100]},{"kind":"Layout","name":"Item2","size":[100,100]}]},
+  {"kind":"Sprite","name":"Deco","tag":7,"opacity":128,"_note":"comments are ignored"}
+]})";
+
+}  // namespace
+
+class LayoutReaderTest : public EngineFixture {};
+
+TEST_F(LayoutReaderTest, BuildsTheTreeWithKindsNamesAndProperties) {
+    Node* root = LayoutReader::createNodeFromText(document(SCREEN), "Screen.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "Screen");
+    ASSERT_EQ(root->getChildrenCount(), 3);
+
+    Node* panel = root->getChildByName("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getDescription(), "Layout");
+    EXPECT_EQ(panel->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(panel->getLocalZOrder(), 2);
+
+    auto* button = dynamic_cast<Button*>(panel->getChildByName("BtnOk"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleText(), "OK");
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(button->getContentSize(), Size(120, 60));
+
+    auto* label = dynamic_cast<Text*>(panel->getChildByName("Label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "スコア");
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(label->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
+
+    auto* list = dynamic_cast<ListView*>(root->getChildByName("List"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItemCount(), 2);
+    EXPECT_EQ(list->getItem(1)->getName(), "Item2");
+
+    Node* deco = root->getChildByName("Deco");
+    EXPECT_EQ(deco->getTag(), 7);
+    EXPECT_EQ(deco->getOpacity(), 128);
+}
+
+TEST_F(LayoutReaderTest, RejectedDocumentsNameThePathAndThePlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"syntax error", "{\n  \"format\": \"brindlemoor-layout\",\n  \"version\": 1,\n  \"root\": {,}\n}",
+         "line 4 column"},
+        {"wrong format", R"({"format":"other","version":1,"root":{"kind":"Node"}})", "/format"},
+        {"wrong version", R"({"format":"brindlemoor-layout","version":2,"root":{"kind":"Node"}})", "/version"},
+        {"no root", R"({"format":"brindlemoor-layout","version":1})", "/root: missing"},
+        {"unknown kind", document(R"({"kind":"Node","children":[{"kind":"Gizmo"}]})"), "/root/children/0/kind"},
+        {"wrong type", document(R"({"kind":"Node","children":[{"kind":"Node"},{"kind":"Layout","size":"big"}]})"),
+         "/root/children/1/size"},
+        {"opacity out of range", document(R"({"kind":"Sprite","opacity":300})"), "/root/opacity"},
+        {"missing kind", document(R"({"name":"x"})"), "/root/kind"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(LayoutReader::createNodeFromText(c.text, "Ui/Bad.csb"), nullptr) << c.what;
+        EXPECT_TRUE(log.contains("Ui/Bad.csb")) << c.what;
+        EXPECT_TRUE(log.contains(c.reason)) << c.what << ": wanted " << c.reason;
+    }
+}
+
+TEST_F(LayoutReaderTest, AMissingFileIsReportedWithItsPath) {
+    TestSupport::LogCapture log;
+    EXPECT_EQ(LayoutReader::createNode("Ui/Layer/Nowhere.csb"), nullptr);
+    EXPECT_EQ(LayoutReader::createTimeline("Ui/Layer/Nowhere.csb"), nullptr);
+    EXPECT_TRUE(log.contains("Ui/Layer/Nowhere.csb: layout document not found"));
+}
+
+TEST_F(LayoutReaderTest, UnknownKeysAreWarnedAboutAndIgnored) {
+    TestSupport::LogCapture log;
+    EXPECT_NE(LayoutReader::createNodeFromText(document(R"({"kind":"Node","colour":[1,2,3]})"), "W.csb"), nullptr);
+    EXPECT_TRUE(log.contains("colour"));
+}
+
+TEST_F(LayoutReaderTest, TimelineRangesTracksAndTheirFaults) {
+    const std::string root = R"({"kind":"Node","children":[{"kind":"Sprite","name":"Star","tag":3}]})";
+    const std::string good = R"({"duration":60,"speed":2,"animations":[{"name":"In","start":0,"end":30}],
+        "tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0,"value":0},{"frame":30,"value":255}]},
+                  {"tag":3,"property":"visible","frames":[{"frame":0,"value":false}]}]})";
+    Timeline* timeline = LayoutReader::createTimelineFromText(document(root, good), "T.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration(), 60);
+    EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 2.0f);
+    ASSERT_NE(timeline->getAnimationInfo("In"), nullptr);
+    EXPECT_EQ(timeline->getAnimationInfo("In")->endIndex, 30);
+    ASSERT_EQ(timeline->getTracks().size(), 2u);
+    EXPECT_EQ(timeline->getTracks()[0].path, std::vector<std::string>{"Star"});
+    EXPECT_TRUE(timeline->getTracks()[1].isByTag);
+
+    Timeline* none = LayoutReader::createTimelineFromText(document(root), "T.csb");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getDuration(), 0);
+
+    struct Case {
+        std::string timeline;
+        const char* reason;
+    };
+    const Case bad[] = {
+        {R"({"animations":[]})", "/timeline/duration"},
+        {R"({"duration":10,"animations":[{"name":"A","start":5,"end":20}]})", "/timeline/animations/0"},
+        {R"({"duration":10,"animations":[{"name":"A","start":0,"end":5},{"name":"A","start":5,"end":10}]})",
+         "named twice"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[{"frame":5,"value":1},{"frame":5,"value":2}]}]})",
+         "strictly increasing"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"wobble","frames":[{"frame":0,"value":1}]}]})",
+         "unknown property"},
+        {R"({"duration":10,"tracks":[{"property":"opacity","frames":[{"frame":0,"value":1}]}]})", "either"},
+    };
+    for (const Case& c : bad) {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(LayoutReader::createTimelineFromText(document(root, c.timeline), "T.csb"), nullptr) << c.reason;
+        EXPECT_TRUE(log.contains(c.reason)) << c.reason;
+    }
+}
+
+TEST_F(LayoutReaderTest, APlayedRangeMovesTheNodesAndCallsTheLastFrameOnceOrEachLap) {
+    const std::string text = document(R"({"kind":"Node","children":[{"kind":"Sprite","name":"Star"}]})",
+                                      R"({"duration":30,"animations":[{"name":"Fade","start":0,"end":30}],
+        "tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0,"value":0},{"frame":30,"value":255}]}]})");
+    Node* root = LayoutReader::createNodeFromText(text, "T.csb");
+    Timeline* timeline = LayoutReader::createTimelineFromText(text, "T.csb");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    mpScene->addChild(root);
+    root->runAction(timeline);
+    int ends = 0;
+    timeline->setLastFrameCallFunc([&ends] { ++ends; });
+
+    timeline->play("Fade", false);
+    advance(0.25f);
+    const int halfway = root->getChildByName("Star")->getOpacity();
+    EXPECT_GT(halfway, 60);
+    EXPECT_LT(halfway, 200);
+    advance(1.0f);
+    EXPECT_EQ(root->getChildByName("Star")->getOpacity(), 255);
+    EXPECT_EQ(ends, 1);
+
+    ends = 0;
+    timeline->play("Fade", true);
+    advance(1.6f);
+    EXPECT_EQ(ends, 3);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include "Engine/Widget/Layout.h"
+
+namespace Library {
+namespace Ui {
+class Ui;
+}
+}  // namespace Library
+
+namespace App {
+namespace Scene {
+namespace Action {
+
+constexpr const char* UI_PAGE_PANEL = "Panel0";
+constexpr const char* UI_PREV_BUTTON = "BtnPrev";
+constexpr const char* UI_NEXT_BUTTON = "BtnNext";
+constexpr const char* UI_CLOSE_BUTTON = "BtnClose";
+constexpr int TUTORIAL_PAGE_NUM = 4;
+
+// The how-to pages shown before every run; closing them on any page starts
+// the run.
+class Tutorial : public Engine::Layout {
+public:
+    static Tutorial* create();
+    bool init() override;
+
+    void setEndCallback(const std::function<void()>& callback);
+    int getPage() const { return mPage; }
+
+protected:
+    Tutorial() = default;
+    void showPage();
+
+    Library::Ui::Ui* mpUi = nullptr;
+    int mPage = 0;
+    std::function<void()> mEndCallback;
+};
+
+}  // namespace Action
+}  // namespace Scene
+}  // namespace App

@@ -30,7 +30,13 @@ void hidePopup() {
 
 }  // namespace
 
-void Base::connect(const Library::Network::Url* pUrl, const Callback& callback) { connect(pUrl, callback, true); }
+void Base::connect(const Library::Network::Url* pUrl, const Callback& callback) {
+    connect(pUrl, callback, ErrorCallback(), true);
+}
+
+void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, const ErrorCallback& errorCallback) {
+    connect(pUrl, callback, errorCallback, true);
+}
 
 void Base::setServerAddress(const std::string& address) {
     if (address.empty()) {
@@ -52,19 +58,22 @@ Library::Network::Url Base::createUrl(const char* path) {
     return url;
 }
 
-void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, bool isRenewable) {
+void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, const ErrorCallback& errorCallback,
+                   bool isRenewable) {
     if (pUrl == nullptr) return;
     Library::Network::Url url = *pUrl;
     Callback saved = callback;
-    Library::Network::Model::connect(&url, [url, saved, isRenewable](Library::File::Json::Document* pDocument) {
-        handleAnswer(pDocument, url, saved, isRenewable);
-    });
+    ErrorCallback savedError = errorCallback;
+    Library::Network::Model::connect(
+        &url, [url, saved, savedError, isRenewable](Library::File::Json::Document* pDocument) {
+            handleAnswer(pDocument, url, saved, savedError, isRenewable);
+        });
 }
 
 void Base::handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
-                        const Callback& callback, bool isRenewable) {
+                        const Callback& callback, const ErrorCallback& errorCallback, bool isRenewable) {
     if (pDocument == nullptr) {
-        showError(RESULT_CODE_ERROR_DATABASE_FIND);
+        showError(RESULT_CODE_ERROR_DATABASE_FIND, errorCallback);
         return;
     }
     int result = pDocument->getMember("result").getInt();
@@ -73,30 +82,42 @@ void Base::handleAnswer(Library::File::Json::Document* pDocument, const Library:
         return;
     }
     if (result == RESULT_CODE_ERROR_SESSION_DISABLE && isRenewable) {
-        renewLogin(url, callback);
+        renewLogin(url, callback, errorCallback);
         return;
     }
-    showError(result);
+    showError(result, errorCallback);
 }
 
-void Base::renewLogin(const Library::Network::Url& url, const Callback& callback) {
+void Base::renewLogin(const Library::Network::Url& url, const Callback& callback, const ErrorCallback& errorCallback) {
     Scene::Main::Scene* scene = Scene::Main::Scene::getInstance();
     const ::App::Data::User* user = scene != nullptr ? scene->getGlobalUserData() : nullptr;
     Library::Network::Url login = User::createLoginUrl(user);
     // The account record of this login is not kept; the spinner stays up.
-    connect(&login, [url, callback](Library::File::Json::Document*) { connect(&url, callback, false); }, false);
+    connect(
+        &login,
+        [url, callback, errorCallback](Library::File::Json::Document*) {
+            connect(&url, callback, errorCallback, false);
+        },
+        errorCallback, false);
 }
 
-void Base::showError(int result) {
+void Base::showError(int result, const ErrorCallback& errorCallback) {
     Scene::Main::Scene* scene = Scene::Main::Scene::getInstance();
     if (scene == nullptr) return;
     scene->hideSpinner();
+    std::function<void()> onOk = &hidePopup;
+    if (errorCallback) {
+        onOk = [errorCallback]() {
+            hidePopup();
+            errorCallback();
+        };
+    }
     if (result == RESULT_CODE_ERROR_NG_WORD) {
-        scene->showNgWordPopup(&hidePopup);
+        scene->showNgWordPopup(onOk);
     } else if (result == RESULT_CODE_ERROR_USER_NAME_ALREADY_REGISTED) {
-        scene->showUserNameAlreadyRegistedPopup(&hidePopup);
+        scene->showUserNameAlreadyRegistedPopup(onOk);
     } else {
-        scene->showConnectErrorPopup(&hidePopup);
+        scene->showConnectErrorPopup(onOk);
     }
 }
 

@@ -22,9 +22,15 @@ namespace Model {
 class Base {
 public:
     using Callback = std::function<void(Library::File::Json::Document*)>;
+    using ErrorCallback = std::function<void()>;
 
     // The callback runs only for a "result" of RESULT_CODE_SUCCESS.
     static void connect(const Library::Network::Url* pUrl, const Callback& callback);
+    // As above; after a failure, OK on the popup hides it and then calls the
+    // error callback, so that a screen which cannot go on without the answer
+    // can ask again.
+    static void connect(const Library::Network::Url* pUrl, const Callback& callback,
+                        const ErrorCallback& errorCallback);
 
     // Points the game at another server (the hosts' --server option): its
     // address, to which "orvanesystem/" is added unless it ends with it.
@@ -39,11 +45,13 @@ private:
     // A request may renew the login once; the repeated request and the
     // renewing login itself may not, so a server that keeps answering
     // "session disabled" ends in the connection-error popup.
-    static void connect(const Library::Network::Url* pUrl, const Callback& callback, bool isRenewable);
+    static void connect(const Library::Network::Url* pUrl, const Callback& callback,
+                        const ErrorCallback& errorCallback, bool isRenewable);
     static void handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
-                             const Callback& callback, bool isRenewable);
-    static void renewLogin(const Library::Network::Url& url, const Callback& callback);
-    static void showError(int result);
+                             const Callback& callback, const ErrorCallback& errorCallback, bool isRenewable);
+    static void renewLogin(const Library::Network::Url& url, const Callback& callback,
+                           const ErrorCallback& errorCallback);
+    static void showError(int result, const ErrorCallback& errorCallback);
 };
 
 }  // namespace Model

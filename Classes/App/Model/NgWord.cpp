@@ -8,7 +8,9 @@
 namespace App {
 namespace Model {
 
-void NgWord::get(const Callback& callback) {
+void NgWord::get(const Callback& callback) { get(callback, Base::ErrorCallback()); }
+
+void NgWord::get(const Callback& callback, const std::function<void()>& errorCallback) {
     Library::Network::Url url = Base::createUrl(URL_NG_WORD_GET);
     Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
         if (!callback) return;
@@ -17,7 +19,7 @@ void NgWord::get(const Callback& callback) {
         int count = words.getSize();
         for (int i = 0; i < count; ++i) list.mWordList.emplace_back(words[i].getString());
         callback(&list);
-    });
+    }, errorCallback);
 }
 
 }  // namespace Model

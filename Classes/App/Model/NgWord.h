@@ -15,6 +15,8 @@ public:
     using Callback = std::function<void(const ::App::Data::NgWordList*)>;
 
     static void get(const Callback& callback);
+    // After a failure, OK on the error popup calls the error callback.
+    static void get(const Callback& callback, const std::function<void()>& errorCallback);
 };
 
 }  // namespace Model

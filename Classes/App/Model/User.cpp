@@ -10,12 +10,16 @@ namespace Model {
 
 namespace {
 
-void connectForUser(const Library::Network::Url& url, const User::UserCallback& callback) {
-    Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
-        if (!callback) return;
-        ::App::Data::User user(pDocument);
-        callback(&user);
-    });
+void connectForUser(const Library::Network::Url& url, const User::UserCallback& callback,
+                    const Base::ErrorCallback& errorCallback = Base::ErrorCallback()) {
+    Base::connect(
+        &url,
+        [callback](Library::File::Json::Document* pDocument) {
+            if (!callback) return;
+            ::App::Data::User user(pDocument);
+            callback(&user);
+        },
+        errorCallback);
 }
 
 void connectForDone(const Library::Network::Url& url, const User::DoneCallback& callback) {
@@ -35,6 +39,11 @@ void User::signup(const std::string& name, const UserCallback& callback) {
 
 void User::login(const ::App::Data::User* pUser, const UserCallback& callback) {
     connectForUser(createLoginUrl(pUser), callback);
+}
+
+void User::login(const ::App::Data::User* pUser, const UserCallback& callback,
+                 const std::function<void()>& errorCallback) {
+    connectForUser(createLoginUrl(pUser), callback, errorCallback);
 }
 
 Library::Network::Url User::createLoginUrl(const ::App::Data::User* pUser) {

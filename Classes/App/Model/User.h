@@ -26,6 +26,9 @@ public:
 
     static void signup(const std::string& name, const UserCallback& callback);
     static void login(const ::App::Data::User* pUser, const UserCallback& callback);
+    // After a failure, OK on the error popup calls the error callback.
+    static void login(const ::App::Data::User* pUser, const UserCallback& callback,
+                      const std::function<void()>& errorCallback);
     static void setCounter(int index, int value, const DoneCallback& callback);
     static void getCounter(int index, const IntCallback& callback);
     static void setMessage(int index, const std::string& text, const DoneCallback& callback);

@@ -7,6 +7,7 @@
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
+#include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -28,6 +29,7 @@ DesktopHost::DesktopHost(const HostOptions& options) : mOptions(options) {}
 DesktopHost::~DesktopHost() {
     if (mpSession) mpSession->stop();
     mpSession.reset();
+    mTextEntry.uninstall();
     mPlatform.uninstall();
     Engine::AudioEngine::end();
     mpDrawer.reset();
@@ -68,6 +70,7 @@ int DesktopHost::run() {
         }
     }
     mPlatform.install(!isOffscreen && mOptions.scriptFile.empty(), static_cast<float>(h));
+    mTextEntry.install();
     mpSession = std::make_unique<GameSession>(mOptions);
     if (!mpSession->start(Engine::Size(static_cast<float>(w), static_cast<float>(h)), error)) {
         std::cerr << "brindlemoor: " << error << std::endl;
@@ -108,7 +111,11 @@ bool DesktopHost::openOffscreen(std::string& error) {
     return true;
 }
 
-void DesktopHost::step() {
+void DesktopHost::step(bool waitForNetwork) {
+    Engine::HttpClient* http = Engine::HttpClient::getInstance();
+    if (waitForNetwork && http->getPendingCount() > 0 && !http->isAnswerReady()) {
+        http->waitForAnswer(http->getTimeout() + 1.0);
+    }
     Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS);
     mPlatform.update(GameSession::FRAME_SECONDS);
 }
@@ -121,16 +128,25 @@ void DesktopHost::render() {
         view->setFrameSize(Engine::Size(static_cast<float>(w), static_cast<float>(h)));
     }
     Engine::Director::getInstance()->drawScene(mDrawList);
-    float scale = view != nullptr ? view->getScale() : static_cast<float>(h) / 960.0f;
+    const float scale = getScale();
     mpDrawer->render(mDrawList, w, h, scale);
+    mTextEntry.draw(mpRenderer, mFonts, scale, h);
     mPlatform.drawOverlays(mpRenderer, mFonts, w, h, scale);
     if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+}
+
+float DesktopHost::getScale() const {
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    if (view != nullptr) return view->getScale();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    return static_cast<float>(h) / 960.0f;
 }
 
 bool DesktopHost::runScript() {
     ScriptRunner runner(
         [this] {
-            step();
+            step(true);
             if (mpWindow != nullptr) {
                 pumpEvents();
                 render();
@@ -145,7 +161,7 @@ bool DesktopHost::runScript() {
 }
 
 int DesktopHost::runScreenshot() {
-    for (int i = 0; i < mOptions.frames; ++i) step();
+    for (int i = 0; i < mOptions.frames; ++i) step(true);
     render();
     std::string error;
     if (!savePng(mOptions.screenshotFile, error)) {
@@ -176,7 +192,7 @@ int DesktopHost::runInteractive() {
         last = now;
         int steps = 0;
         while (pending >= frame && steps < MAX_CATCH_UP_STEPS) {
-            step();
+            step(false);
             pending -= frame;
             ++steps;
         }
@@ -194,6 +210,9 @@ bool DesktopHost::pumpEvents() {
     Engine::View* view = Engine::Director::getInstance()->getView();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        int windowHeight = 0;
+        SDL_GetRendererOutputSize(mpRenderer, nullptr, &windowHeight);
+        if (mTextEntry.handleEvent(event, getScale(), windowHeight)) continue;
         switch (event.type) {
             case SDL_QUIT:
                 mIsQuit = true;

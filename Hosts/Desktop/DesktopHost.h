@@ -8,6 +8,7 @@
 #include "Engine/Render/DrawList.h"
 #include "Hosts/Desktop/DesktopPlatform.h"
 #include "Hosts/Desktop/FontLibrary.h"
+#include "Hosts/Desktop/TextEntry.h"
 #include "Hosts/Script/HostOptions.h"
 
 namespace Hosts {
@@ -29,7 +30,9 @@ private:
     int runInteractive();
     int runScreenshot();
     bool runScript();
-    void step();
+    // One frame; scripted and screenshot runs wait for answers in flight.
+    void step(bool waitForNetwork);
+    float getScale() const;
     void render();
     // Returns false when the window was closed.
     bool pumpEvents();
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<GameSession> mpSession;
     FontLibrary mFonts;
     DesktopPlatform mPlatform;
+    TextEntry mTextEntry;
     SDL_Window* mpWindow = nullptr;
     SDL_Renderer* mpRenderer = nullptr;
     SDL_Surface* mpSurface = nullptr;  // target of the offscreen renderer

@@ -368,12 +368,14 @@ Api::Reply Api::handle(const Request& request) const
             start = end + 1;
         }
     }
-    if (reply.result == RESULT_SUCCESS && (!isWellFormed || call.params.size() > operation->paramCount)) {
-        reply.result = RESULT_VALUE_NOT_CORRECT;
-    }
+    // The session before the parameters: a caller without one learns nothing
+    // of what the operation would have accepted.
     if (reply.result == RESULT_SUCCESS && operation->needsSession &&
         !findSession(request.cookieHeader, call.gamerId)) {
         reply.result = RESULT_SESSION_DISABLE;
+    }
+    if (reply.result == RESULT_SUCCESS && (!isWellFormed || call.params.size() > operation->paramCount)) {
+        reply.result = RESULT_VALUE_NOT_CORRECT;
     }
     if (reply.result == RESULT_SUCCESS) {
         call.answer.SetObject();

@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace Server {
 
@@ -67,7 +69,27 @@ bool HttpServer::start(std::string& error)
         mPort = mConfig.port;
     }
     httplib::Server* server = mpServer.get();
-    mThread = std::thread([server] { server->listen_after_bind(); });
+    auto isListenDone = std::make_shared<std::atomic<bool>>(false);
+    mThread = std::thread([server, isListenDone] {
+        server->listen_after_bind();
+        isListenDone->store(true);
+    });
+    // httplib's stop() does nothing until the loop has started, so a stop
+    // right after start would leave the thread listening and the join hanging.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server->is_running() && !isListenDone->load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!server->is_running()) {
+        while (!isListenDone->load()) {
+            server->stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mThread.join();
+        mpServer.reset();
+        error = "the server did not start listening on " + mConfig.host;
+        return false;
+    }
     return true;
 }
 

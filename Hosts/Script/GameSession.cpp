@@ -1,10 +1,15 @@
 #include "Hosts/Script/GameSession.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "App/Model/Base.h"
+#include "App/Scene/Main/Scene.h"
+#include "AppMain.h"
+#include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/Application.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/View.h"
@@ -32,6 +37,16 @@ bool makeDirectories(const std::string& path, std::string& error) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isReadableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+std::string joinPath(const std::string& folder, const char* name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
 }
 }  // namespace
 
@@ -64,8 +79,31 @@ bool GameSession::start(const Engine::Size& frameSize, std::string& error) {
         director->runWithScene(DemoScene::create());
         return true;
     }
-    error = "the game's application object is not part of this build yet; use --demo";
-    return false;
+    if (!prepareNetwork(error)) return false;
+    mpApplication = std::make_unique<AppMain>();
+    mpApplication->initGLContextAttrs();
+    if (!mpApplication->applicationDidFinishLaunching()) {
+        error = "the game could not start: the root scene could not be built (see the log)";
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::prepareNetwork(std::string& error) {
+    if (!mOptions.caFile.empty() && !isReadableFile(mOptions.caFile)) {
+        error = "certificate authority file not readable: " + mOptions.caFile;
+        return false;
+    }
+    App::Model::Base::setServerAddress(mOptions.serverUrl);
+    Engine::HttpClient* client = Engine::HttpClient::getInstance();
+    client->setCaFile(mOptions.caFile);
+    // The session cookie of the login lives beside the save data.
+    std::string cookies =
+        joinPath(Engine::FileUtils::getInstance().getWritablePath(), Engine::HttpClient::DEFAULT_COOKIE_FILENAME);
+    client->enableCookies(cookies.c_str());
+    client->setTimeout(mOptions.timeoutSeconds > 0 ? mOptions.timeoutSeconds
+                                                   : Engine::HttpClient::DEFAULT_TIMEOUT_SECONDS);
+    return true;
 }
 
 void GameSession::enterBackground() {
@@ -79,7 +117,12 @@ void GameSession::enterForeground() {
 void GameSession::stop() {
     if (!mIsStarted) return;
     mIsStarted = false;
+    // No answer may reach a screen of the game once the director drops it.
+    Engine::HttpClient::destroyInstance();
     Engine::Director::getInstance()->reset();
+    // The root scene went with the director's scene; a later start builds a
+    // new one.
+    App::Scene::Main::Scene::resetInstanceForTesting();
     mpApplication.reset();
 }
 

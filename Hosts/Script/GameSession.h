@@ -33,6 +33,8 @@ public:
 
 private:
     bool prepareFiles(std::string& error);
+    // Server address, certificate authority, cookie file and time-out.
+    bool prepareNetwork(std::string& error);
 
     HostOptions mOptions;
     std::unique_ptr<Engine::Application> mpApplication;

@@ -35,6 +35,14 @@ bool HostOptions::parse(int argc, char** argv, bool isDesktop, std::string& erro
             if (!value(caFile)) return false;
         } else if (arg == "--resources") {
             if (!value(resourceDirectory)) return false;
+        } else if (arg == "--timeout") {
+            unsigned long n = 0;
+            if (!value(text)) return false;
+            if (!parseUnsigned(text, 600UL, n) || n == 0) {
+                error = "--timeout needs a whole number of seconds from 1 to 600, not \"" + text + "\"";
+                return false;
+            }
+            timeoutSeconds = static_cast<int>(n);
         } else if (arg == "--seed") {
             unsigned long n = 0;
             if (!value(text)) return false;
@@ -79,6 +87,7 @@ std::string HostOptions::usage(const char* program, bool isDesktop) {
         "  --server URL      base address of the game server\n"
         "  --ca FILE         certificate authority the game trusts for the server\n"
         "  --resources DIR   the game package (default: the build's Resources)\n"
+        "  --timeout SECONDS limit on one exchange with the server (default 15)\n"
         "  --seed N          seed the game's random engine (tests only)\n";
     if (isDesktop) {
         return std::string("usage: ") + program + " [options]\n" + common +

@@ -13,6 +13,8 @@ struct HostOptions {
     std::string scriptFile;
     std::string screenshotFile;
     int frames = 0;
+    // Seconds an HTTP exchange may take; 0 keeps the client's default.
+    int timeoutSeconds = 0;
     bool hasSeed = false;
     unsigned int seed = 0;
     bool isDemo = false;

@@ -7,6 +7,7 @@
 #include "App/Scene/Base.h"
 #include "App/Scene/Logo/Scene.h"
 #include "App/Sound/Utility.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
@@ -68,6 +69,13 @@ bool Scene::init() {
     mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_MAIN_SCENE);
     if (mpUi == nullptr) return false;
     addChild(mpUi);
+    // Screens live only as children of the panel; without it none would be
+    // kept.
+    if (getPanel(UI_SCENE_PANEL) == nullptr) {
+        Engine::Log::error("root layout %s has no scene panel \"%s\"", Resource::FilePath::UI_MAIN_SCENE,
+                           UI_SCENE_PANEL);
+        return false;
+    }
 
     if (Engine::Widget* pSpinner = getPanel(UI_SPINNER_PANEL)) pSpinner->setVisible(false);
     if (Engine::Widget* pPopup = getPanel(UI_POPUP_PANEL)) pPopup->setVisible(false);

@@ -1,0 +1,53 @@
+#include "App/Scene/Title/Scene.h"
+
+#include "App/Resource/FilePath.h"
+#include "App/Sound/Utility.h"
+#include "Library/Advertisement/IMobile.h"
+#include "Library/Ui/Ui.h"
+#include "Library/Ui/Utility.h"
+
+namespace App {
+namespace Scene {
+namespace Title {
+
+Scene::Scene() : mpUi(nullptr) {}
+
+Scene* Scene::create() {
+    Scene* pScene = new Scene();
+    if (pScene->init()) {
+        pScene->autorelease();
+        return pScene;
+    }
+    delete pScene;
+    return nullptr;
+}
+
+bool Scene::init() {
+    if (!Base::init()) return false;
+    Library::Advertisement::IMobile::setFooterBannerVisible(true);
+    Sound::Utility::playBgm(Resource::FilePath::SOUND_BGM_TITLE, true);
+    initUi();
+    return true;
+}
+
+void Scene::initUi() {
+    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_TITLE_SCENE);
+    if (mpUi == nullptr) return;
+    addChild(mpUi);
+    mpUi->play(true);
+    Engine::Widget* pPanel = mpUi->searchChildByName(UI_BG_PANEL);
+    if (pPanel == nullptr) return;
+    pPanel->setTouchEnabled(true);
+    Library::Ui::Utility::setTouchCallback(pPanel, [this](Engine::Widget::TouchEventType type) {
+        if (type == Engine::Widget::TouchEventType::ENDED) onTouch();
+    });
+}
+
+void Scene::onTouch() {
+    // The select screen comes from the menu screens; until it is part of the
+    // game the title stays.
+}
+
+}  // namespace Title
+}  // namespace Scene
+}  // namespace App

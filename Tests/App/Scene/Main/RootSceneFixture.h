@@ -1,0 +1,202 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "App/Scene/Base.h"
+#include "App/Scene/Main/Scene.h"
+#include "App/Sound/Utility.h"
+#include "Engine/Audio/AudioEngine.h"
+#include "Engine/Event/EventDispatcher.h"
+#include "Engine/Platform/AdKit.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Platform/HostBridge.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Storage/UserDefault.h"
+#include "Engine/Widget/Button.h"
+#include "Library/Advertisement/IMobile.h"
+#include "Library/Ui/Utility.h"
+#include "Support/EngineFixture.h"
+#include "Support/RecordingAudioBackend.h"
+#include "Support/SoundFiles.h"
+#include "Support/StoreFolder.h"
+
+namespace TestSupport {
+
+// The root layout as the game needs it: the scene panel, the busy overlay
+// and the popup with its three labels and OK button, each overlay covering
+// the whole design area; "Move" and "Stop" ranges.
+inline const char* const FRAME_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
+"root":{"kind":"Node","name":"Frame","children":[
+  {"kind":"Layout","name":"Panel","size":[1704,960]},
+  {"kind":"Layout","name":"Spinner","size":[1704,960],"touchEnabled":true,"children":[
+     {"kind":"Sprite","name":"Icon","position":[852,480]}]},
+  {"kind":"Layout","name":"ErrorPopUp","size":[1704,960],"touchEnabled":true,"children":[
+     {"kind":"Layout","name":"Back","position":[552,280],"size":[600,400],"children":[
+        {"kind":"Text","name":"LabelError","position":[300,300],"text":"error"},
+        {"kind":"Text","name":"LabelWarning","position":[300,300],"text":"warning"},
+        {"kind":"Text","name":"LabelOverlap","position":[300,300],"text":"overlap"},
+        {"kind":"Button","name":"BtnOk","position":[300,80],"size":[200,80]}]}]}
+]},
+"timeline":{"duration":60,"animations":[{"name":"Move","start":0,"end":30},{"name":"Stop","start":30,"end":60}],
+  "tracks":[{"node":"Spinner/Icon","property":"rotation","frames":[{"frame":0,"value":0},{"frame":30,"value":360}]}]}})";
+
+// A logo that lasts one second.
+inline const char* const LOGO_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
+"root":{"kind":"Node","name":"Orvane","children":[
+  {"kind":"Layout","name":"Logo","size":[1704,960],"backgroundColor":[255,255,255]}]},
+"timeline":{"duration":60,"tracks":[{"node":"Logo","property":"opacity",
+  "frames":[{"frame":0,"value":0},{"frame":60,"value":255}]}]}})";
+
+inline const char* const TITLE_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
+"root":{"kind":"Node","name":"Title","children":[
+  {"kind":"Layout","name":"Animation","size":[1704,960]}]},
+"timeline":{"duration":120}})";
+
+// A screen with one button in the middle that counts its taps, and a
+// register of the screens alive.
+class TestScreen : public App::Scene::Base {
+public:
+    static TestScreen* create() {
+        TestScreen* pScreen = new TestScreen();
+        if (!pScreen->init()) {
+            delete pScreen;
+            return nullptr;
+        }
+        pScreen->autorelease();
+        return pScreen;
+    }
+    bool init() override {
+        if (!App::Scene::Base::init()) return false;
+        mpButton = Engine::Button::create();
+        mpButton->setName("BtnScreen");
+        mpButton->ignoreContentAdaptWithSize(false);
+        mpButton->setContentSize(Engine::Size(200, 100));
+        mpButton->setPosition(Engine::Vec2(852, 480));
+        addChild(mpButton);
+        Library::Ui::Utility::setTouchCallback(mpButton, [this](Engine::Widget::TouchEventType type) {
+            if (type == Engine::Widget::TouchEventType::ENDED) ++mTapCount;
+        });
+        return true;
+    }
+    ~TestScreen() override { live().erase(this); }
+
+    static bool isAlive(const TestScreen* pScreen) { return live().count(pScreen) != 0; }
+    static std::set<const TestScreen*>& live() {
+        static std::set<const TestScreen*> screens;
+        return screens;
+    }
+
+    int mTapCount = 0;
+    Engine::Button* mpButton = nullptr;
+
+private:
+    TestScreen() { live().insert(this); }
+};
+
+// A running root scene over a package written by the test: the three layouts
+// above, the scene-change effect and the title music, a fresh save folder, a
+// recording sound output and no host methods.
+class RootSceneFixture : public EngineFixture {
+protected:
+    static constexpr const char* SE_SCENE = "Sounds/ogg/se_scene.ogg";
+    static constexpr const char* BGM_TITLE = "Sounds/ogg/bgm_main.ogg";
+    static constexpr const char* BGM_ACTION = "Sounds/ogg/bgm_play.ogg";
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_FALSE(mFolder.path().empty());
+        mResources = mFolder.file("res");
+        writeResource("Ui/Layer/Frame.csb", FRAME_LAYOUT);
+        writeResource("Ui/Layer/Orvane.csb", LOGO_LAYOUT);
+        writeResource("Ui/Layer/Title.csb", TITLE_LAYOUT);
+        writeResource(SE_SCENE, SoundFiles::vorbis(44100, 22050));
+        writeResource(BGM_TITLE, SoundFiles::vorbis(44100, 441000));
+        writeResource(BGM_ACTION, SoundFiles::vorbis(44100, 441000));
+
+        Engine::FileUtils& files = Engine::FileUtils::getInstance();
+        mPreviousRoot = files.getResourceRoot();
+        mPreviousSearchPaths = files.getSearchPaths();
+        mPreviousWritablePath = files.getWritablePath();
+        files.setResourceRoot(mResources);
+        files.setWritablePath(mFolder.path());
+        Engine::UserDefault::setDirectory(mFolder.path());
+        Engine::UserDefault::purge();
+
+        Engine::HostBridge::getInstance().clear();
+        Engine::AdKit::getInstance().clear();
+        Library::Advertisement::IMobile::resetForTesting();
+        mpAudio = RecordingAudioBackend::install(mResources);
+        App::Sound::Utility::stopBgmAll();
+        mpAudio->clear();
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        App::Scene::Main::Scene::resetInstanceForTesting();
+        App::Sound::Utility::stopBgmAll();
+        Engine::AudioEngine::end();
+        Engine::HostBridge::getInstance().clear();
+        Engine::AdKit::getInstance().clear();
+        Library::Advertisement::IMobile::resetForTesting();
+        Engine::UserDefault::purge();
+        Engine::UserDefault::setDirectory("");
+        Engine::FileUtils& files = Engine::FileUtils::getInstance();
+        files.setResourceRoot(mPreviousRoot);
+        files.setSearchPaths(mPreviousSearchPaths);
+        files.setWritablePath(mPreviousWritablePath);
+    }
+
+    void writeResource(const std::string& path, const std::string& bytes) {
+        SoundFiles::write(mResources, path, bytes);
+    }
+
+    // Builds the root scene (which opens the logo) and runs it.
+    App::Scene::Main::Scene* startRoot() {
+        Engine::Scene* pScene = App::Scene::Main::Scene::createScene();
+        if (pScene == nullptr) return nullptr;
+        Engine::Director::getInstance()->runWithScene(pScene);
+        return App::Scene::Main::Scene::getInstance();
+    }
+
+    // The root scene with the logo replaced by a test screen.
+    TestScreen* startWithScreen() {
+        App::Scene::Main::Scene* pRoot = startRoot();
+        if (pRoot == nullptr) return nullptr;
+        TestScreen* pScreen = TestScreen::create();
+        pRoot->changeScene(pScreen, false);
+        mpAudio->clear();
+        return pScreen;
+    }
+
+    App::Scene::Main::Scene* root() const { return App::Scene::Main::Scene::getInstance(); }
+    Engine::Widget* find(const std::string& name) const {
+        return root() != nullptr ? Library::Ui::Utility::searchChildByName(root(), name) : nullptr;
+    }
+
+    // A touch that begins and ends at the centre of the node, through the
+    // engine's dispatch, as a player's tap.
+    void tap(const Engine::Node* pNode, bool isCancelled = false) {
+        const Engine::Size& size = pNode->getContentSize();
+        Engine::Vec2 at = pNode->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+        Engine::EventDispatcher* pDispatcher = Engine::Director::getInstance()->getEventDispatcher();
+        pDispatcher->dispatchTouchBegan(at);
+        if (isCancelled) {
+            pDispatcher->dispatchTouchCancelled();
+        } else {
+            pDispatcher->dispatchTouchEnded(at);
+        }
+    }
+
+    StoreFolder mFolder;
+    std::string mResources;
+    RecordingAudioBackend* mpAudio = nullptr;
+    std::string mPreviousRoot;
+    std::vector<std::string> mPreviousSearchPaths;
+    std::string mPreviousWritablePath;
+};
+
+}  // namespace TestSupport

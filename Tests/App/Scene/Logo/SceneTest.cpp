@@ -1,0 +1,33 @@
+#include "App/Scene/Logo/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include "App/Scene/Main/RootSceneFixture.h"
+
+class LogoSceneTest : public TestSupport::RootSceneFixture {};
+
+// The test logo lasts one second; the loading overlay then covers the
+// screen and stays through the hand-over 0.1 seconds later.
+TEST_F(LogoSceneTest, LoadingCoversTheScreenOnlyAfterTheLogoHasPlayed) {
+    ASSERT_NE(startRoot(), nullptr);
+    App::Scene::Base* pLogo = root()->getSceneList().at(0);
+    EXPECT_EQ(pLogo->getName(), "SceneBase");
+
+    advance(0.9f);
+    EXPECT_FALSE(find("Spinner")->isVisible());
+    EXPECT_TRUE(find("Panel")->isEnabled());
+
+    advance(0.15f);
+    EXPECT_TRUE(find("Spinner")->isVisible());
+    EXPECT_FALSE(find("Panel")->isEnabled());
+    // A button put on the screen now does not react.
+    TestSupport::TestScreen* pScreen = TestSupport::TestScreen::create();
+    root()->pushScene(pScreen, false);
+    tap(pScreen->mpButton);
+    EXPECT_EQ(pScreen->mTapCount, 0);
+    root()->popScene(false);
+
+    advance(0.2f);
+    EXPECT_TRUE(find("Spinner")->isVisible());
+    EXPECT_FALSE(find("Panel")->isEnabled());
+}

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "App/Scene/Action/Constant.h"
 #include "Engine/Widget/Layout.h"
 
 namespace Library {
@@ -78,7 +79,7 @@ protected:
     float mMoveSpeedX = 0.0f;
     float mMoveSpeedY = 0.0f;
     float mAccelX = 0.0f;
-    float mAccelY = 0.0f;
+    float mAccelY = GRAVITY;
     float mSpeedRateSecond = 0.0f;
     float mSpeedRate = 1.0f;
     bool mIsKnockBack = false;

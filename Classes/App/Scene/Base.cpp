@@ -11,33 +11,51 @@ bool Base::init() {
     return true;
 }
 
-void Base::changeScene(Base* pScene, bool isSound) { Main::Scene::getInstance()->changeScene(pScene, isSound); }
+// The shortcuts do nothing before the root scene exists (a screen built on
+// its own, in a tool or a test).
+void Base::changeScene(Base* pScene, bool isSound) {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->changeScene(pScene, isSound);
+}
 
-void Base::pushScene(Base* pScene, bool isSound) { Main::Scene::getInstance()->pushScene(pScene, isSound); }
+void Base::pushScene(Base* pScene, bool isSound) {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->pushScene(pScene, isSound);
+}
 
-void Base::popScene(bool isSound) { Main::Scene::getInstance()->popScene(isSound); }
+void Base::popScene(bool isSound) {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->popScene(isSound);
+}
 
-void Base::showSpinner() { Main::Scene::getInstance()->showSpinner(); }
+void Base::showSpinner() {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->showSpinner();
+}
 
-void Base::hideSpinner() { Main::Scene::getInstance()->hideSpinner(); }
+void Base::hideSpinner() {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->hideSpinner();
+}
 
-void Base::showLoading() { Main::Scene::getInstance()->showLoading(); }
+void Base::showLoading() {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->showLoading();
+}
 
-void Base::hideLoading() { Main::Scene::getInstance()->hideLoading(); }
+void Base::hideLoading() {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->hideLoading();
+}
 
 void Base::showConnectErrorPopup(const std::function<void()>& callback) {
-    Main::Scene::getInstance()->showConnectErrorPopup(callback);
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->showConnectErrorPopup(callback);
 }
 
 void Base::showNgWordPopup(const std::function<void()>& callback) {
-    Main::Scene::getInstance()->showNgWordPopup(callback);
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->showNgWordPopup(callback);
 }
 
 void Base::showUserNameAlreadyRegistedPopup(const std::function<void()>& callback) {
-    Main::Scene::getInstance()->showUserNameAlreadyRegistedPopup(callback);
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->showUserNameAlreadyRegistedPopup(callback);
 }
 
-void Base::hidePopup() { Main::Scene::getInstance()->hidePopup(); }
+void Base::hidePopup() {
+    if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->hidePopup();
+}
 
 }  // namespace Scene
 }  // namespace App

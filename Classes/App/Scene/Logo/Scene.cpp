@@ -29,6 +29,8 @@ bool Scene::init() {
     addChild(mpUi);
     mpUi->play(false);
     mpUi->setActionEndCallback([this]() { onLogoEnd(); });
+    // A logo without a timeline never reaches its end: go on at once.
+    if (mpUi->getTimeline() == nullptr) onLogoEnd();
     return true;
 }
 

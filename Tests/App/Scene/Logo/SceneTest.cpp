@@ -31,3 +31,10 @@ TEST_F(LogoSceneTest, LoadingCoversTheScreenOnlyAfterTheLogoHasPlayed) {
     EXPECT_TRUE(find("Spinner")->isVisible());
     EXPECT_FALSE(find("Panel")->isEnabled());
 }
+
+TEST_F(LogoSceneTest, LogoWithoutTimelineGoesOnAtOnce) {
+    writeResource("Ui/Layer/Orvane.csb", "{}");
+    ASSERT_NE(startRoot(), nullptr);
+    frame();
+    EXPECT_TRUE(find("Spinner")->isVisible());
+}

@@ -224,9 +224,11 @@ void HttpClient::runWorker() {
             }
             mAnswers.push_back({job.mpRequest, response});
             --mInFlightCount;
+            // Posted before the answer can be seen as ready, so that the tick
+            // after a successful waitForAnswer always delivers it.
+            postDispatch();
         }
         mAnswerCondition.notify_all();
-        postDispatch();
     }
 }
 

@@ -106,6 +106,23 @@ TEST_F(HttpClientTest, AnswerWithAnErrorStatusCountsAsReceivedAndArrivesOnTheNex
     EXPECT_EQ(server.getRequests()[0].target, "/orvanesystem/api/utils/nowtime/");
 }
 
+// A host with a virtual clock counts on it: once the wait says an answer is
+// ready, the very next tick runs its callback, every time.
+TEST_F(HttpClientTest, EveryAnswerReportedReadyIsDeliveredByTheNextTick) {
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply;
+        reply.body = "{}";
+        return reply;
+    });
+    for (int i = 0; i < 40; ++i) {
+        Outcome outcome;
+        send(server.getBaseUrl(), HttpRequest::Type::GET, "", outcome);
+        ASSERT_TRUE(mpClient->waitForAnswer(10.0));
+        frame();
+        ASSERT_EQ(outcome.calls, 1) << "exchange " << i;
+    }
+}
+
 TEST_F(HttpClientTest, PostSendsTheBodyByteForByte) {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply(); });
     const std::string body = "param0=2&param1=+-+-a==&param2=%20 x";

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <vector>
+
+#include "App/Scene/Action/Boost.h"
+#include "App/Scene/Action/Distance.h"
+#include "App/Scene/Action/Life.h"
+#include "App/Scene/Base.h"
+#include "App/Scene/Result/Data.h"
+#include "Engine/Base/Types.h"
+
+namespace Engine {
+class LayerColor;
+class Text;
+class Widget;
+}  // namespace Engine
+
+namespace Library {
+namespace Ui {
+class Ui;
+}
+}  // namespace Library
+
+namespace App {
+namespace Data {
+struct Hero;
+}
+
+namespace Scene {
+namespace Action {
+
+class Attack;
+class Bg;
+class Coin;
+class GameOver;
+class Hero;
+class Item;
+class Land;
+class Monster;
+class Pause;
+
+// Tag of the action that delays the end decision after a run has ended.
+constexpr int END_DELAY_ACTION_TAG = 0x456e;
+// Tag of the fade sequence of a stage change.
+constexpr int CHANGE_STAGE_ACTION_TAG = 0x4368;
+
+// One run of the game: the world panels scrolled by a camera, the hero and
+// the units of the current stage, the read-outs, the counters and the
+// overlays, from the first step to the hand-over to the result screen.
+class Scene : public Base {
+public:
+    static Scene* create();
+    bool init() override;
+
+    // Once, before the screen is shown.
+    void setHero(const Data::Hero* pHero);
+    // Schedules the per-frame step; the tutorial's close calls it.
+    void start();
+    void pauseAction();
+    void resumeAction();
+    // The run has ended (fall or deadly hit); the decision follows 1.6 s
+    // later, even while the scene is paused.
+    void end();
+    void revival();
+    void changeResultScene();
+
+    // Stage building and the change between stages.
+    void setStage(int stage);
+    void setMap(int stage);
+    void setMonster(int stage);
+    void changeStage();
+
+    // Places the world panels so that the camera point shows at the centre
+    // of the play area.
+    void setCamera(const Engine::Vec2& camera);
+    void addAttack(const Engine::Vec2& position);
+    void placeCoin(const Engine::Vec2& position);
+    // Throws count coins from the position, one every 0.1 s.
+    void dropCoin(const Engine::Vec2& position, int count);
+    void setCoin(int coinNum);
+    void setScore(int point);
+    void setCombo(int combo);
+    void checkCollision();
+
+    // The per-frame step.
+    void update(float dt) override;
+
+    // (stage × ADD_SPEED_PER_STAGE + 100) / 100: 1.0 at stage 0, 1.1 at 1 …
+    float getStageSpeedRate() const;
+    // Time of the white fade at the end of the current stage.
+    float getChangeStageFadeInSecond();
+
+    Hero* getHero() const { return mpHero; }
+    Land* getLand() const { return mpLand; }
+    Bg* getBg(int kind, int time) const { return mpBgList[kind][time]; }
+    GameOver* getGameOver() const { return mpGameOver; }
+    Pause* getPause() const { return mpPause; }
+    Engine::LayerColor* getFadeLayer() const { return mpFadeLayer; }
+    Library::Ui::Ui* getUi() const { return mpUi; }
+    const std::vector<Attack*>& getAttackList() const { return mAttackList; }
+    const std::vector<Monster*>& getMonsterList() const { return mMonsterList; }
+    const std::vector<Coin*>& getCoinList() const { return mCoinList; }
+    const std::vector<Item*>& getItemList() const { return mItemList; }
+    const Distance& getDistanceInfo() const { return mDistanceInfo; }
+    const Boost& getBoostGauge() const { return mBoostGauge; }
+    int getCoinNum() const { return mCoinNum; }
+    int getPoint() const { return mPoint; }
+    int getTotalScore() const { return mTotalScore; }
+    int getCombo() const { return mCombo; }
+    int getComboMax() const { return mComboMax; }
+    int getKillNum() const { return mKillNum; }
+    int getStage() const { return mStage; }
+    int getRevivalNum() const { return mRevivalNum; }
+    bool isChangeStage() const { return mIsChangeStage; }
+    bool isEnd() const { return mIsEnd; }
+    bool isStarted() const { return mIsStarted; }
+    // Set once the run has been handed over; the figures it handed.
+    bool isLeft() const { return mIsLeft; }
+    const Result::Data& getResultData() const { return mResultData; }
+
+protected:
+    Scene() = default;
+
+    bool initLayout();
+    void initOverlays();
+    void onAttack();
+    void onJump();
+    void onBoost();
+    void onPause();
+    // Controls act only while the run is going on.
+    bool isControllable() const;
+    void decideEnd();
+    void switchStage();
+    void bookKill(Monster* pMonster, bool isGauge);
+    void takeCoin(Coin* pCoin);
+    Engine::Widget* getPanel(const char* name) const;
+    void forEachPausable(bool isPause);
+
+    Library::Ui::Ui* mpUi = nullptr;
+    Pause* mpPause = nullptr;
+    GameOver* mpGameOver = nullptr;
+    Engine::LayerColor* mpFadeLayer = nullptr;
+    Bg* mpBgList[2][3] = {};
+    Land* mpLand = nullptr;
+    Hero* mpHero = nullptr;
+    std::vector<Attack*> mAttackList;
+    std::vector<Monster*> mMonsterList;
+    std::vector<Coin*> mCoinList;
+    std::vector<Item*> mItemList;
+    Distance mDistanceInfo;
+    Life mLifeInfo;
+    Boost mBoostGauge;
+    int mCoinNum = 0;
+    int mPoint = 0;
+    int mTotalScore = 0;
+    int mCombo = 0;
+    int mComboMax = 0;
+    int mKillNum = 0;
+    int mStage = 0;
+    int mRevivalNum = 1;
+    bool mIsChangeStage = false;
+    bool mIsEnd = false;
+
+    // Panels looked up once at creation, so that the frame step searches
+    // nothing.
+    Engine::Widget* mpScrollPanel = nullptr;
+    Engine::Widget* mpBgPanel = nullptr;
+    Engine::Widget* mpLandPanel = nullptr;
+    Engine::Widget* mpHeroPanel = nullptr;
+    Engine::Widget* mpMonsterPanel = nullptr;
+    Engine::Widget* mpCoinPanel = nullptr;
+    Engine::Widget* mpPopupPanel = nullptr;
+    Engine::Widget* mpAttackButton = nullptr;
+    Engine::Widget* mpJumpButton = nullptr;
+    Engine::Text* mpCoinText = nullptr;
+    Engine::Text* mpScoreText = nullptr;
+    Engine::Text* mpComboText = nullptr;
+    // The collision pass's sorted copy of the monster list, reused.
+    std::vector<Monster*> mSortedMonsterList;
+    // Values last written to the labels, so that a label is rewritten only
+    // when its number changes.
+    int mShownCoinNum = -1;
+    int mShownScore = -1;
+    int mShownCombo = -1;
+    bool mIsStarted = false;
+    bool mIsLeft = false;
+    Result::Data mResultData;
+};
+
+}  // namespace Action
+}  // namespace Scene
+}  // namespace App

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "App/Data/HeroList.h"
 #include "App/Scene/Action/Attack.h"
 #include "App/Scene/Action/Hero.h"
 #include "App/Scene/Action/Land.h"
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Layout/Timeline.h"
 #include "Library/Ui/Ui.h"
+#include "Support/RecordingAudioBackend.h"
+#include "Support/SoundFiles.h"
 #include "UnitFixture.h"
 
 using App::Scene::Action::Attack;
@@ -347,4 +351,68 @@ TEST_F(HeroTest, BodyRectangleByCatalogueIndexAndTheAttackHeMakes) {
         EXPECT_EQ(attack->getAtk(), App::Data::HeroList::at(c.index)->mAtk);
         EXPECT_EQ(attack->getLand(), mpLand);
     }
+}
+
+namespace {
+
+// The hero with a recording sound output and the gameplay effects in the
+// package.
+class HeroSoundTest : public HeroTest {
+protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        for (const char* path : {"Sounds/ogg/se_jump.ogg", "Sounds/ogg/se_land.ogg", "Sounds/ogg/se_attack.ogg",
+                                 "Sounds/ogg/se_damage.ogg", "Sounds/ogg/se_boost.ogg", "Sounds/ogg/se_speedup.ogg",
+                                 "Sounds/ogg/se_speeddown.ogg"}) {
+            TestSupport::SoundFiles::write(mRoot.string(), path, TestSupport::SoundFiles::vorbis(44100, 4410));
+        }
+        mpAudio = TestSupport::RecordingAudioBackend::install(mRoot.string());
+    }
+    void TearDown() override {
+        Engine::AudioEngine::end();
+        HeroTest::TearDown();
+    }
+
+    TestSupport::RecordingAudioBackend* mpAudio = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HeroSoundTest, EachMoveSoundsOnceAndStandingIsSilent) {
+    addBlock(-500.0f, 0.0f, 40000.0f);
+    Hero* hero = makeHero(0.0f);
+
+    step(hero, 60);
+    EXPECT_TRUE(mpAudio->started().empty()) << "re-landing every frame makes no sound";
+
+    struct Case {
+        const char* move;
+        void (*act)(Hero*);
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"jump", [](Hero* h) { h->jump(); }, "Sounds/ogg/se_jump.ogg"},
+        {"attack", [](Hero* h) { h->attack(); }, "Sounds/ogg/se_attack.ogg"},
+        {"damage", [](Hero* h) { h->damage(1); }, "Sounds/ogg/se_damage.ogg"},
+        {"speed up", [](Hero* h) { h->dash(1.5f); }, "Sounds/ogg/se_speedup.ogg"},
+        {"slow down", [](Hero* h) { h->dash(0.5f); }, "Sounds/ogg/se_speeddown.ogg"},
+        {"boost", [](Hero* h) { h->boost(); }, "Sounds/ogg/se_boost.ogg"},
+    };
+    for (const Case& c : cases) {
+        mpAudio->clear();
+        c.act(hero);
+        EXPECT_EQ(mpAudio->started(), std::vector<std::string>{c.sound}) << c.move;
+    }
+
+    // A jump ends in one landing sound when the feet touch the ground.
+    Hero* jumper = makeHero(100.0f, 1);
+    jumper->jump();
+    mpAudio->clear();
+    int frames = 0;
+    while (jumper->getState() != Unit::STATE_RUN && frames < 600) {
+        jumper->update(FRAME_60);
+        ++frames;
+    }
+    step(jumper, 30);
+    EXPECT_EQ(mpAudio->started(), std::vector<std::string>{"Sounds/ogg/se_land.ogg"});
 }

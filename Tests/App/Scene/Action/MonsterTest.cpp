@@ -98,7 +98,9 @@ TEST_F(MonsterTest, DeadlyHitPlaysTheDefeatThenCallsBackAndLeaves) {
 
         for (int i = 0; i < 40; ++i) tick(1.0f / 60.0f);
         EXPECT_EQ(removed, c.hasCallback ? 1 : 0);
-        if (c.hasCallback) EXPECT_TRUE(wasAttached) << "the callback runs before the monster leaves";
+        if (c.hasCallback) {
+            EXPECT_TRUE(wasAttached) << "the callback runs before the monster leaves";
+        }
         EXPECT_LT(Engine::Node::getLiveNodeCount(), before) << "the monster is destroyed";
     }
 }

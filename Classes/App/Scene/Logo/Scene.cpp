@@ -1,6 +1,8 @@
 #include "App/Scene/Logo/Scene.h"
 
 #include "App/Resource/FilePath.h"
+#include "App/Scene/Action/Scene.h"
+#include "App/Scene/Login/Scene.h"
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/Sequence.h"
@@ -41,13 +43,11 @@ void Scene::onLogoEnd() {
 }
 
 void Scene::handOver() {
-    // Still to come from the gameplay and menu screens, in this order:
-    //   Scene::Action::Scene::create();  built and dropped at once: its
-    //       creation loads the run's pictures, sounds and layouts ahead, so
-    //       that the first run starts without that wait;
-    //   changeScene(Scene::Login::Scene::create(), false);
-    // Until then the flow ends here, under the loading overlay, which the
-    // login screen hides.
+    // Built and dropped at once: its creation loads the run's pictures,
+    // sounds and layouts, so that the first run starts without that wait.
+    Action::Scene::create();
+    // The loading overlay stays up; the login screen hides it.
+    changeScene(Login::Scene::create(), false);
 }
 
 }  // namespace Logo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "App/Scene/Login/Scene.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 
 class LogoSceneTest : public TestSupport::RootSceneFixture {};
@@ -12,6 +13,7 @@ TEST_F(LogoSceneTest, LoadingCoversTheScreenOnlyAfterTheLogoHasPlayed) {
     ASSERT_NE(startRoot(), nullptr);
     App::Scene::Base* pLogo = root()->getSceneList().at(0);
     EXPECT_EQ(pLogo->getName(), "SceneBase");
+    pLogo->retain();
 
     advance(0.9f);
     EXPECT_FALSE(find("Spinner")->isVisible());
@@ -27,9 +29,17 @@ TEST_F(LogoSceneTest, LoadingCoversTheScreenOnlyAfterTheLogoHasPlayed) {
     EXPECT_EQ(pScreen->mTapCount, 0);
     root()->popScene(false);
 
-    advance(0.2f);
-    EXPECT_TRUE(find("Spinner")->isVisible());
-    EXPECT_FALSE(find("Panel")->isEnabled());
+    // The hand-over: the run's scene was built and dropped, the login
+    // screen replaced the logo and is now fetching the word list for a new
+    // player (which this test's unreachable server refuses).
+    advance(0.1f);
+    ASSERT_EQ(root()->getSceneList().size(), 1u);
+    EXPECT_NE(dynamic_cast<App::Scene::Login::Scene*>(root()->getSceneList()[0]), nullptr);
+    EXPECT_EQ(pLogo->getParent(), nullptr);
+    pLogo->release();
+    EXPECT_EQ(find("Panel")->getChildrenCount(), 1u);
+    waitForAnswers();
+    EXPECT_TRUE(find("ErrorPopUp")->isVisible());
 }
 
 TEST_F(LogoSceneTest, LogoWithoutTimelineGoesOnAtOnce) {

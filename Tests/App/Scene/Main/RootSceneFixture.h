@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "App/Model/Base.h"
 #include "App/Scene/Base.h"
 #include "App/Scene/Main/Scene.h"
 #include "App/Sound/Utility.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
+#include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/AdKit.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/HostBridge.h"
@@ -129,12 +131,16 @@ protected:
         Engine::HostBridge::getInstance().clear();
         Engine::AdKit::getInstance().clear();
         Library::Advertisement::IMobile::resetForTesting();
+        // Requests fail at once instead of going out of the machine.
+        App::Model::Base::setServerAddress("http://127.0.0.1:1/");
         mpAudio = RecordingAudioBackend::install(mResources);
         App::Sound::Utility::stopBgmAll();
         mpAudio->clear();
     }
 
     void TearDown() override {
+        // No answer of this test may reach the next one.
+        Engine::HttpClient::destroyInstance();
         EngineFixture::TearDown();
         App::Scene::Main::Scene::resetInstanceForTesting();
         App::Sound::Utility::stopBgmAll();
@@ -144,6 +150,7 @@ protected:
         Library::Advertisement::IMobile::resetForTesting();
         Engine::UserDefault::purge();
         Engine::UserDefault::setDirectory("");
+        App::Model::Base::setServerAddress("");
         Engine::FileUtils& files = Engine::FileUtils::getInstance();
         files.setResourceRoot(mPreviousRoot);
         files.setSearchPaths(mPreviousSearchPaths);
@@ -170,6 +177,15 @@ protected:
         pRoot->changeScene(pScreen, false);
         mpAudio->clear();
         return pScreen;
+    }
+
+    // Runs frames until the request in flight has been answered.
+    void waitForAnswers() {
+        Engine::HttpClient* pClient = Engine::HttpClient::getInstance();
+        for (int i = 0; i < 100 && pClient->getPendingCount() > 0; ++i) {
+            pClient->waitForAnswer(5.0);
+            frame();
+        }
     }
 
     App::Scene::Main::Scene* root() const { return App::Scene::Main::Scene::getInstance(); }

@@ -67,6 +67,9 @@ void Hero::set(const ::App::Data::Hero* pData) {
     if (pData == nullptr) return;
     Unit::set(pData->createAnimation());
 
+    // A hero set again keeps only the overlays of his new entry.
+    if (mpBoostUi != nullptr) removeChild(mpBoostUi, true);
+    if (mpSpeedUi != nullptr) removeChild(mpSpeedUi, true);
     mpBoostUi = pData->createBoostAnimation();
     if (mpBoostUi != nullptr) {
         addChild(mpBoostUi);

@@ -353,6 +353,17 @@ TEST_F(HeroTest, BodyRectangleByCatalogueIndexAndTheAttackHeMakes) {
     }
 }
 
+TEST_F(HeroTest, SetAgainReplacesTheBodyAndBothOverlays) {
+    addBlock(-500.0f, 0.0f, 20000.0f);
+    Hero* hero = makeHero(0.0f, 0);
+    ASSERT_EQ(hero->getChildrenCount(), 3);
+    hero->set(App::Data::HeroList::at(6));
+    EXPECT_EQ(hero->getChildrenCount(), 3);
+    EXPECT_EQ(hero->getHp(), 5);
+    EXPECT_EQ(hero->getAtk(), 3);
+    EXPECT_EQ(hero->getBodyRect(), Engine::Rect(-80.0f, 20.0f, 160.0f, 350.0f));
+}
+
 namespace {
 
 // The hero with a recording sound output and the gameplay effects in the

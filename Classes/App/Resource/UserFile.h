@@ -20,6 +20,8 @@ inline constexpr const char* USER_FILE_KEY_RECORD = "E";
 inline constexpr const char* USER_FILE_KEY_OTHER_APP_VIEW = "F";
 inline constexpr const char* USER_FILE_KEY_HERO_FLAG = "G";
 inline constexpr const char* USER_FILE_KEY_REVIEW = "H";
+// Coins of runs not yet written to the server's coin counter (integer).
+inline constexpr const char* USER_FILE_KEY_UNPAID_COIN = "I";
 
 // Written under USER_FILE_KEY_VERSION with every save; nothing reads it yet.
 inline constexpr int USER_FILE_VERSION = 100;

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+
+#include "App/Data/Score.h"
+#include "App/Scene/Base.h"
+
+namespace App {
+namespace Data {
+class Ranking;
+}
+}  // namespace App
+namespace Library {
+namespace Ui {
+class Ui;
+}
+}  // namespace Library
+
+namespace App {
+namespace Scene {
+namespace Ranking {
+
+// Nodes of the ranking layouts: the screen, its own-entry panel and a row.
+inline constexpr const char* UI_SCORE_BUTTON = "TabScore";
+inline constexpr const char* UI_DISTANCE_BUTTON = "TabDistance";
+inline constexpr const char* UI_KILL_BUTTON = "TabKills";
+inline constexpr const char* UI_PREV_BUTTON = "Prev";
+inline constexpr const char* UI_NEXT_BUTTON = "Next";
+inline constexpr const char* UI_SELF_BUTTON = "MyRank";
+inline constexpr const char* UI_MY_RANKING_BUTTON = "MyRank";
+inline constexpr const char* UI_BACK_BUTTON = "BtnBack";
+inline constexpr const char* UI_HEADER_PANEL = "ImageHeader";
+inline constexpr const char* UI_TYPE_NAME = "Score";
+inline constexpr const char* UI_RANKING_LIST_VIEW = "ListViewRecord";
+inline constexpr const char* UI_RANKING_PARENT_PANEL = "Panel";
+inline constexpr const char* UI_RANKING_SCORE_PANEL = "Panel";
+inline constexpr const char* UI_MY_SCORE_PANEL = "MyInfo";
+inline constexpr const char* UI_MY_NAME_TEXT = "Name";
+inline constexpr const char* UI_MY_TYPE_TEXT = "Score";
+inline constexpr const char* UI_MY_SCORE_TEXT = "ScoreNum";
+inline constexpr const char* UI_MY_ORDER_TEXT = "Rank";
+inline constexpr const char* UI_IMAGE = "Background";
+inline constexpr const char* UI_ORDER_TEXT = "RankNum";
+inline constexpr const char* UI_NAME_TEXT = "Name";
+inline constexpr const char* UI_SCORE_TEXT = "Score";
+inline constexpr const char* UI_HERO_PANEL = "PanelChara";
+
+// Kinds of ranking, as the server numbers them from 0.
+inline constexpr int RANKING_TYPE_SCORE = 0;
+inline constexpr int RANKING_TYPE_DISTANCE = 1;
+inline constexpr int RANKING_TYPE_KILL = 2;
+// Rows of a page; one entry more is asked for to learn whether a next page
+// exists.
+inline constexpr int RANKING_PAGE_ROW_NUM = 10;
+// Every this many openings of the screen in a process, an interstitial.
+inline constexpr int RANKING_INTERSTITIAL_INTERVAL = 3;
+
+// The online rankings by points, distance and monsters defeated, ten rows a
+// page, with the player's own entry in its panel and its row tinted.
+class Scene : public Base {
+public:
+    static Scene* create();
+    bool init() override;
+
+    bool initUi();
+    void showScoreRanking();
+    void showDistanceRanking();
+    void showKillRanking();
+    // Loads the page; the page and the paging flags change only when both
+    // answers have come.
+    void connect(int kind, int page);
+    // Loads the page that holds the player's own entry (page 0 without one).
+    void connectSelfPage(int kind);
+    void initMyScore(int kind);
+    void setMyScore(const Data::Score* pScore, int kind);
+    void setRanking(const Data::Ranking* pRanking, int kind, int64_t myId);
+
+    int getRankingType() const { return mRankingType; }
+    int getPage() const { return mPage; }
+    bool hasPrevPage() const { return mHasPrevPage; }
+    bool hasNextPage() const { return mHasNextPage; }
+    const Data::Score& getMyScore() const { return mMyScore; }
+
+    // Openings since the last interstitial (process-wide).
+    static int getOpenCount() { return mOpenCount; }
+    static void resetOpenCountForTesting() { mOpenCount = 0; }
+
+protected:
+    Scene();
+
+private:
+    void showRanking(int kind, const char* title);
+    // A page of -1 asks for the page of the own entry.
+    void load(int kind, int page);
+    void onRanking(const Data::Ranking* pRanking, int kind, int page, bool hasMyScore);
+    Engine::Node* getRowPanel(int number) const;
+    void setMyText(const char* name, const std::string& text);
+
+    static int mOpenCount;
+    Library::Ui::Ui* mpUi;
+    int mRankingType;
+    Data::Score mMyScore;
+    int mPage;
+    bool mHasPrevPage;
+    bool mHasNextPage;
+};
+
+}  // namespace Ranking
+}  // namespace Scene
+}  // namespace App

@@ -1,0 +1,140 @@
+#include "App/Scene/Result/Scene.h"
+
+#include "App/Data/Record.h"
+#include "App/Data/Score.h"
+#include "App/Model/Ranking.h"
+#include "App/Resource/FilePath.h"
+#include "App/Resource/UserFile.h"
+#include "App/Scene/Main/Scene.h"
+#include "App/Scene/Option/Scene.h"
+#include "App/Scene/Ranking/Scene.h"
+#include "App/Scene/Result/BestScorePopup.h"
+#include "App/Scene/Result/CoinPayout.h"
+#include "App/Scene/Status/Scene.h"
+#include "Engine/Widget/Text.h"
+#include "Library/Advertisement/AdMob.h"
+#include "Library/Advertisement/IMobile.h"
+#include "Library/Ui/Ui.h"
+#include "Library/Ui/Utility.h"
+#include "Library/Utility/Utility.h"
+
+namespace App {
+namespace Scene {
+namespace Result {
+
+namespace {
+using TouchEventType = Engine::Widget::TouchEventType;
+
+// Every button of the screen acts once, when the touch ends on it.
+void onEnded(Engine::Widget* pWidget, const std::function<void()>& action) {
+    Library::Ui::Utility::setTouchCallback(pWidget, [action](TouchEventType type) {
+        if (type == TouchEventType::ENDED) action();
+    });
+}
+}  // namespace
+
+int Scene::mShowCount = 0;
+
+Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr) {}
+
+Scene* Scene::create() {
+    Scene* pScene = new Scene();
+    if (pScene->init()) {
+        pScene->autorelease();
+        return pScene;
+    }
+    delete pScene;
+    return nullptr;
+}
+
+bool Scene::init() {
+    if (!Base::init()) return false;
+    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_RESULT_SCENE);
+    if (mpUi == nullptr) return false;
+    addChild(mpUi);
+
+    // Still to come with the select and action screens: "BtnBack" changes
+    // to a new select screen (with sound) and asks it for its review popup;
+    // "BtnRetry" changes to a new run of the hero of mData.
+    onEnded(mpUi->searchChildByName(UI_RANKING_BUTTON), []() { pushScene(Ranking::Scene::create(), true); });
+    onEnded(mpUi->searchChildByName(UI_STATUS_BUTTON), []() { pushScene(Status::Scene::create(), true); });
+    onEnded(mpUi->searchChildByName(UI_APP_BUTTON), []() { Library::Advertisement::IMobile::showWall(); });
+    onEnded(mpUi->searchChildByName(UI_OPTION_BUTTON), []() { pushScene(Option::Scene::create(), true); });
+    return true;
+}
+
+void Scene::set(const Data* pData) {
+    if (pData == nullptr) return;
+    mData = *pData;
+    setText(UI_SCORE_TEXT, mData.mScore);
+    setText(UI_DISTANCE_TEXT, mData.mDistance);
+    setText(UI_KILL_COUNT_TEXT, mData.mKillNum);
+    setText(UI_COIN_TEXT, mData.mCoinNum);
+
+    Main::Scene* pRoot = Main::Scene::getInstance();
+    ::App::Data::Score score;
+    score.mName = pRoot->getGlobalUserData()->mUserName;
+    score.mScore1 = mData.mScore;
+    score.mScore2 = mData.mDistance;
+    score.mScore3 = mData.mKillNum;
+    score.mScore4 = mData.mComboMax;
+    score.mScore5 = Library::Utility::itoa(mData.mHeroId, false);
+    score.mModified.setNow();
+
+    ::App::Data::Record record = *pRoot->getGlobalRecordData();
+    const bool isBestScore =
+        record.mRanking.getNum() == 0 || score.mScore1 > record.mRanking.at(0)->mScore1;
+    if (record.addScore(&score, mData.mCoinNum)) {
+        pRoot->setGlobalRecordData(&record);
+        Resource::UserFile::setRecordData(&record);
+        if (isBestScore) showBestScorePopup(score);
+    }
+
+    payCoin();
+
+    setText(UI_COIN_MAX_TEXT, record.mCoinMax);
+    setText(UI_COIN_TOTAL_TEXT, record.mCoinTotal);
+}
+
+void Scene::setVisible(bool isVisible) {
+    Base::setVisible(isVisible);
+    if (!isVisible) return;
+    ++mShowCount;
+    if (mShowCount >= RESULT_INTERSTITIAL_INTERVAL) {
+        Library::Advertisement::AdMob::showInterstitial();
+        mShowCount = 0;
+    }
+}
+
+void Scene::showBestScorePopup(const ::App::Data::Score& score) {
+    mpBestScorePopup = BestScorePopup::create();
+    if (mpBestScorePopup == nullptr) return;
+    addChild(mpBestScorePopup);
+    mpBestScorePopup->setRegistCallback([this, score]() {
+        showSpinner();
+        // The spinner disables the screen until the answer, so the screen
+        // and its popup are still there when it comes.
+        Model::Ranking::push(&score, [this](int64_t) {
+            hideSpinner();
+            if (mpBestScorePopup != nullptr) mpBestScorePopup->setVisible(false);
+        });
+    });
+}
+
+void Scene::payCoin() {
+    // The run's coins are saved as unpaid first, so that a failed request,
+    // or the game ending before the answer, keeps them for the next payout.
+    CoinPayout::addUnpaidCoinNum(mData.mCoinNum);
+    showSpinner();
+    CoinPayout::pay([](int) { hideSpinner(); });
+}
+
+void Scene::setText(const char* name, long long value) {
+    if (auto* pText = dynamic_cast<Engine::Text*>(mpUi->searchChildByName(name))) {
+        pText->setString(Library::Utility::itoa(value, false));
+    }
+}
+
+}  // namespace Result
+}  // namespace Scene
+}  // namespace App

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "App/Scene/Base.h"
+#include "App/Scene/Result/Data.h"
+
+namespace App {
+namespace Data {
+class Score;
+}
+}  // namespace App
+namespace Library {
+namespace Ui {
+class Ui;
+}
+}  // namespace Library
+
+namespace App {
+namespace Scene {
+namespace Result {
+
+class BestScorePopup;
+
+// Nodes of the result layout.
+inline constexpr const char* UI_SCORE_TEXT = "ScoreNum";
+inline constexpr const char* UI_DISTANCE_TEXT = "DistanceNum";
+inline constexpr const char* UI_KILL_COUNT_TEXT = "KillsNum";
+inline constexpr const char* UI_COIN_TEXT = "CoinNum";
+inline constexpr const char* UI_COIN_MAX_TEXT = "HighNum";
+inline constexpr const char* UI_COIN_TOTAL_TEXT = "TotalNum";
+inline constexpr const char* UI_SELECT_BUTTON = "BtnBack";
+inline constexpr const char* UI_ACTION_BUTTON = "BtnRetry";
+inline constexpr const char* UI_RANKING_BUTTON = "BtnRanking";
+inline constexpr const char* UI_STATUS_BUTTON = "BtnStatus";
+inline constexpr const char* UI_APP_BUTTON = "BtnFeatured";
+inline constexpr const char* UI_OPTION_BUTTON = "BtnOption";
+
+// Every this many returns to a result screen from a screen pushed over it
+// (over the process), an interstitial is shown.
+inline constexpr int RESULT_INTERSTITIAL_INTERVAL = 3;
+
+// The screen after a run: shows its figures, folds it into the local record
+// and saves that before any request, offers a new best to the online
+// ranking, and pays the run's coins into the server's counter.
+class Scene : public Base {
+public:
+    static Scene* create();
+    bool init() override;
+
+    // The whole processing of the run; called once, right after the screen
+    // has become the current one.
+    void set(const Data* pData);
+    void set(const Data& data) { set(&data); }
+    void setVisible(bool isVisible) override;
+
+    BestScorePopup* getBestScorePopup() const { return mpBestScorePopup; }
+
+    // Returns counted since the last interstitial (process-wide).
+    static int getShowCount() { return mShowCount; }
+    static void resetShowCountForTesting() { mShowCount = 0; }
+
+protected:
+    Scene();
+
+private:
+    void setText(const char* name, long long value);
+    void showBestScorePopup(const ::App::Data::Score& score);
+    void payCoin();
+
+    static int mShowCount;
+    Library::Ui::Ui* mpUi;
+    BestScorePopup* mpBestScorePopup;
+    Data mData;
+};
+
+}  // namespace Result
+}  // namespace Scene
+}  // namespace App

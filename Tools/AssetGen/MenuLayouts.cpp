@@ -1,10 +1,221 @@
 #include "AssetGen/MenuLayouts.h"
 
+#include <string>
+
 #include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/MenuPictures.h"
+#include "AssetGen/MenuStyle.h"
 #include "AssetGen/Package.h"
 
 namespace AssetGen {
 
-void MenuLayouts::write(Package*) {}
+namespace {
+
+using Node = LayoutBuilder::Node;
+using Value = LayoutBuilder::Value;
+using Size = MenuStyle::ButtonSize;
+using Tone = MenuStyle::TextTone;
+
+const double W = MenuStyle::WIDTH;
+const double H = MenuStyle::HEIGHT;
+const double CX = W / 2;
+const double CY = H / 2;
+
+Node screenRoot(const std::string& name) { return Node::node(name).size(W, H); }
+
+}  // namespace
+
+void MenuLayouts::write(Package* package) {
+    MenuPictures::write(package);
+    writeFrame(package);
+    writeLogo(package);
+    writeTitle(package);
+    writeFirst(package);
+    writeNameCheck(package);
+    writeSelect(package);
+    writeBuyCheck(package);
+    writeReview(package);
+    writePrincess(package);
+    writeResult(package);
+    writeBestScore(package);
+    writeRanking(package);
+    writeRankingRow(package);
+    writeStatus(package);
+    writeStatusRow(package);
+    writeOption(package);
+}
+
+// The root frame: the scene panel every screen goes into, the busy overlay
+// and the message popup above it. "Move" spins the wheel (looped while the
+// spinner is up); "Stop" swaps it for the loading line, once.
+void MenuLayouts::writeFrame(Package* package) {
+    const double popupW = 940;
+    const double popupH = 500;
+    Node back = MenuStyle::window("Back", "panel_popup.png", CX, CY, popupW, popupH);
+    const char* labels[][2] = {
+        {"LabelError", "通信エラーが発生しました。\n電波の良い所でもう一度お試しください。"},
+        {"LabelWarning", "使用できない言葉が含まれています。\n別の名前を入力してください。"},
+        {"LabelOverlap", "その名前はすでに使われています。\n別の名前を入力してください。"},
+    };
+    for (const auto& label : labels) {
+        back.add(MenuStyle::message(label[0], label[1], 40, Tone::DARK, popupW / 2, 300, popupW - 100, 240));
+    }
+    back.add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", popupW / 2, 100));
+
+    LayoutBuilder doc(screenRoot("Frame"));
+    doc.getRoot()
+        .add(Node::panel("Panel").position(0, 0).size(W, H))
+        .add(Node::panel("Spinner")
+                 .position(0, 0)
+                 .size(W, H)
+                 .backgroundColor(0, 0, 0, 120)
+                 .touchEnabled(true)
+                 .add(MenuStyle::picture("Wheel", MenuStyle::common("spinner.png"), CX, CY, 1))
+                 .add(MenuStyle::label("Loading", "Now Loading...", 44, Tone::LIGHT, W - 60, 60, 1).visible(false)))
+        .add(Node::panel("ErrorPopUp")
+                 .position(0, 0)
+                 .size(W, H)
+                 .backgroundColor(0, 0, 0, 150)
+                 .touchEnabled(true)
+                 .add(back));
+    doc.getTimeline()
+        .animation("Move", 0, 60)
+        .animation("Stop", 61, 91)
+        .key("Spinner/Wheel", "rotation", 0, 0)
+        .key("Spinner/Wheel", "rotation", 60, 360)
+        .key("Spinner/Wheel", "visible", 0, true)
+        .key("Spinner/Wheel", "visible", 61, false)
+        .key("Spinner/Loading", "visible", 0, false)
+        .key("Spinner/Loading", "visible", 61, true)
+        .key("Spinner/Loading", "opacity", 61, 0)
+        .key("Spinner/Loading", "opacity", 91, 255);
+    doc.write(package, "Ui/Layer/Frame.csb");
+}
+
+// The maker's mark fades in, holds and fades out; the whole timeline plays once.
+void MenuLayouts::writeLogo(Package* package) {
+    LayoutBuilder doc(screenRoot("Orvane"));
+    doc.getRoot()
+        .add(Node::panel("Back").position(0, 0).size(W, H).backgroundColor(255, 255, 255))
+        .add(Node::node("Mark")
+                 .position(0, 0)
+                 .size(W, H)
+                 .add(MenuStyle::picture("Logo", MenuStyle::common("logo_orvane.png"), CX, 560, 1))
+                 .add(MenuStyle::label("Name", "ORVANE", 72, Tone::DARK, CX, 330, 0.5).textColor(40, 120, 90)));
+    doc.getTimeline()
+        .duration(120)
+        .key("Mark", "opacity", 0, 0)
+        .key("Mark", "opacity", 30, 255)
+        .key("Mark", "opacity", 90, 255)
+        .key("Mark", "opacity", 120, 0)
+        .key("Mark/Logo", "scale", 0, 0.9)
+        .key("Mark/Logo", "scale", 30, 1.0);
+    doc.write(package, "Ui/Layer/Orvane.csb");
+}
+
+// The title: the touch panel "Animation" holds the whole picture; its
+// timeline loops (running hero, bobbing ribbon, blinking prompt).
+void MenuLayouts::writeTitle(Package* package) {
+    const std::string hero = "Ui/Image/animation/yuusya/01/";
+    Node prompt = MenuStyle::window("PromptBack", "panel_dark.png", CX, 110, 820, 96);
+    prompt.add(MenuStyle::label("Prompt", "画面をタップしてスタート", 48, Tone::LIGHT, 410, 48, 0.5));
+
+    Node panel = Node::panel("Animation").position(0, 0).size(W, H).touchEnabled(true);
+    panel.add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::picture("Shadow1", MenuStyle::menu("shadow.png"), 600, 190, 1))
+        .add(MenuStyle::picture("Shadow2", MenuStyle::menu("shadow.png"), 1104, 190, 1))
+        .add(Node::imageView("Hero", hero + "run_a.png").anchor(0.5, 0).position(600, 182).scale(1.3))
+        .add(Node::imageView("Princess", "Ui/Image/animation/princess/walk_a.png")
+                 .anchor(0.5, 0)
+                 .position(1104, 182)
+                 .scale(1.3))
+        .add(Node::imageView("Ribbon", MenuStyle::common("ribbon.png"))
+                 .anchor(0.5, 0.5)
+                 .position(CX, 700)
+                 .add(MenuStyle::label("TitleText", "Brindlemoor", 112, Tone::LIGHT, 500, 124, 0.5)))
+        .add(MenuStyle::picture("Sparkle1", MenuStyle::common("sparkle.png"), 420, 800, 1))
+        .add(MenuStyle::picture("Sparkle2", MenuStyle::common("sparkle.png"), 1290, 610, 1))
+        .add(MenuStyle::picture("Sparkle3", MenuStyle::common("sparkle.png"), 1230, 810, 1))
+        .add(prompt);
+
+    LayoutBuilder doc(screenRoot("Title"));
+    doc.getRoot().add(panel);
+    LayoutBuilder::Timeline& t = doc.getTimeline();
+    t.duration(60).animation("Loop", 0, 60);
+    for (int frame = 0; frame < 60; frame += 10) {
+        const char* pictures[] = {"run_a.png", "run_b.png", "run_c.png"};
+        t.key("Animation/Hero", "image", frame, hero + pictures[(frame / 10) % 3]);
+    }
+    t.key("Animation/Princess", "image", 0, "Ui/Image/animation/princess/walk_a.png")
+        .key("Animation/Princess", "image", 15, "Ui/Image/animation/princess/walk_b.png")
+        .key("Animation/Princess", "image", 30, "Ui/Image/animation/princess/walk_a.png")
+        .key("Animation/Princess", "image", 45, "Ui/Image/animation/princess/walk_b.png")
+        .key("Animation/Ribbon", "position", 0, Value::vec2(CX, 700))
+        .key("Animation/Ribbon", "position", 30, Value::vec2(CX, 716))
+        .key("Animation/Ribbon", "position", 60, Value::vec2(CX, 700))
+        .key("Animation/PromptBack", "opacity", 0, 255)
+        .key("Animation/PromptBack", "opacity", 30, 110)
+        .key("Animation/PromptBack", "opacity", 60, 255);
+    const int offsets[] = {0, 20, 40};
+    for (int i = 0; i < 3; ++i) {
+        std::string node = "Animation/Sparkle" + std::to_string(i + 1);
+        int at = offsets[i];
+        t.key(node, "scale", 0, 0.4);
+        if (at > 0) {
+            t.key(node, "scale", at, 0.4);
+        }
+        t.key(node, "scale", at + 10, 1.2).key(node, "scale", at + 20, 0.4);
+        if (at + 20 < 60) {
+            t.key(node, "scale", 60, 0.4);
+        }
+    }
+    doc.write(package, "Ui/Layer/Title.csb");
+}
+
+// Name entry: a window with the text field and OK.
+void MenuLayouts::writeFirst(Package* package) {
+    const double w = 1000;
+    const double h = 560;
+    Node window = MenuStyle::window("Window", "panel_popup.png", CX, 500, w, h);
+    window.add(MenuStyle::label("Message", "プレイヤーの名前を決めてください", 44, Tone::DARK, w / 2, 470, 0.5))
+        .add(MenuStyle::window("FieldBack", "panel_row.png", w / 2, 335, 660, 110))
+        .add(Node::textField("TextField")
+                 .anchor(0.5, 0.5)
+                 .position(w / 2, 335)
+                 .size(600, 80)
+                 .set("placeholder", "タップして入力")
+                 .fontSize(48)
+                 .textColor(66, 33, 11)
+                 .set("placeholderColor", Value::rgb(66, 33, 11))
+                 .set("maxLength", 8))
+        .add(MenuStyle::label("Note", "8文字まで入力できます", 30, Tone::SOFT, w / 2, 240, 0.5))
+        .add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", w / 2, 110));
+
+    LayoutBuilder doc(screenRoot("First"));
+    doc.getRoot()
+        .add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("Header", "HeaderText", "ようこそ！"))
+        .add(window);
+    doc.write(package, "Ui/Layer/First.csb");
+}
+
+// Name confirmation: the name, OK and cancel.
+void MenuLayouts::writeNameCheck(Package* package) {
+    const double w = 1000;
+    const double h = 560;
+    Node window = MenuStyle::window("Window", "panel_popup.png", CX, 500, w, h);
+    window.add(MenuStyle::label("Message", "この名前でよろしいですか？", 44, Tone::DARK, w / 2, 470, 0.5))
+        .add(MenuStyle::window("NameBack", "panel_row.png", w / 2, 330, 660, 120))
+        .add(MenuStyle::label("Name", "", 56, Tone::DARK, w / 2, 330, 0.5))
+        .add(MenuStyle::button("BtnCancel", "grey", Size::MEDIUM, "キャンセル", w / 2 - 200, 110))
+        .add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", w / 2 + 200, 110));
+
+    LayoutBuilder doc(screenRoot("NameCheck"));
+    doc.getRoot()
+        .add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("Header", "HeaderText", "名前の確認"))
+        .add(window);
+    doc.write(package, "Ui/Layer/NameCheck.csb");
+}
 
 }  // namespace AssetGen

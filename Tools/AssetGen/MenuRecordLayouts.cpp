@@ -1,0 +1,268 @@
+// The screens around a finished run: result, best score, ranking, status and option.
+#include <string>
+
+#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/MenuLayouts.h"
+#include "AssetGen/MenuStyle.h"
+#include "AssetGen/Package.h"
+
+namespace AssetGen {
+
+namespace {
+
+using Node = LayoutBuilder::Node;
+using Size = MenuStyle::ButtonSize;
+using Tone = MenuStyle::TextTone;
+
+const double W = MenuStyle::WIDTH;
+const double H = MenuStyle::HEIGHT;
+const double CX = W / 2;
+const double CY = H / 2;
+
+const int ROWS = 10;
+const double ROW_H = 124;
+const double ROW_SPACING = 8;
+
+Node screenRoot(const std::string& name) { return Node::node(name).size(W, H); }
+
+Node backButton() { return MenuStyle::iconButton("BtnBack", "back", 96, 880, 0.85); }
+
+// A vertical list of the ten row slots "Panel1".."Panel10", each holding the
+// container "Panel" that receives the row.
+Node recordList(double x, double y, double w, double h) {
+    Node list = Node::listView("ListViewRecord")
+                    .position(x, y)
+                    .size(w, h)
+                    .direction("vertical")
+                    .itemSpacing(ROW_SPACING)
+                    .set("gravity", "center");
+    for (int i = 1; i <= ROWS; ++i) {
+        list.add(Node::panel("Panel" + std::to_string(i))
+                     .size(w - 24, ROW_H)
+                     .add(Node::panel("Panel").position(0, 0).size(w - 24, ROW_H)));
+    }
+    return list;
+}
+
+// A caption on the left and a value on the right of one line of a board.
+void addFigure(Node* board, const std::string& caption, const std::string& valueName, const std::string& unit,
+               double y, double valueRight, double fontSize) {
+    board->add(MenuStyle::label(valueName + "Caption", caption, fontSize * 0.8, Tone::DARK, 60, y, 0));
+    board->add(MenuStyle::label(valueName, "0", fontSize, Tone::ACCENT, valueRight, y, 1));
+    if (!unit.empty()) {
+        board->add(MenuStyle::label(valueName + "Unit", unit, fontSize * 0.7, Tone::DARK, valueRight + 12, y - 4, 0));
+    }
+}
+
+void addIconWithCaption(Node* root, const std::string& name, const std::string& icon, const std::string& caption,
+                        double x, double y) {
+    root->add(MenuStyle::iconButton(name, icon, x, y, 1));
+    root->add(MenuStyle::label(name + "Caption", caption, 26, Tone::LIGHT, x, y - 84, 0.5).textColor(60, 70, 90));
+}
+
+// One half of a switch: the "on" picture while the setting is on, "off" while it is off.
+Node switchButton(const std::string& name, bool isOn, double y) {
+    std::string picture = MenuStyle::common(isOn ? "switch_on.png" : "switch_off.png");
+    return Node::button(name, picture, picture).anchor(0.5, 0.5).position(800, y).set("pressedActionEnabled", false);
+}
+
+}  // namespace
+
+void MenuLayouts::writeResult(Package* package) {
+    const double w = 1040;
+    const double h = 560;
+    Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 650, 480, w, h);
+    addFigure(&board, "スコア", "ScoreNum", "点", 470, 780, 60);
+    addFigure(&board, "きょり", "DistanceNum", "ｍ", 380, 780, 60);
+    addFigure(&board, "げきは", "KillsNum", "体", 290, 780, 60);
+    board.add(Node::imageView("Line", MenuStyle::common("white.png"))
+                  .anchor(0.5, 0.5)
+                  .position(w / 2, 215)
+                  .size(w - 100, 4)
+                  .color(220, 190, 150));
+    board.add(MenuStyle::picture("CoinIcon", MenuStyle::common("ico_coin.png"), 90, 140, 1))
+        .add(MenuStyle::label("CoinNum", "0", 56, Tone::ACCENT, 330, 140, 1))
+        .add(MenuStyle::label("HighCaption", "最高", 30, Tone::SOFT, 400, 140, 0))
+        .add(MenuStyle::label("HighNum", "0", 40, Tone::DARK, 640, 140, 1))
+        .add(MenuStyle::label("TotalCaption", "合計", 30, Tone::SOFT, 700, 140, 0))
+        .add(MenuStyle::label("TotalNum", "0", 40, Tone::DARK, 980, 140, 1))
+        .add(MenuStyle::label("CoinCaption", "今回のコイン", 28, Tone::SOFT, 60, 60, 0));
+
+    LayoutBuilder doc(screenRoot("Result"));
+    Node& root = doc.getRoot();
+    root.add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("Header", "HeaderText", "リザルト"))
+        .add(board)
+        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 420, 104))
+        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 880, 104));
+    addIconWithCaption(&root, "BtnRanking", "ranking", "ランキング", 1370, 640);
+    addIconWithCaption(&root, "BtnStatus", "status", "ステータス", 1560, 640);
+    addIconWithCaption(&root, "BtnOption", "option", "オプション", 1370, 400);
+    addIconWithCaption(&root, "BtnFeatured", "featured", "おすすめ", 1560, 400);
+    doc.write(package, "Ui/Layer/GamePlay/Result.csb");
+}
+
+void MenuLayouts::writeBestScore(Package* package) {
+    const double w = 900;
+    const double h = 520;
+    Node window = MenuStyle::window("Window", "panel_popup.png", CX, CY, w, h);
+    window.add(MenuStyle::picture("Sparkle1", MenuStyle::common("sparkle.png"), 120, 420, 1))
+        .add(MenuStyle::picture("Sparkle2", MenuStyle::common("sparkle.png"), 780, 420, 1))
+        .add(MenuStyle::label("Message", "ベストスコア更新！", 60, Tone::ACCENT, w / 2, 410, 0.5))
+        .add(MenuStyle::label("Question", "ランキングに登録しますか？", 42, Tone::DARK, w / 2, 290, 0.5))
+        .add(MenuStyle::button("BtnNo", "grey", Size::MEDIUM, "しない", w / 2 - 190, 100))
+        .add(MenuStyle::button("BtnYes", "green", Size::MEDIUM, "登録する", w / 2 + 190, 100));
+    LayoutBuilder doc(Node::node("BestScore").size(W, H));
+    doc.getRoot().add(MenuStyle::shade("Shade")).add(window);
+    doc.write(package, "Ui/Layer/GamePlay/BestScore.csb");
+}
+
+// Online ranking: tabs of the three kinds, ten rows, paging and the own entry.
+void MenuLayouts::writeRanking(Package* package) {
+    const double listW = 1200;
+    Node tabs[3] = {Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
+                    Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
+                    Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
+    const char* titles[3] = {"スコア", "距離", "撃破"};
+
+    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", CX, 78, listW, 112);
+    mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 40, 56, 0))
+        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 330, 56, 0))
+        .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 720, 56, 0))
+        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, listW - 40, 56, 1));
+
+    LayoutBuilder doc(screenRoot("Ranking"));
+    Node& root = doc.getRoot();
+    root.add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("ImageHeader", "Score", "スコア"))
+        .add(backButton());
+    for (int i = 0; i < 3; ++i) {
+        root.add(tabs[i]
+                     .anchor(0.5, 0.5)
+                     .position(CX + (i - 1) * 330, 752)
+                     .disabledImage(MenuStyle::common("tab_on.png"))
+                     .title(titles[i], 40)
+                     .titleColor(255, 255, 255)
+                     .set("pressedActionEnabled", false));
+    }
+    root.add(MenuStyle::window("ListBack", "panel_dark.png", CX, 430, listW + 40, 560))
+        .add(recordList(CX - listW / 2, 160, listW, 540))
+        .add(MenuStyle::iconButton("Prev", "prev", 150, 430, 0.9))
+        .add(MenuStyle::iconButton("Next", "next", W - 150, 430, 0.9))
+        .add(mine)
+        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", W - 150, 78));
+    doc.write(package, "Ui/Layer/Ranking/Main.csb");
+}
+
+void MenuLayouts::writeRankingRow(Package* package) {
+    const double w = 1176;
+    LayoutBuilder doc(Node::node("RankingRow").size(w, ROW_H));
+    doc.getRoot()
+        .add(MenuStyle::window("Background", "panel_row.png", w / 2, ROW_H / 2, w, ROW_H))
+        .add(MenuStyle::label("RankNum", "-", 48, Tone::ACCENT, 90, ROW_H / 2, 0.5))
+        .add(Node::panel("PanelChara").position(170, 1).size(110, 122))
+        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 320, ROW_H / 2, 0))
+        .add(MenuStyle::label("Score", "--------", 44, Tone::DARK, w - 50, ROW_H / 2, 1));
+    doc.write(package, "Ui/Layer/Ranking/List.csb");
+}
+
+// The player's own numbers: coins, the six record values and the ten best runs.
+void MenuLayouts::writeStatus(Package* package) {
+    const double boardW = 540;
+    const double boardH = 600;
+    Node board = MenuStyle::window("MyInfo", "panel_popup.png", 60 + boardW / 2, 430, boardW, boardH);
+    struct Section {
+        const char* title;
+        const char* best;
+        const char* total;
+    };
+    const Section sections[] = {{"スコア", "HighScoreNum", "TotalScoreNum"},
+                                {"きょり", "HighDistanceNum", "TotalDistanceNum"},
+                                {"げきは", "HighKillsNum", "TotalKillsNum"}};
+    for (int i = 0; i < 3; ++i) {
+        double top = boardH - 60 - i * 180;
+        board.add(MenuStyle::label(std::string(sections[i].best) + "Title", sections[i].title, 38, Tone::ACCENT, 40,
+                                   top, 0))
+            .add(MenuStyle::label(std::string(sections[i].best) + "Caption", "ベスト", 30, Tone::SOFT, 70, top - 56,
+                                  0))
+            .add(MenuStyle::label(sections[i].best, "", 38, Tone::DARK, boardW - 50, top - 56, 1))
+            .add(MenuStyle::label(std::string(sections[i].total) + "Caption", "合計", 30, Tone::SOFT, 70, top - 110,
+                                  0))
+            .add(MenuStyle::label(sections[i].total, "", 38, Tone::DARK, boardW - 50, top - 110, 1));
+    }
+
+    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", W - 290, 880, 440, 100);
+    coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 56, 50, 1))
+        .add(MenuStyle::label("CoinNum", "", 48, Tone::LIGHT, 404, 50, 1));
+
+    const double listX = 660;
+    const double listW = 990;
+    LayoutBuilder doc(screenRoot("Status"));
+    Node& root = doc.getRoot();
+    root.add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("Header", "HeaderText", "ステータス"))
+        .add(backButton())
+        .add(coins)
+        .add(board)
+        .add(MenuStyle::window("ListBack", "panel_dark.png", listX + listW / 2, 430, listW + 40, boardH));
+    // Column captions over the rows; their x match the row layout.
+    const char* captions[] = {"順位", "スコア", "きょり", "げきは", "コンボ"};
+    const double captionX[] = {60, 360, 560, 730, 890};
+    for (int i = 0; i < 5; ++i) {
+        root.add(MenuStyle::label(std::string("Column") + std::to_string(i + 1), captions[i], 28, Tone::LIGHT,
+                                  listX + captionX[i], 700, 0.5));
+    }
+    root.add(recordList(listX, 150, listW, 530));
+    doc.write(package, "Ui/Layer/Status/Main.csb");
+}
+
+void MenuLayouts::writeStatusRow(Package* package) {
+    const double w = 966;
+    const double y = ROW_H / 2;
+    LayoutBuilder doc(Node::node("StatusRow").size(w, ROW_H));
+    doc.getRoot()
+        .add(MenuStyle::window("Background", "panel_row.png", w / 2, y, w, ROW_H))
+        .add(MenuStyle::label("RankNum", "-", 44, Tone::ACCENT, 60, y, 0.5))
+        .add(Node::panel("PanelChara").position(110, 1).size(110, 122))
+        .add(MenuStyle::label("Score", "--------", 36, Tone::DARK, 440, y, 1))
+        .add(MenuStyle::label("Distance", "--------", 36, Tone::DARK, 630, y, 1))
+        .add(MenuStyle::label("Kills", "--------", 36, Tone::DARK, 800, y, 1))
+        .add(MenuStyle::label("Combo", "--------", 36, Tone::DARK, 950, y, 1));
+    doc.write(package, "Ui/Layer/Status/List.csb");
+}
+
+// Two switches, each a pair of buttons in one place (one of them shown), and
+// the two store buttons.
+void MenuLayouts::writeOption(Package* package) {
+    const double w = 1100;
+    const double h = 600;
+    Node window = MenuStyle::window("Window", "panel_popup.png", CX, 440, w, h);
+    struct Switch {
+        const char* on;
+        const char* off;
+        const char* icon;
+        const char* caption;
+        double y;
+    };
+    const Switch switches[] = {{"MusicOn", "MusicOff", "ico_music.png", "BGM", 470},
+                               {"SoundOn", "SoundOff", "ico_sound.png", "効果音", 320}};
+    for (const Switch& s : switches) {
+        window.add(MenuStyle::window(std::string(s.on) + "Back", "panel_wood.png", 300, s.y, 420, 110))
+            .add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 150, s.y, 0.9))
+            .add(MenuStyle::label(std::string(s.on) + "Caption", s.caption, 46, Tone::LIGHT, 220, s.y, 0))
+            .add(switchButton(s.on, true, s.y))
+            .add(switchButton(s.off, false, s.y).visible(false));
+    }
+    window.add(MenuStyle::button("Featured", "orange", Size::MEDIUM, "おすすめ", w / 2 - 200, 120))
+        .add(MenuStyle::button("OrvaneApp", "purple", Size::MEDIUM, "ほかのアプリ", w / 2 + 200, 120));
+
+    LayoutBuilder doc(screenRoot("Option"));
+    doc.getRoot()
+        .add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::header("Header", "HeaderText", "オプション"))
+        .add(backButton())
+        .add(window);
+    doc.write(package, "Ui/Layer/Option.csb");
+}
+
+}  // namespace AssetGen

@@ -95,18 +95,22 @@ Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vecto
     std::shared_lock<std::shared_mutex> lock(mMutex);
     entries.clear();
     const RankIndex& index = mIndexes[type - 1];
+    std::vector<int64_t> runIds;
     for (int64_t position = offset; position < offset + count; ++position) {
         RankKey key;
         if (!index.at(position, key)) {
             break;
         }
-        Entry entry;
-        entry.rank = position + 1;
-        Status status = mStore.getRankedRun(key.runId, entry.ranked);
-        if (status != Status::OK) {
-            return Status::FAILED;
-        }
-        entries.push_back(std::move(entry));
+        runIds.push_back(key.runId);
+    }
+    std::vector<Storage::RankedRun> rankeds;
+    if (mStore.getRankedRuns(runIds, rankeds) != Status::OK) {
+        return Status::FAILED;
+    }
+    entries.resize(rankeds.size());
+    for (size_t i = 0; i < rankeds.size(); ++i) {
+        entries[i].rank = offset + static_cast<int64_t>(i) + 1;
+        entries[i].ranked = std::move(rankeds[i]);
     }
     return Status::OK;
 }

@@ -63,6 +63,7 @@ const char* const STATEMENTS[] = {
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1",
     "SELECT run_id, value FROM ranking_bests WHERE type = ?1",
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
 };
@@ -109,7 +110,9 @@ bool SqliteStore::open(const std::string& path, std::string& error)
         return false;
     }
     sqlite3_busy_timeout(mpDatabase, 5000);
-    if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error) || !execute(SCHEMA, error)) {
+    if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
+                 "PRAGMA cache_size = -65536;",
+                 error) || !execute(SCHEMA, error)) {
         error = "cannot set up the database " + path + ": " + error;
         sqlite3_close(mpDatabase);
         mpDatabase = nullptr;
@@ -128,12 +131,81 @@ bool SqliteStore::open(const std::string& path, std::string& error)
             return false;
         }
     }
+    if (!openReaders(path, error)) {
+        for (auto& s : mStatements) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
+        sqlite3_close(mpDatabase);
+        mpDatabase = nullptr;
+        return false;
+    }
     return true;
+}
+
+bool SqliteStore::openReaders(const std::string& path, std::string& error)
+{
+    // A memory database is private to its connection: no readers beside it.
+    if (path.empty() || path == ":memory:" || path.compare(0, 5, "file:") == 0) {
+        return true;
+    }
+    for (int i = 0; i < READER_COUNT; ++i) {
+        auto reader = std::make_unique<Reader>();
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        bool isOpen = sqlite3_open_v2(path.c_str(), &reader->mpDatabase, flags, nullptr) == SQLITE_OK;
+        if (isOpen) {
+            sqlite3_busy_timeout(reader->mpDatabase, 5000);
+            isOpen = sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -16384;",
+                                  nullptr, nullptr, nullptr) == SQLITE_OK &&
+                     sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[GET_RANKED_RUN], -1,
+                                        SQLITE_PREPARE_PERSISTENT, &reader->mpRankedRun, nullptr) == SQLITE_OK &&
+                     sqlite3_prepare_v3(reader->mpDatabase, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT,
+                                        &reader->mpBegin, nullptr) == SQLITE_OK &&
+                     sqlite3_prepare_v3(reader->mpDatabase, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT,
+                                        &reader->mpCommit, nullptr) == SQLITE_OK;
+        }
+        if (!isOpen) {
+            error = "cannot open a reader of the database " + path + ": " +
+                    (reader->mpDatabase ? sqlite3_errmsg(reader->mpDatabase) : "out of memory");
+            mReaders.push_back(std::move(reader));
+            closeReaders();
+            return false;
+        }
+        mReaders.push_back(std::move(reader));
+    }
+    return true;
+}
+
+void SqliteStore::closeReaders()
+{
+    for (auto& reader : mReaders) {
+        std::lock_guard<std::mutex> lock(reader->mMutex);
+        sqlite3_finalize(reader->mpRankedRun);
+        sqlite3_finalize(reader->mpBegin);
+        sqlite3_finalize(reader->mpCommit);
+        sqlite3_close(reader->mpDatabase);
+    }
+    mReaders.clear();
+}
+
+SqliteStore::Reader* SqliteStore::lockReader()
+{
+    unsigned first = mNextReader.fetch_add(1);
+    for (size_t k = 0; k < mReaders.size(); ++k) {
+        Reader* reader = mReaders[(first + k) % mReaders.size()].get();
+        if (reader->mMutex.try_lock()) {
+            return reader;
+        }
+    }
+    Reader* reader = mReaders[first % mReaders.size()].get();
+    reader->mMutex.lock();
+    return reader;
 }
 
 void SqliteStore::close()
 {
     std::lock_guard<std::mutex> lock(mMutex);
+    closeReaders();
     for (auto& s : mStatements) {
         sqlite3_finalize(s);
         s = nullptr;
@@ -427,13 +499,10 @@ Status SqliteStore::getBest(int type, int64_t gamerId, Best& best)
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
+int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(GET_RANKED_RUN);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
     bindInt(s, 1, runId);
     int code = sqlite3_step(s);
     if (code == SQLITE_ROW) {
@@ -448,6 +517,62 @@ Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
         ranked.run.modified = sqlite3_column_int64(s, 7);
     }
     sqlite3_reset(s);
+    return code;
+}
+
+Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    int code = readRankedRun(mStatements[GET_RANKED_RUN], runId, ranked);
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds)
+{
+    rankeds.clear();
+    if (runIds.empty()) {
+        return Status::OK;
+    }
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* select = mStatements[GET_RANKED_RUN];
+    sqlite3_stmt* begin = mStatements[BEGIN_READ];
+    sqlite3_stmt* commit = mStatements[COMMIT];
+    Reader* reader = nullptr;
+    if (!mReaders.empty()) {
+        // The writer's lock only guards the choice; the reader has its own.
+        reader = lockReader();
+        lock.unlock();
+        select = reader->mpRankedRun;
+        begin = reader->mpBegin;
+        commit = reader->mpCommit;
+    }
+    // One read transaction for the page instead of one (with its file locks) per entry.
+    int code = sqlite3_step(begin);
+    sqlite3_reset(begin);
+    if (code == SQLITE_DONE) {
+        code = SQLITE_ROW;
+        rankeds.resize(runIds.size());
+        for (size_t i = 0; i < runIds.size() && code == SQLITE_ROW; ++i) {
+            code = readRankedRun(select, runIds[i], rankeds[i]);
+        }
+        int ended = sqlite3_step(commit);
+        sqlite3_reset(commit);
+        if (ended != SQLITE_DONE) {
+            code = ended;
+        }
+    }
+    if (reader) {
+        reader->mMutex.unlock();
+    }
+    if (code != SQLITE_ROW) {
+        rankeds.clear();
+    }
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Server/Storage/Store.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,8 +13,9 @@ struct sqlite3_stmt;
 namespace Server {
 namespace Storage {
 
-// The store on one SQLite file: one connection, serialised by a mutex, every
-// statement prepared once with bound parameters.
+// The store on one SQLite file: one connection for everything, serialised by
+// a mutex, and a few read-only ones for ranking pages; every statement is
+// prepared once with bound parameters.
 class SqliteStore : public Store {
 public:
     SqliteStore() = default;
@@ -44,6 +47,7 @@ public:
                   unsigned improvedTypes, int64_t& runId) override;
     Status getBest(int type, int64_t gamerId, Best& best) override;
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
+    Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
 
 private:
@@ -68,6 +72,7 @@ private:
         GET_RANKED_RUN,
         EACH_BEST,
         BEGIN,
+        BEGIN_READ,
         COMMIT,
         ROLLBACK,
         STATEMENT_COUNT,
@@ -77,10 +82,28 @@ private:
     sqlite3_stmt* statement(StatementId id);
     bool runStatement(StatementId id);
     bool exists(StatementId id);
+    static int readRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
+
+    // Ranking pages are read through connections of their own, so that they
+    // run side by side (WAL lets readers share the file with the writer).
+    struct Reader {
+        sqlite3* mpDatabase = nullptr;
+        sqlite3_stmt* mpRankedRun = nullptr;
+        sqlite3_stmt* mpBegin = nullptr;
+        sqlite3_stmt* mpCommit = nullptr;
+        std::mutex mMutex;
+    };
+    static constexpr int READER_COUNT = 8;
+
+    bool openReaders(const std::string& path, std::string& error);
+    void closeReaders();
+    Reader* lockReader();
 
     sqlite3* mpDatabase = nullptr;
     sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
     std::mutex mMutex;
+    std::vector<std::unique_ptr<Reader>> mReaders;
+    std::atomic<unsigned> mNextReader{0};
 };
 
 } // namespace Storage

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Server {
 namespace Storage {
@@ -87,6 +88,9 @@ public:
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
     virtual Status getRankedRun(int64_t runId, RankedRun& ranked) = 0;
+    // Several runs in the order of the ids, read together (a ranking page);
+    // NOT_FOUND when one is missing.
+    virtual Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) = 0;
     // Every best of a type, in no particular order, to rebuild the index.
     virtual Status forEachBest(int type, const std::function<void(const Best&)>& visit) = 0;
 };

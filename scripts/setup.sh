@@ -10,7 +10,7 @@ BRINDLEMOOR_PACKAGES=(
   libsqlite3-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev fontconfig fonts-ipafont-gothic
-  xvfb xauth wrk procps
+  xvfb xauth xdotool wrk procps
 )
 
 brindlemoor_missing_packages() {

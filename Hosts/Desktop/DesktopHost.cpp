@@ -76,7 +76,11 @@ int DesktopHost::run() {
         std::cerr << "brindlemoor: " << error << std::endl;
         return 1;
     }
-    if (!mOptions.scriptFile.empty() && !runScript()) return 1;
+    if (!mOptions.scriptFile.empty()) {
+        if (!runScript()) return 1;
+        // A scripted run ends with its script, unless a picture is wanted.
+        if (!isOffscreen) return 0;
+    }
     if (isOffscreen) return runScreenshot();
     return runInteractive();
 }

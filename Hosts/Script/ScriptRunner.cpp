@@ -207,6 +207,28 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         reason = "still not " + words[1] + " after " + words[2] + " s";
         return false;
     }
+    if (command == "wait-for-text") {
+        // wait-for-text PATH SECONDS TEXT: the text is the rest of the line.
+        std::string path, after;
+        splitCommand(rest, path, after);
+        std::string secondsWord, text;
+        splitCommand(after, secondsWord, text);
+        float seconds = 0.0f;
+        if (path.empty() || !parseSeconds(secondsWord, seconds)) {
+            reason = "wait-for-text needs a node path, a number of seconds and a text";
+            return false;
+        }
+        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
+        std::string shown;
+        for (int i = 0; i <= frames; ++i) {
+            Engine::Node* node = findNode(path, false);
+            shown = node != nullptr ? textOf(node) : std::string();
+            if (node != nullptr && shown == text) return true;
+            if (i < frames) advanceFrames(1);
+        }
+        reason = "text is still \"" + shown + "\" after " + secondsWord + " s, expected \"" + text + "\"";
+        return false;
+    }
     if (command == "screen") {
         mOut << "screen " << topScreenClass() << std::endl;
         return true;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "App/Scene/Base.h"
+
+namespace Engine {
+class ListView;
+class Text;
+}  // namespace Engine
+
+namespace Library {
+namespace Ui {
+class Ui;
+}
+}  // namespace Library
+
+namespace App {
+namespace Scene {
+namespace Select {
+
+class BuyPopup;
+class Hero;
+class ReviewPopup;
+class Unit;
+
+// The hub between runs: the player's coins, the list of tiles (the princess,
+// then every hero) with an information panel that follows the list's
+// centre, hero purchase, the status, ranking and option screens, and now and
+// then a review request.
+class Scene : public Base {
+public:
+    static Scene* create();
+    bool init() override;
+
+    // The screen builds itself here, once, when the root scene adds it.
+    void onEnter() override;
+    // Each showing counts towards the interstitial.
+    void setVisible(bool visible) override;
+
+    // One chance in three, until the player has reviewed.
+    void showReviewPopup();
+
+    Unit* getSelectedUnit() const { return mpSelectedUnit; }
+    int64_t getCoinNum() const { return mCoinNum; }
+
+    // The list item at the visible centre for the inner container's x: the
+    // third of the five visible items. While the list bounces past an end
+    // the formula leaves the list; the nearest end item is taken then.
+    static int getSelectionIndex(float containerX, float itemWidth, int itemCount);
+
+    // Showings since the last interstitial, for the whole process.
+    static int getShowCount() { return mShowCount; }
+    static void resetShowCountForTesting() { mShowCount = 0; }
+
+protected:
+    Scene();
+
+private:
+    void initUi();
+    void initHeroList();
+    void onListMoved(Engine::ListView* pListView);
+    void onHeroTouched(Hero* pHero, Engine::ListView* pListView, int index);
+    void openHero(Hero* pHero);
+    void rewardReview();
+    void updateCoinText();
+    Engine::Text* getCoinText() const;
+    Unit* getTile(Engine::ListView* pListView, int index) const;
+    Hero* getHeroTile(Engine::ListView* pListView, int index) const;
+
+    static int mShowCount;
+
+    Library::Ui::Ui* mpUi;
+    BuyPopup* mpBuyPopup;
+    ReviewPopup* mpReviewPopup;
+    Unit* mpSelectedUnit;
+    int64_t mCoinNum;
+};
+
+}  // namespace Select
+}  // namespace Scene
+}  // namespace App

@@ -62,7 +62,8 @@ protected:
 
     static int countLines(const TestSupport::LogCapture& log, const std::string& message) {
         int count = 0;
-        for (const TestSupport::LogCapture::Line& line : log.lines()) count += line.message == message ? 1 : 0;
+        for (const TestSupport::LogCapture::Line& line : log.lines())
+            count += line.message == message ? 1 : 0;
         return count;
     }
 };
@@ -131,10 +132,11 @@ TEST_F(GameServerTest, RankingPagesNumberFromTheOffsetAndSelfRankIsNullBeforeAPu
     EXPECT_EQ(pointsRank, 1);
     EXPECT_EQ(distanceRank, 23);
     std::string atRank;
-    App::Model::Ranking::getRanking(1, ((distanceRank - 1) / 10) * 10, 10, [&](const App::Data::Ranking* pRanking) {
-        const App::Data::Score* pScore = pRanking->at(static_cast<int>((distanceRank - 1) % 10));
-        atRank = pScore->mName + "#" + std::to_string(pScore->mRank);
-    });
+    App::Model::Ranking::getRanking(
+        1, ((distanceRank - 1) / 10) * 10, 10, [&](const App::Data::Ranking* pRanking) {
+            const App::Data::Score* pScore = pRanking->at(static_cast<int>((distanceRank - 1) % 10));
+            atRank = pScore->mName + "#" + std::to_string(pScore->mRank);
+        });
     settle();
     EXPECT_EQ(atRank, "p23#23");
 }
@@ -207,12 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
                   UI_POPUP_LABEL_NAME_ALREADY_REGISTED},
         ErrorCase{"BannedName", false, [] { App::Model::User::signup("運営です", &failIfCalled); },
                   UI_POPUP_LABEL_NG_WORD},
-        ErrorCase{"NegativeCoinCount", false,
-                  [] { App::Model::User::setCoinNum(-5, [] { ADD_FAILURE() << "callback of a refused write"; }); },
-                  UI_POPUP_LABEL_CONNECT_ERROR},
-        ErrorCase{"StoppedServer", true,
-                  [] { App::Model::User::getCoinNum([](int) { ADD_FAILURE() << "callback without an answer"; }); },
-                  UI_POPUP_LABEL_CONNECT_ERROR}),
+        ErrorCase{
+            "NegativeCoinCount", false,
+            [] { App::Model::User::setCoinNum(-5, [] { ADD_FAILURE() << "callback of a refused write"; }); },
+            UI_POPUP_LABEL_CONNECT_ERROR},
+        ErrorCase{
+            "StoppedServer", true,
+            [] { App::Model::User::getCoinNum([](int) { ADD_FAILURE() << "callback without an answer"; }); },
+            UI_POPUP_LABEL_CONNECT_ERROR}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -24,13 +24,15 @@ struct OddCase {
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.label; }
 
-class OddAnswerTest : public IntegrationTest::GameServerFixture, public ::testing::WithParamInterface<OddCase> {};
+class OddAnswerTest : public IntegrationTest::GameServerFixture,
+                      public ::testing::WithParamInterface<OddCase> {};
 
 TEST_P(OddAnswerTest, EndsInTheConnectionErrorPopupWithoutCallback) {
     const OddCase& c = GetParam();
     LoopbackHttpServer server([&c](const LoopbackHttpServer::Request& request) {
         LoopbackHttpServer::Reply reply;
-        reply.body = request.target.find("/api/gamers/login/") != std::string::npos ? c.loginAnswer : c.readAnswer;
+        reply.body =
+            request.target.find("/api/gamers/login/") != std::string::npos ? c.loginAnswer : c.readAnswer;
         return reply;
     });
     pointAt(server.getBaseUrl());
@@ -59,18 +61,26 @@ TEST_P(OddAnswerTest, EndsInTheConnectionErrorPopupWithoutCallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddAnswerTest,
-    ::testing::Values(
-        OddCase{"SessionDisabledAgainAfterTheRenewal", "{\"result\":-1}", "{\"result\":0,\"uuid\":\"x\"}",
-                {"api/gamers/getcounter/", "api/gamers/login/", "api/gamers/getcounter/"}},
-        OddCase{"RenewingLoginAlsoDisabled", "{\"result\":-1}", "{\"result\":-1}",
-                {"api/gamers/getcounter/", "api/gamers/login/"}},
-        OddCase{"RenewingLoginRefused", "{\"result\":-1}", "{\"result\":-101}",
-                {"api/gamers/getcounter/", "api/gamers/login/"}},
-        OddCase{"ProxyErrorPage", "<html><body>502 Bad Gateway</body></html>", "", {"api/gamers/getcounter/"}},
-        OddCase{"EmptyBody", "", "", {"api/gamers/getcounter/"}},
-        OddCase{"JsonArray", "[{\"result\":0,\"value\":5}]", "", {"api/gamers/getcounter/"}},
-        OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
-        OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
+    ::testing::Values(OddCase{"SessionDisabledAgainAfterTheRenewal",
+                              "{\"result\":-1}",
+                              "{\"result\":0,\"uuid\":\"x\"}",
+                              {"api/gamers/getcounter/", "api/gamers/login/", "api/gamers/getcounter/"}},
+                      OddCase{"RenewingLoginAlsoDisabled",
+                              "{\"result\":-1}",
+                              "{\"result\":-1}",
+                              {"api/gamers/getcounter/", "api/gamers/login/"}},
+                      OddCase{"RenewingLoginRefused",
+                              "{\"result\":-1}",
+                              "{\"result\":-101}",
+                              {"api/gamers/getcounter/", "api/gamers/login/"}},
+                      OddCase{"ProxyErrorPage",
+                              "<html><body>502 Bad Gateway</body></html>",
+                              "",
+                              {"api/gamers/getcounter/"}},
+                      OddCase{"EmptyBody", "", "", {"api/gamers/getcounter/"}},
+                      OddCase{"JsonArray", "[{\"result\":0,\"value\":5}]", "", {"api/gamers/getcounter/"}},
+                      OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
+                      OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "App/Scene/Main/Scene.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Ranking/Scene.h"
+#include "App/Scene/Result/CoinPayout.h"
 #include "App/Scene/Select/BuyPopup.h"
 #include "App/Scene/Select/Constant.h"
 #include "App/Scene/Select/Hero.h"
@@ -88,11 +89,18 @@ void Scene::onEnter() {
     initHeroList();
     if (Engine::Text* pCoin = getCoinText()) pCoin->setString("");
     showSpinner();
-    Model::User::getCoinNum([this](int count) {
+    auto onCoinNum = [this](int count) {
         hideSpinner();
         mCoinNum = count;
         updateCoinText();
-    });
+    };
+    // Coins of runs whose payout failed are paid here, at the next showing of
+    // the hub, in place of the plain read.
+    if (Result::CoinPayout::getUnpaidCoinNum() > 0) {
+        Result::CoinPayout::pay(onCoinNum);
+    } else {
+        Model::User::getCoinNum(onCoinNum);
+    }
     setVisible(true);
 }
 

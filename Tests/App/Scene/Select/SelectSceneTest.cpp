@@ -5,6 +5,7 @@
 #include "App/Data/HeroList.h"
 #include "App/Resource/String.h"
 #include "App/Resource/UserFile.h"
+#include "App/Scene/Result/CoinPayout.h"
 #include "App/Scene/Select/Hero.h"
 #include "App/Scene/Select/Princess.h"
 #include "App/Scene/Select/Scene.h"
@@ -189,6 +190,21 @@ TEST_F(SelectSceneTest, ListStartsOneItemInWithTheFirstHeroAndShowsTheCoins) {
         EXPECT_EQ(pAtk->getChildByName(icon)->isVisible(), k <= 1) << icon;
     }
     EXPECT_FALSE(find("HeroBuy")->isVisible());
+}
+
+TEST_F(SelectSceneTest, CoinsOfAFailedPayoutArePaidWhenTheScreenIsShown) {
+    App::Scene::Result::CoinPayout::addUnpaidCoinNum(35);
+    mServer.setCoins(100);
+    Scene* pSelect = startSelect();
+    ASSERT_NE(pSelect, nullptr);
+    EXPECT_EQ(mServer.getCoins(), 135);
+    EXPECT_EQ(textOf("Num"), "135");
+    EXPECT_EQ(App::Scene::Result::CoinPayout::getUnpaidCoinNum(), 0);
+    // Nothing left to pay: the next screen only reads.
+    root()->changeScene(Scene::create(), false);
+    settle();
+    EXPECT_EQ(mServer.count("api/gamers/setcounter/"), 1);
+    EXPECT_EQ(textOf("Num"), "135");
 }
 
 TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastTheEnds) {

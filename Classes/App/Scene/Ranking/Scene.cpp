@@ -112,15 +112,7 @@ bool Scene::initUi() {
     return true;
 }
 
-void Scene::showScoreRanking() {
-    Engine::Widget* pScoreTab = mpUi->searchChildByName(UI_SCORE_BUTTON);
-    Engine::Widget* pDistanceTab = mpUi->searchChildByName(UI_DISTANCE_BUTTON);
-    Engine::Widget* pKillTab = mpUi->searchChildByName(UI_KILL_BUTTON);
-    if (pScoreTab != nullptr) pScoreTab->setHighlighted(true);
-    if (pDistanceTab != nullptr) pDistanceTab->setHighlighted(false);
-    if (pKillTab != nullptr) pKillTab->setHighlighted(false);
-    showRanking(RANKING_TYPE_SCORE, Resource::String::RANKING_TITLE_SCORE);
-}
+void Scene::showScoreRanking() { showRanking(RANKING_TYPE_SCORE, Resource::String::RANKING_TITLE_SCORE); }
 
 void Scene::showDistanceRanking() { showRanking(RANKING_TYPE_DISTANCE, Resource::String::RANKING_TITLE_DISTANCE); }
 
@@ -134,6 +126,13 @@ void Scene::showRanking(int kind, const char* title) {
     const char* tabs[] = {UI_SCORE_BUTTON, UI_DISTANCE_BUTTON, UI_KILL_BUTTON};
     for (int i = 0; i < 3; ++i) {
         if (Engine::Widget* pTab = mpUi->searchChildByName(tabs[i])) pTab->setEnabled(i != kind);
+    }
+    // Only the points tab sets the highlights (after the enabled states,
+    // which clear a disabled tab's highlight).
+    if (kind == RANKING_TYPE_SCORE) {
+        for (int i = 0; i < 3; ++i) {
+            if (Engine::Widget* pTab = mpUi->searchChildByName(tabs[i])) pTab->setHighlighted(i == kind);
+        }
     }
     connect(kind, 0);
 }

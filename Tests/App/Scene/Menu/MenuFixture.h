@@ -99,6 +99,16 @@ inline std::string option() {
 // The root scene over the menu layouts above and a fake game server that
 // also serves the online rankings, with a host that counts interstitials.
 class MenuFixture : public MenuSceneFixture {
+public:
+    // One entry of an online ranking as the server writes it.
+    static std::string entry(long long id, long long rank, const std::string& name, long long score1,
+                             long long score2, long long score3, const std::string& heroId) {
+        return "{\"id\":" + std::to_string(id) + ",\"rank\":" + std::to_string(rank) + ",\"name\":\"" + name +
+               "\",\"score1\":" + std::to_string(score1) + ",\"score2\":" + std::to_string(score2) +
+               ",\"score3\":" + std::to_string(score3) + ",\"score4\":1,\"score5\":\"" + heroId +
+               "\",\"modified\":\"2026-12-23 10:00:00\"}";
+    }
+
 protected:
     void SetUp() override {
         MenuSceneFixture::SetUp();
@@ -156,14 +166,6 @@ protected:
         std::lock_guard<std::mutex> lock(mStateMutex);
         mMyScores[kind] = entry;
     }
-    static std::string entry(long long id, long long rank, const std::string& name, long long score1,
-                             long long score2, long long score3, const std::string& heroId) {
-        return "{\"id\":" + std::to_string(id) + ",\"rank\":" + std::to_string(rank) + ",\"name\":\"" + name +
-               "\",\"score1\":" + std::to_string(score1) + ",\"score2\":" + std::to_string(score2) +
-               ",\"score3\":" + std::to_string(score3) + ",\"score4\":1,\"score5\":\"" + heroId +
-               "\",\"modified\":\"2026-12-23 10:00:00\"}";
-    }
-
     // Paths asked for after the first n.
     std::vector<std::string> pathsAfter(size_t n) const {
         std::vector<std::string> paths = mServer.getPaths();

@@ -1,10 +1,217 @@
 #include "AssetGen/GameplayLayouts.h"
 
+#include <string>
+
+#include "AssetGen/GameplayCharacterLayouts.h"
 #include "AssetGen/LayoutBuilder.h"
 #include "AssetGen/Package.h"
 
 namespace AssetGen {
 
-void GameplayLayouts::write(Package*) {}
+namespace {
+
+using N = LayoutBuilder::Node;
+using V = LayoutBuilder::Value;
+
+const std::string COMMON = "Ui/Image/common/";
+const double WIDTH = 1704;
+const double HEIGHT = 960;
+
+// Dark brown of the texts on the cream popup panels.
+const int INK_R = 90;
+const int INK_G = 56;
+const int INK_B = 30;
+
+N popupWindow(const std::string& name, double x, double y, double w, double h) {
+    return N::imageView(name, COMMON + "panel_popup.png").capInsets(30, 30, 36, 36).size(w, h).position(x, y);
+}
+
+// A full-screen dimmer that takes the touches meant for the play area below.
+N dimmer() { return N::panel("Back").size(WIDTH, HEIGHT).backgroundColor(0, 0, 0, 150).touchEnabled(true); }
+
+N bigButton(const std::string& name, const std::string& colour, const std::string& title) {
+    return N::button(name, COMMON + "btn_l_" + colour + ".png", COMMON + "btn_l_" + colour + "_on.png")
+        .disabledImage(COMMON + "btn_l_grey.png")
+        .title(title, 38);
+}
+
+N inkText(const std::string& name, const std::string& text, double size) {
+    return N::text(name, text, size).textColor(INK_R, INK_G, INK_B);
+}
+
+// A touch area of the play screen: transparent, with a hint picture and a
+// word inside, which fade with it (opacity cascades).
+N touchArea(const std::string& name, const std::string& picture, const std::string& word, double x, double w) {
+    N area = N::imageView(name, "").anchor(0, 0).position(x, 0).size(w, 700).touchEnabled(true);
+    area.add(N::imageView("Icon", COMMON + picture).position(w / 2, 330).opacity(200));
+    area.add(N::text("Label", word, 44).position(w / 2, 140).textColor(255, 255, 255));
+    return area;
+}
+
+void writeMain(Package* package) {
+    LayoutBuilder doc(N::node("Main").size(WIDTH, HEIGHT));
+    N& root = doc.getRoot();
+
+    // The play area; the world panels move with the camera inside it.
+    N scroll = N::panel("PanelScroll").size(WIDTH, HEIGHT).backgroundColor(150, 200, 240).clipping(true);
+    for (const char* world : {"StageBack", "Stage", "Coin", "Enemy", "Yuusya"}) {
+        scroll.add(N::panel(world).size(WIDTH, HEIGHT));
+    }
+    root.add(scroll);
+
+    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640));
+    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640));
+
+    // Distance of the stage: the metres and the way to the goal.
+    N header = N::panel("PanelHeader").position(470, 866).size(780, 84);
+    header.add(N::imageView("HeaderBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(780, 84).position(390, 42));
+    header.add(N::text("DistanceNum", "0m", 38)
+                   .anchor(1, 0.5)
+                   .position(200, 42)
+                   .size(180, 50)
+                   .align("right", "center")
+                   .textColor(255, 255, 255));
+    header.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png").capInsets(20, 18, 24, 4).size(500, 40).position(480, 42));
+    header.add(N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(480, 22).position(480, 42));
+    header.add(N::imageView("Goal", COMMON + "ico_goal.png").position(746, 46).scale(0.9));
+    root.add(header);
+
+    // Hearts, one per life point; the read-out hides the ones beyond the life.
+    N life = N::panel("PanelHert").position(24, 866).size(340, 84);
+    for (int i = 0; i < 5; ++i) {
+        life.add(N::imageView("0" + std::to_string(i + 1), COMMON + "heart.png").position(38 + 66 * i, 42));
+    }
+    root.add(life);
+
+    // Score, coins and combo of the run, right below the pause button.
+    N info = N::panel("PanelInfo").position(1264, 640).size(420, 210);
+    info.add(N::imageView("InfoBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(420, 210).position(210, 105));
+    info.add(N::text("ScoreTitle", "スコア", 30).anchor(0, 0.5).position(24, 170).textColor(255, 236, 150));
+    info.add(N::text("ScoreNum", "0", 40).anchor(1, 0.5).position(396, 170).size(260, 50).align("right", "center"));
+    info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(56, 105).scale(0.7));
+    info.add(N::text("CoinNum", "0", 40).anchor(1, 0.5).position(396, 105).size(260, 50).align("right", "center"));
+    info.add(N::text("ComboTitle", "コンボ", 30).anchor(0, 0.5).position(24, 40).textColor(255, 236, 150));
+    info.add(N::text("ComboNum", "0", 40).anchor(1, 0.5).position(396, 40).size(260, 50).align("right", "center"));
+    root.add(info);
+
+    // The boost: gauge, button and the glow that turns around it when the
+    // gauge is full. The footer is two levels below the layout's content, so
+    // that its third ancestor is the layout animation whose timeline the
+    // gauge plays and pauses.
+    N footerBack = N::panel("FooterBack").position(WIDTH / 2 - 200, 0).size(400, 270);
+    N footer = N::panel("PanelFooter").size(400, 270);
+    footer.add(N::imageView("BoostAnimation", COMMON + "boost_glow.png").position(200, 160).visible(false));
+    footer.add(N::button("Boost", COMMON + "btn_boost.png", COMMON + "btn_boost_on.png")
+                   .disabledImage(COMMON + "btn_boost_off.png")
+                   .position(200, 160)
+                   .enabled(false));
+    footer.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png").capInsets(20, 18, 24, 4).size(380, 40).position(200, 34));
+    footer.add(N::loadingBar("BoostGauge", COMMON + "gauge_boost.png", 0).size(360, 24).position(200, 34));
+    footerBack.add(footer);
+    root.add(footerBack);
+
+    root.add(N::button("BtnPause", COMMON + "btn_pause.png", COMMON + "btn_pause_on.png").position(1624, 890).scale(0.9));
+
+    // Fade layer and overlays go here, above everything else.
+    root.add(N::panel("PanelPopup").size(WIDTH, HEIGHT));
+
+    doc.getTimeline()
+        .animation("BoostAnimation", 0, 120)
+        .key("FooterBack/PanelFooter/BoostAnimation", "rotation", 0, V(0))
+        .key("FooterBack/PanelFooter/BoostAnimation", "rotation", 120, V(360))
+        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 0, V(1.0))
+        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 30, V(1.15))
+        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 60, V(1.0))
+        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 90, V(1.15))
+        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 120, V(1.0))
+        .key("FooterBack/PanelFooter/Boost", "scale", 0, V(1.0))
+        .key("FooterBack/PanelFooter/Boost", "scale", 15, V(1.08))
+        .key("FooterBack/PanelFooter/Boost", "scale", 30, V(1.0))
+        .key("FooterBack/PanelFooter/Boost", "scale", 120, V(1.0));
+    doc.write(package, "Ui/Layer/GamePlay/Main.csb");
+}
+
+struct Page {
+    const char* title;
+    const char* text;
+    const char* pictures[3];
+};
+
+void writeHowTo(Package* package) {
+    const Page pages[4] = {
+        {"ジャンプ", "画面の左側をタッチするとジャンプ！\n空中でもう一回ジャンプできるよ。\n穴に落ちないように気をつけて！",
+         {"tap_jump.png", nullptr, nullptr}},
+        {"アタック", "画面の右側をタッチすると攻撃！\n攻撃は前に飛んでいって\n当たった敵をみんなたおすよ。",
+         {"tap_attack.png", nullptr, nullptr}},
+        {"コインとアイテム", "コインを集めよう！\n上向きのアイテムでスピードアップ、\n下向きのアイテムでスピードダウン。",
+         {"ico_coin.png", "item_up.png", "item_down.png"}},
+        {"ブースト", "敵をたおすとブーストゲージがたまるよ。\nいっぱいになったらブーストボタン！\n10秒間、敵に体当たりでたおせるよ。",
+         {"btn_boost.png", "heart.png", nullptr}},
+    };
+    LayoutBuilder doc(N::node("HowTo").size(WIDTH, HEIGHT));
+    N& root = doc.getRoot();
+    root.add(dimmer());
+    root.add(popupWindow("Window", WIDTH / 2, 500, 1240, 760));
+    for (int i = 0; i < 4; ++i) {
+        const Page& page = pages[i];
+        N panel = N::panel("Panel0" + std::to_string(i + 1)).position(232, 240).size(1240, 600).visible(i == 0);
+        panel.add(inkText("Title", page.title, 56).position(620, 540));
+        panel.add(inkText("Page", std::to_string(i + 1) + " / 4", 28).position(1120, 540));
+        int count = 0;
+        while (count < 3 && page.pictures[count] != nullptr) {
+            ++count;
+        }
+        for (int k = 0; k < count; ++k) {
+            double x = 620 + (k - (count - 1) / 2.0) * 220;
+            double scale = std::string(page.pictures[k]).rfind("tap_", 0) == 0 ? 0.8 : 1.6;
+            panel.add(N::imageView("Picture" + std::to_string(k + 1), COMMON + page.pictures[k])
+                          .position(x, 340)
+                          .scale(scale));
+        }
+        panel.add(inkText("Text", page.text, 34).position(620, 110).size(1100, 170).align("center", "center"));
+        root.add(panel);
+    }
+    root.add(N::button("BtnPrev", COMMON + "btn_prev.png", COMMON + "btn_prev_on.png").position(170, 540));
+    root.add(N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 170, 540));
+    root.add(bigButton("BtnClose", "orange", "ゲームスタート").position(WIDTH / 2, 150));
+    doc.write(package, "Ui/Layer/GamePlay/HowTo.csb");
+}
+
+void writePause(Package* package) {
+    LayoutBuilder doc(N::node("Pause").size(WIDTH, HEIGHT));
+    N& root = doc.getRoot();
+    root.add(dimmer());
+    root.add(popupWindow("Window", WIDTH / 2, 480, 860, 600));
+    root.add(inkText("Title", "ポーズ", 64).position(WIDTH / 2, 690));
+    root.add(bigButton("BtnRevival", "green", "ゲームにもどる").position(WIDTH / 2, 520));
+    root.add(bigButton("BtnTwitter", "blue", "セレクトへもどる").position(WIDTH / 2, 360));
+    root.add(inkText("Notice", "セレクトへもどると、このプレイの記録は残りません。", 26).position(WIDTH / 2, 250));
+    doc.write(package, "Ui/Layer/GamePlay/Pause.csb");
+}
+
+void writeGameOver(Package* package) {
+    LayoutBuilder doc(N::node("GameOver").size(WIDTH, HEIGHT));
+    N& root = doc.getRoot();
+    root.add(dimmer());
+    root.add(popupWindow("Window", WIDTH / 2, 470, 900, 740));
+    root.add(N::text("Title", "ゲームオーバー", 70).position(WIDTH / 2, 760).textColor(220, 60, 50));
+    root.add(inkText("Message", "復活してつづきから走りますか？", 34).position(WIDTH / 2, 660));
+    N revival = bigButton("BtnRevival", "orange", "500コインで復活");
+    revival.add(N::imageView("Coin", COMMON + "ico_coin.png").position(46, 66).scale(0.8));
+    root.add(revival.position(WIDTH / 2, 530));
+    root.add(bigButton("BtnTwitter", "blue", "シェアして復活").position(WIDTH / 2, 380));
+    root.add(bigButton("BtnEnd", "red", "おわる").position(WIDTH / 2, 230));
+    doc.write(package, "Ui/Layer/GamePlay/GameOver.csb");
+}
+
+}  // namespace
+
+void GameplayLayouts::write(Package* package) {
+    writeMain(package);
+    writeHowTo(package);
+    writePause(package);
+    writeGameOver(package);
+    GameplayCharacterLayouts::write(package);
+}
 
 }  // namespace AssetGen

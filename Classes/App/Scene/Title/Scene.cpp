@@ -1,6 +1,7 @@
 #include "App/Scene/Title/Scene.h"
 
 #include "App/Resource/FilePath.h"
+#include "App/Scene/Select/Scene.h"
 #include "App/Sound/Utility.h"
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Ui/Ui.h"
@@ -43,10 +44,7 @@ void Scene::initUi() {
     });
 }
 
-void Scene::onTouch() {
-    // The select screen comes from the menu screens; until it is part of the
-    // game the title stays.
-}
+void Scene::onTouch() { changeScene(Select::Scene::create(), true); }
 
 }  // namespace Title
 }  // namespace Scene

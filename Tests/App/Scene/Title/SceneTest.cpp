@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "App/Scene/Main/RootSceneFixture.h"
+#include "App/Scene/Select/Scene.h"
 #include "Engine/Platform/AdKit.h"
 #include "Library/Advertisement/IMobile.h"
 
@@ -49,10 +50,20 @@ TEST_F(TitleSceneTest, MusicOffLeavesTheTitleSilentButComplete) {
     EXPECT_TRUE(IMobile::mIsVisibleFooter);
 }
 
-TEST_F(TitleSceneTest, CancelledTouchStaysOnTheTitle) {
+TEST_F(TitleSceneTest, OnlyAnEndedTouchLeavesForTheSelectScreen) {
     Scene* pTitle = showTitle();
-    tap(Library::Ui::Utility::searchChildByName(pTitle, App::Scene::Title::UI_BG_PANEL), true);
+    Engine::Widget* pPanel = Library::Ui::Utility::searchChildByName(pTitle, App::Scene::Title::UI_BG_PANEL);
+    tap(pPanel, true);
     frame();
     ASSERT_EQ(root()->getSceneList().size(), 1u);
     EXPECT_EQ(root()->getSceneList()[0], pTitle);
+    EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 0);
+
+    tap(pPanel);
+    ASSERT_EQ(root()->getSceneList().size(), 1u);
+    EXPECT_NE(dynamic_cast<App::Scene::Select::Scene*>(root()->getSceneList()[0]), nullptr);
+    EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 1);
+    // The title music goes on into the select screen.
+    EXPECT_EQ(mpAudio->countStarts(BGM_TITLE), 1);
+    EXPECT_TRUE(App::Sound::Utility::isPlayingBgm(BGM_TITLE));
 }

@@ -10,10 +10,12 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "App/Model/User.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Storage/UserDefault.h"
 #include "Hosts/Script/WidgetProbe.h"
 
 namespace Hosts {
@@ -228,6 +230,44 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         }
         reason = "text is still \"" + shown + "\" after " + secondsWord + " s, expected \"" + text + "\"";
         return false;
+    }
+    if (command == "expect-save") {
+        // expect-save KEY TEXT: the text the save data holds under KEY.
+        std::string key, text;
+        splitCommand(rest, key, text);
+        if (key.empty()) {
+            reason = "expect-save needs a key and a text";
+            return false;
+        }
+        Engine::UserDefault* store = Engine::UserDefault::getInstance();
+        if (!store->hasKey(key.c_str())) {
+            reason = "the save data has no key " + key;
+            return false;
+        }
+        std::string saved = store->getString(key.c_str());
+        if (saved != text) {
+            reason = "the save data holds \"" + saved + "\" under " + key + ", expected \"" + text + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (command == "set-coins") {
+        // Test set-up: the player's coin count on the server, written with
+        // the game's own session.
+        char* end = nullptr;
+        long value = std::strtol(rest.c_str(), &end, 10);
+        if (rest.empty() || *end != '\0' || value < 0 || value > 2147483647L) {
+            reason = "set-coins needs a count from 0 to 2147483647";
+            return false;
+        }
+        std::shared_ptr<bool> isDone = std::make_shared<bool>(false);
+        App::Model::User::setCoinNum(static_cast<int>(value), [isDone]() { *isDone = true; });
+        for (int i = 0; i < 10 * mFramesPerSecond && !*isDone; ++i) advanceFrames(1);
+        if (!*isDone) {
+            reason = "the server did not take the coin count";
+            return false;
+        }
+        return true;
     }
     if (command == "screen") {
         mOut << "screen " << topScreenClass() << std::endl;

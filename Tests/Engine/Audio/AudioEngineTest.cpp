@@ -1,5 +1,8 @@
 #include "Engine/Audio/AudioEngine.h"
 
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
 #include "Engine/Audio/NullAudioBackend.h"
@@ -15,7 +18,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         AudioEngine::end();
-        mRoot = ::testing::TempDir() + "audio-engine";
+        // One folder per process: ctest runs the cases side by side.
+        mRoot = ::testing::TempDir() + "audio-engine-" + std::to_string(::getpid());
         mHalfSecond = SoundFiles::write(mRoot, "half.ogg", SoundFiles::vorbis(1000, 500));
         mThreeSeconds = SoundFiles::write(mRoot, "three.ogg", SoundFiles::vorbis(44100, 3 * 44100));
     }

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "Engine/Audio/AudioEngine.h"
@@ -165,8 +167,18 @@ bool DesktopHost::runScript() {
 }
 
 int DesktopHost::runScreenshot() {
-    for (int i = 0; i < mOptions.frames; ++i) step(true);
-    render();
+    // Every frame is drawn, as in the window, so that the figure printed is
+    // the cost of a real frame on the software renderer.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const int frames = std::max(1, mOptions.frames);
+    for (int i = 0; i < frames; ++i) {
+        step(true);
+        render();
+    }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    std::printf("frames: %d, %.2f ms a frame (step and software drawing), %.0f fps possible\n", frames,
+                seconds * 1000.0 / frames, frames / seconds);
     std::string error;
     if (!savePng(mOptions.screenshotFile, error)) {
         std::cerr << "brindlemoor: " << error << std::endl;

@@ -98,12 +98,12 @@ void writeHeroBody(Package* package, const std::string& folder) {
     doc.write(package, "Ui/Layer/Animation/Yuusya/" + folder + "/Basic.csb");
 }
 
-// The hero running on the select screen; the screen finds the body by the
-// name "Run", tints it while the hero is locked and plays the whole timeline.
+// The hero running on the select screen; the screen finds the body widget by
+// the name "Run", tints it while the hero is locked and plays the whole timeline.
 void writeHeroWalk(Package* package, const std::string& folder) {
     const std::string dir = "Ui/Image/animation/yuusya/" + folder + "/";
     LayoutBuilder doc(N::node("HeroRun"));
-    doc.getRoot().add(N::sprite("Run", dir + "run_a.png").anchor(0.125, 0).position(0, 0));
+    doc.getRoot().add(N::imageView("Run", dir + "run_a.png").anchor(0.125, 0).position(0, 0));
     Timeline& t = doc.getTimeline();
     t.duration(32);
     pictures(t, "Run", dir, {{0, "run_a"}, {8, "run_b"}, {16, "run_c"}, {24, "run_b"}});

@@ -58,7 +58,9 @@ void MenuLayouts::writeFrame(Package* package) {
         {"LabelOverlap", "その名前はすでに使われています。\n別の名前を入力してください。"},
     };
     for (const auto& label : labels) {
-        back.add(MenuStyle::message(label[0], label[1], 40, Tone::DARK, popupW / 2, 300, popupW - 100, 240));
+        // The root scene shows the one label of the popup's type.
+        back.add(MenuStyle::message(label[0], label[1], 40, Tone::DARK, popupW / 2, 300, popupW - 100, 240)
+                     .visible(false));
     }
     back.add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", popupW / 2, 100));
 
@@ -70,6 +72,7 @@ void MenuLayouts::writeFrame(Package* package) {
                  .size(W, H)
                  .backgroundColor(0, 0, 0, 120)
                  .touchEnabled(true)
+                 .visible(false)
                  .add(MenuStyle::picture("Wheel", MenuStyle::common("spinner.png"), CX, CY, 1))
                  .add(MenuStyle::label("Loading", "Now Loading...", 44, Tone::LIGHT, W - 60, 60, 1).visible(false)))
         .add(Node::panel("ErrorPopUp")
@@ -77,6 +80,7 @@ void MenuLayouts::writeFrame(Package* package) {
                  .size(W, H)
                  .backgroundColor(0, 0, 0, 150)
                  .touchEnabled(true)
+                 .visible(false)
                  .add(back));
     doc.getTimeline()
         .animation("Move", 0, 60)

@@ -33,16 +33,17 @@ void hills(Canvas* c, float base, float amplitude, float period, float phase, Rg
         [=](float, float y) { return mix(top, bottom, std::clamp((y - base + amplitude) / (h - base + amplitude), 0.0f, 1.0f)); });
 }
 
-// The backdrop of every menu screen, drawn at a third of the design size and
-// stretched: sky, clouds and two rows of hills.
+// The backdrop of every menu screen, at the full design size (stretching a
+// smaller one shows seams on some renderers): sky, clouds and two rows of hills.
 void writeBackdrop(Package* package) {
-    Canvas c(568, 320);
-    c.fillVerticalGradient(0, 0, 568, 320, rgb(110, 186, 240), rgb(214, 238, 250));
-    cloud(&c, 90, 70, 0.8f);
-    cloud(&c, 300, 44, 0.6f);
-    cloud(&c, 470, 96, 0.9f);
-    hills(&c, 238, 14, 60, 0.5f, rgb(150, 210, 120), rgb(110, 180, 90));
-    hills(&c, 270, 10, 44, 2.0f, rgb(104, 184, 82), rgb(70, 150, 64));
+    const float k = 3;
+    Canvas c(1704, 960);
+    c.fillVerticalGradient(0, 0, 1704, 960, rgb(110, 186, 240), rgb(214, 238, 250));
+    cloud(&c, 90 * k, 70 * k, 0.8f * k);
+    cloud(&c, 300 * k, 44 * k, 0.6f * k);
+    cloud(&c, 470 * k, 96 * k, 0.9f * k);
+    hills(&c, 238 * k, 14 * k, 60 * k, 0.5f, rgb(150, 210, 120), rgb(110, 180, 90));
+    hills(&c, 270 * k, 10 * k, 44 * k, 2.0f, rgb(104, 184, 82), rgb(70, 150, 64));
     package->writePng(std::string(DIR) + "bg_menu.png", c);
 }
 

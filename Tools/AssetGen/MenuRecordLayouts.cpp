@@ -38,8 +38,8 @@ Node recordList(double x, double y, double w, double h) {
                     .set("gravity", "center");
     for (int i = 1; i <= ROWS; ++i) {
         list.add(Node::panel("Panel" + std::to_string(i))
-                     .size(w - 24, ROW_H)
-                     .add(Node::panel("Panel").position(0, 0).size(w - 24, ROW_H)));
+                     .size(w - 40, ROW_H)
+                     .add(Node::panel("Panel").position(0, 0).size(w - 40, ROW_H)));
     }
     return list;
 }
@@ -125,11 +125,12 @@ void MenuLayouts::writeRanking(Package* package) {
                     Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
-    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", CX, 78, listW, 112);
+    const double mineW = 1140;
+    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 800, 78, mineW, 112);
     mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 40, 56, 0))
         .add(MenuStyle::label("Name", "", 40, Tone::DARK, 330, 56, 0))
         .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 720, 56, 0))
-        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, listW - 40, 56, 1));
+        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, mineW - 40, 56, 1));
 
     LayoutBuilder doc(screenRoot("Ranking"));
     Node& root = doc.getRoot();
@@ -150,12 +151,12 @@ void MenuLayouts::writeRanking(Package* package) {
         .add(MenuStyle::iconButton("Prev", "prev", 150, 430, 0.9))
         .add(MenuStyle::iconButton("Next", "next", W - 150, 430, 0.9))
         .add(mine)
-        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", W - 150, 78));
+        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1520, 78));
     doc.write(package, "Ui/Layer/Ranking/Main.csb");
 }
 
 void MenuLayouts::writeRankingRow(Package* package) {
-    const double w = 1176;
+    const double w = 1160;
     LayoutBuilder doc(Node::node("RankingRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, ROW_H / 2, w, ROW_H))
@@ -207,7 +208,7 @@ void MenuLayouts::writeStatus(Package* package) {
         .add(MenuStyle::window("ListBack", "panel_dark.png", listX + listW / 2, 430, listW + 40, boardH));
     // Column captions over the rows; their x match the row layout.
     const char* captions[] = {"順位", "スコア", "きょり", "げきは", "コンボ"};
-    const double captionX[] = {60, 360, 560, 730, 890};
+    const double captionX[] = {80, 358, 538, 703, 868};
     for (int i = 0; i < 5; ++i) {
         root.add(MenuStyle::label(std::string("Column") + std::to_string(i + 1), captions[i], 28, Tone::LIGHT,
                                   listX + captionX[i], 700, 0.5));
@@ -217,17 +218,17 @@ void MenuLayouts::writeStatus(Package* package) {
 }
 
 void MenuLayouts::writeStatusRow(Package* package) {
-    const double w = 966;
+    const double w = 950;
     const double y = ROW_H / 2;
     LayoutBuilder doc(Node::node("StatusRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, y, w, ROW_H))
         .add(MenuStyle::label("RankNum", "-", 44, Tone::ACCENT, 60, y, 0.5))
         .add(Node::panel("PanelChara").position(110, 1).size(110, 122))
-        .add(MenuStyle::label("Score", "--------", 36, Tone::DARK, 440, y, 1))
-        .add(MenuStyle::label("Distance", "--------", 36, Tone::DARK, 630, y, 1))
-        .add(MenuStyle::label("Kills", "--------", 36, Tone::DARK, 800, y, 1))
-        .add(MenuStyle::label("Combo", "--------", 36, Tone::DARK, 950, y, 1));
+        .add(MenuStyle::label("Score", "--------", 32, Tone::DARK, 400, y, 1))
+        .add(MenuStyle::label("Distance", "--------", 32, Tone::DARK, 580, y, 1))
+        .add(MenuStyle::label("Kills", "--------", 32, Tone::DARK, 745, y, 1))
+        .add(MenuStyle::label("Combo", "--------", 32, Tone::DARK, 910, y, 1));
     doc.write(package, "Ui/Layer/Status/List.csb");
 }
 
@@ -247,9 +248,9 @@ void MenuLayouts::writeOption(Package* package) {
     const Switch switches[] = {{"MusicOn", "MusicOff", "ico_music.png", "BGM", 470},
                                {"SoundOn", "SoundOff", "ico_sound.png", "効果音", 320}};
     for (const Switch& s : switches) {
-        window.add(MenuStyle::window(std::string(s.on) + "Back", "panel_wood.png", 300, s.y, 420, 110))
-            .add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 150, s.y, 0.9))
-            .add(MenuStyle::label(std::string(s.on) + "Caption", s.caption, 46, Tone::LIGHT, 220, s.y, 0))
+        window.add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 200, s.y, 0.9)
+                       .color(150, 96, 50))
+            .add(MenuStyle::label(std::string(s.on) + "Caption", s.caption, 50, Tone::DARK, 280, s.y, 0))
             .add(switchButton(s.on, true, s.y))
             .add(switchButton(s.off, false, s.y).visible(false));
     }

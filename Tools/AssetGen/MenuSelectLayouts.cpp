@@ -67,8 +67,8 @@ Node infoPanel() {
     Node panel = MenuStyle::window("CharacterInfo", "panel_popup.png", CX, 160, w, h);
     panel.add(MenuStyle::label("Name", "", 50, Tone::DARK, 60, 190, 0))
         .add(MenuStyle::label("Description", "", 34, Tone::SOFT, 60, 100, 0))
-        .add(iconRow("HpBack", "たいりょく", "heart.png", 160))
-        .add(iconRow("AtkBack", "こうげき", "ico_atk.png", 70))
+        .add(iconRow("HpBack", "体力", "heart.png", 160))
+        .add(iconRow("AtkBack", "攻撃力", "ico_atk.png", 70))
         .add(Node::panel("HeroBuy")
                  .position(760, 60)
                  .size(500, 150)

@@ -208,8 +208,14 @@ TEST_F(SelectSceneTest, CoinsOfAFailedPayoutArePaidWhenTheScreenIsShown) {
 }
 
 TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastTheEnds) {
+    mServer.setCoins(99999);
     Scene* pSelect = startSelect();
     ASSERT_NE(pSelect, nullptr);
+    Engine::AdKit& ads = Engine::AdKit::getInstance();
+    int walls = ads.getFullScreenShowCount();
+    // The princess away from the centre opens nothing.
+    tap(animationOf("Princess"));
+    EXPECT_EQ(ads.getFullScreenShowCount(), walls);
     App::Scene::Select::Unit* pSecond = tileOf("Yuusya2");
     // Two items to the left in ten steps: the second hero is centred half
     // way through, before the touch ends.
@@ -240,6 +246,9 @@ TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastThe
     EXPECT_EQ(textOf("Name"), "???");
     EXPECT_EQ(textOf("Description"), "coming soon...");
     EXPECT_FALSE(isShown(find("HeroBuy")));
+    // It cannot be bought, whatever the coins.
+    tap(animationOf("Yuusya10"));
+    EXPECT_FALSE(isShown(find("BuyCheck")));
 
     // Far past the left end: the princess, who hides the hero figures.
     drag(list(), 30.0f * ITEM_WIDTH, 0.0f, 20);
@@ -250,6 +259,10 @@ TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastThe
     EXPECT_FALSE(isShown(find("HpBack")));
     EXPECT_FALSE(isShown(find("AtkBack")));
     EXPECT_FALSE(isShown(find("HeroBuy")));
+    // At the centre she opens the offer wall.
+    tap(animationOf("Princess"));
+    EXPECT_EQ(ads.getFullScreenShowCount(), walls + 1);
+    EXPECT_STREQ(ads.getLastFullScreenSpot().c_str(), Library::Advertisement::IMOBILE_SPOT_ID_WALL);
 }
 
 TEST_F(SelectSceneTest, BuyingTheSecondHeroPaysOnTheServerAndSavesTheFlags) {

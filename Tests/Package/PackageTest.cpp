@@ -141,7 +141,7 @@ TEST_F(PackageContentTest, EveryLayoutHoldsWhatTheGameAsksOfIt) {
         ASSERT_NE(timeline, nullptr);
         // Unknown keys and missing pictures are reported, not fatal: the package has none.
         for (const auto& line : log.lines()) {
-            EXPECT_LT(line.priority, Engine::Log::Priority::WARN) << line.message;
+            EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN)) << line.message;
         }
         for (const PackageTest::RequiredNode& required : layout.nodes) {
             std::string why;

@@ -42,7 +42,8 @@ public:
     // Paths asked for, after "orvanesystem/", in order.
     std::vector<std::string> getPaths() const {
         std::vector<std::string> paths;
-        for (const LoopbackHttpServer::Request& request : mServer.getRequests()) paths.push_back(strip(request.target));
+        for (const LoopbackHttpServer::Request& request : mServer.getRequests())
+            paths.push_back(strip(request.target));
         return paths;
     }
     int count(const std::string& prefix) const {
@@ -76,7 +77,8 @@ private:
             reply.body = R"({"result":0,"value":)" + std::to_string(mCoins) + "}";
         } else if (path == "api/utils/getngword/") {
             reply.body = R"({"result":0,"words":["bad","ばか"]})";
-        } else if (path.compare(0, 18, "api/gamers/signup/") == 0 || path.compare(0, 17, "api/gamers/login/") == 0) {
+        } else if (path.compare(0, 18, "api/gamers/signup/") == 0 ||
+                   path.compare(0, 17, "api/gamers/login/") == 0) {
             reply.body = R"({"result":0,"gamer_number":7,"username":"hero","uuid":"uuid-7"})";
         } else {
             reply.body = R"({"result":0})";

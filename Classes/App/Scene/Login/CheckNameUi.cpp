@@ -31,7 +31,9 @@ std::string CheckNameUi::getUserName() {
     return pText != nullptr ? pText->getString() : std::string();
 }
 
-void CheckNameUi::setOkCallback(const NameCallback& callback) { setButtonCallback(CHECK_UI_OK_BUTTON, callback); }
+void CheckNameUi::setOkCallback(const NameCallback& callback) {
+    setButtonCallback(CHECK_UI_OK_BUTTON, callback);
+}
 
 void CheckNameUi::setCancelCallback(const NameCallback& callback) {
     setButtonCallback(CHECK_UI_CANCEL_BUTTON, callback);

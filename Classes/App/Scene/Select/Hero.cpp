@@ -15,7 +15,8 @@ namespace {
 
 void setText(Engine::Node* pParent, const char* name, const std::string& text) {
     if (pParent == nullptr) return;
-    if (Engine::Text* pText = dynamic_cast<Engine::Text*>(pParent->getChildByName(name))) pText->setString(text);
+    if (Engine::Text* pText = dynamic_cast<Engine::Text*>(pParent->getChildByName(name)))
+        pText->setString(text);
 }
 
 Engine::Node* getChild(Engine::Node* pParent, const char* name) {
@@ -65,8 +66,8 @@ void Hero::setOpened(bool isOpened) {
 
 void Hero::setInfo(Library::Ui::Ui* pUi) {
     if (mpData == nullptr) return;
-    Engine::Node* pPanel =
-        showInfoPanel(pUi, isOpened() ? Resource::String::SELECT_TITLE_OPENED : Resource::String::SELECT_TITLE_CLOSED);
+    Engine::Node* pPanel = showInfoPanel(
+        pUi, isOpened() ? Resource::String::SELECT_TITLE_OPENED : Resource::String::SELECT_TITLE_CLOSED);
     if (pPanel == nullptr) return;
     setText(pPanel, UI_INFO_NAME_TEXT, mpData->mName);
     Engine::Node* pHp = getChild(pPanel, UI_INFO_HP_PANEL);

@@ -19,7 +19,9 @@ Princess* Princess::create() {
     return nullptr;
 }
 
-void Princess::set() { setAnimation(Library::Ui::Ui::create(Resource::FilePath::UI_PRINCESS_ANIMATION), UI_PRINCESS_RUN); }
+void Princess::set() {
+    setAnimation(Library::Ui::Ui::create(Resource::FilePath::UI_PRINCESS_ANIMATION), UI_PRINCESS_RUN);
+}
 
 void Princess::setInfo(Library::Ui::Ui* pUi) {
     Engine::Node* pPanel = showInfoPanel(pUi, Resource::String::SELECT_TITLE_PRINCESS);

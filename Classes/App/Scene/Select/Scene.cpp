@@ -148,9 +148,11 @@ void Scene::initHeroList() {
         Princess* pPrincess = Princess::create();
         pPrincessPanel->addChild(pPrincess);
         pPrincess->set();
-        Library::Ui::Utility::setTouchCallback(pPrincessPanel, [this, pPrincess](Engine::Widget::TouchEventType type) {
-            if (isEnded(type) && pPrincess == mpSelectedUnit) Library::Advertisement::IMobile::showWall();
-        });
+        Library::Ui::Utility::setTouchCallback(pPrincessPanel,
+                                               [this, pPrincess](Engine::Widget::TouchEventType type) {
+                                                   if (isEnded(type) && pPrincess == mpSelectedUnit)
+                                                       Library::Advertisement::IMobile::showWall();
+                                               });
     }
 
     for (int i = 0; i < Data::HeroList::getNum(); ++i) {
@@ -161,9 +163,10 @@ void Scene::initHeroList() {
         pPanel->addChild(pHero);
         pHero->set(Data::HeroList::at(i));
         pHero->setOpened(flags.test(static_cast<size_t>(i)));
-        Library::Ui::Utility::setTouchCallback(pPanel, [this, pHero, pListView, i](Engine::Widget::TouchEventType type) {
-            if (isEnded(type)) onHeroTouched(pHero, pListView, i);
-        });
+        Library::Ui::Utility::setTouchCallback(
+            pPanel, [this, pHero, pListView, i](Engine::Widget::TouchEventType type) {
+                if (isEnded(type)) onHeroTouched(pHero, pListView, i);
+            });
     }
 
     pListView->addEventListener([this, pListView](Engine::Ref*, Engine::ScrollView::EventType type) {
@@ -283,12 +286,12 @@ void Scene::rewardReview() {
             pRoot->setGlobalOptionData(&option);
             Resource::UserFile::setOptionData(&option);
             Library::Social::Utility::openBrowser(Resource::APP_URL);
-            runAction(Engine::Sequence::create({Engine::DelayTime::create(REVIEW_HIDE_DELAY),
-                                                Engine::CallFunc::create([this]() {
-                                                    hideSpinner();
-                                                    updateCoinText();
-                                                    mpReviewPopup->setVisible(false);
-                                                })}));
+            runAction(Engine::Sequence::create(
+                {Engine::DelayTime::create(REVIEW_HIDE_DELAY), Engine::CallFunc::create([this]() {
+                     hideSpinner();
+                     updateCoinText();
+                     mpReviewPopup->setVisible(false);
+                 })}));
         });
     });
 }

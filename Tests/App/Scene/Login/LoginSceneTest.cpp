@@ -16,10 +16,12 @@ namespace {
 
 using App::Scene::Login::Scene;
 
-const char* const INPUT_LAYOUT = R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"First",
+const char* const INPUT_LAYOUT =
+    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"First",
 "children":[{"kind":"TextField","name":"TextField","position":[852,600],"size":[400,80]},
             {"kind":"Button","name":"BtnOk","position":[852,300],"size":[200,80]}]}})";
-const char* const CHECK_LAYOUT = R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"NameCheck",
+const char* const CHECK_LAYOUT =
+    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"NameCheck",
 "children":[{"kind":"Text","name":"Name","position":[852,600],"text":"-"},
             {"kind":"Button","name":"BtnOk","position":[652,300],"size":[200,80]},
             {"kind":"Button","name":"BtnCancel","position":[1052,300],"size":[200,80]}]}})";
@@ -52,7 +54,9 @@ protected:
         return !root()->getSceneList().empty() &&
                dynamic_cast<App::Scene::Title::Scene*>(root()->getSceneList().back()) != nullptr;
     }
-    Engine::Node* popupOk() const { return find("ErrorPopUp")->getChildByName("Back")->getChildByName("BtnOk"); }
+    Engine::Node* popupOk() const {
+        return find("ErrorPopUp")->getChildByName("Back")->getChildByName("BtnOk");
+    }
     // The typed name, as the player's entry ends.
     void type(Scene* pScene, const std::string& text) {
         Library::Ui::TextField* pField = pScene->getInputNameUi()->getTextField();

@@ -5,6 +5,7 @@
 #include "App/Data/HeroList.h"
 #include "App/Resource/String.h"
 #include "App/Resource/UserFile.h"
+#include "App/Scene/MenuSceneFixture.h"
 #include "App/Scene/Result/CoinPayout.h"
 #include "App/Scene/Select/Hero.h"
 #include "App/Scene/Select/Princess.h"
@@ -13,7 +14,6 @@
 #include "Engine/Widget/ListView.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Utility/Utility.h"
-#include "App/Scene/MenuSceneFixture.h"
 
 namespace {
 
@@ -69,9 +69,11 @@ std::string popupLayout(const std::string& name) {
      {"kind":"Button","name":"BtnNo","position":[1052,300],"size":[200,80]}]}]}})";
 }
 
-const char* const WALK_LAYOUT = R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"Walk01",
+const char* const WALK_LAYOUT =
+    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"Walk01",
 "children":[{"kind":"Layout","name":"Run","size":[100,100]}]},"timeline":{"duration":30}})";
-const char* const PRINCESS_LAYOUT = R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"P",
+const char* const PRINCESS_LAYOUT =
+    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"P",
 "children":[{"kind":"Layout","name":"Walk","size":[100,100]}]},"timeline":{"duration":30}})";
 
 class SelectSceneTest : public TestSupport::MenuSceneFixture {
@@ -107,7 +109,9 @@ protected:
         Engine::Node* pPanel = find(item)->getChildByName("Animation");
         return dynamic_cast<App::Scene::Select::Unit*>(pPanel->getChildren().front());
     }
-    Engine::Node* animationOf(const std::string& item) const { return find(item)->getChildByName("Animation"); }
+    Engine::Node* animationOf(const std::string& item) const {
+        return find(item)->getChildByName("Animation");
+    }
     // Scrolls so that the item of this index stands at the centre.
     void centre(int index) {
         list()->jumpToItem(index, Engine::Vec2(0.5f, 0.5f), Engine::Vec2(0.5f, 0.5f));
@@ -124,19 +128,20 @@ TEST(SelectIndexTest, CentreItemOfTheFiveVisibleAndNearestEndOutsideTheList) {
         int expected;
     };
     const Case cases[] = {
-        {0.0f, 15, 2},                       // at the start the third item is centred
-        {-ITEM_WIDTH, 15, 3},                // one item scrolled
-        {-ITEM_WIDTH * 1.49f, 15, 3},        // less than half an item more: still the same
-        {-ITEM_WIDTH * 1.51f, 15, 4},        // more than half: the next one
-        {-ITEM_WIDTH * 10.0f, 15, 12},       // the right end
-        {-ITEM_WIDTH * 13.0f, 15, 14},       // bouncing past the right end: the last item
+        {0.0f, 15, 2},                  // at the start the third item is centred
+        {-ITEM_WIDTH, 15, 3},           // one item scrolled
+        {-ITEM_WIDTH * 1.49f, 15, 3},   // less than half an item more: still the same
+        {-ITEM_WIDTH * 1.51f, 15, 4},   // more than half: the next one
+        {-ITEM_WIDTH * 10.0f, 15, 12},  // the right end
+        {-ITEM_WIDTH * 13.0f, 15, 14},  // bouncing past the right end: the last item
         {-ITEM_WIDTH * 40.0f, 15, 14},
-        {ITEM_WIDTH * 4.0f, 15, 0},          // bouncing past the left end: the first item
-        {0.0f, 1, 0},                        // fewer items than the centre needs
-        {0.0f, 0, -1},                       // no items: nothing
+        {ITEM_WIDTH * 4.0f, 15, 0},  // bouncing past the left end: the first item
+        {0.0f, 1, 0},                // fewer items than the centre needs
+        {0.0f, 0, -1},               // no items: nothing
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Scene::getSelectionIndex(c.x, ITEM_WIDTH, c.count), c.expected) << "x " << c.x << " count " << c.count;
+        EXPECT_EQ(Scene::getSelectionIndex(c.x, ITEM_WIDTH, c.count), c.expected)
+            << "x " << c.x << " count " << c.count;
     }
 }
 
@@ -236,9 +241,7 @@ TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastThe
 
     // Far past the right end: the list bounces, the centre leaves the items,
     // and the last hero stays selected.
-    drag(list(), -20.0f * ITEM_WIDTH, 0.0f, 20, [&](int) {
-        ASSERT_NE(pSelect->getSelectedUnit(), nullptr);
-    });
+    drag(list(), -20.0f * ITEM_WIDTH, 0.0f, 20, [&](int) { ASSERT_NE(pSelect->getSelectedUnit(), nullptr); });
     EXPECT_EQ(pSelect->getSelectedUnit(), tileOf("Yuusya10"));
     advance(2.0f);
     EXPECT_EQ(pSelect->getSelectedUnit(), tileOf("Yuusya10"));
@@ -298,7 +301,8 @@ TEST_F(SelectSceneTest, BuyingTheSecondHeroPaysOnTheServerAndSavesTheFlags) {
     EXPECT_EQ(root()->getGlobalHeroFlagData()->to_string(), "0000000011");
     // On disk, not only in the loaded store.
     Engine::UserDefault::purge();
-    EXPECT_EQ(Engine::UserDefault::getInstance()->getString(App::Resource::USER_FILE_KEY_HERO_FLAG), "0000000011");
+    EXPECT_EQ(Engine::UserDefault::getInstance()->getString(App::Resource::USER_FILE_KEY_HERO_FLAG),
+              "0000000011");
 }
 
 TEST_F(SelectSceneTest, PurchaseIsCheckedAgainstTheCacheAndTheServer) {
@@ -354,7 +358,8 @@ TEST_F(SelectSceneTest, ReviewPaysAThousandOnTheServerCountAndIsNeverAskedAgain)
     mServer.setCoins(500);
     Engine::Node* pPopup = find("Review")->getParent()->getParent();
     pPopup->setVisible(true);
-    Engine::Text* pTitle = dynamic_cast<Engine::Text*>(find("Review")->getChildByName("Back")->getChildByName("Title"));
+    Engine::Text* pTitle =
+        dynamic_cast<Engine::Text*>(find("Review")->getChildByName("Back")->getChildByName("Title"));
     ASSERT_NE(pTitle, nullptr);
     EXPECT_EQ(pTitle->getString(), App::Resource::String::REVIEW_POPUP_TITLE);
     tap(find("Review")->getChildByName("Back")->getChildByName("BtnYes"));

@@ -1,15 +1,18 @@
 #include "App/Scene/Result/Scene.h"
 
+#include "App/Data/HeroList.h"
 #include "App/Data/Record.h"
 #include "App/Data/Score.h"
 #include "App/Model/Ranking.h"
 #include "App/Resource/FilePath.h"
 #include "App/Resource/UserFile.h"
+#include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Ranking/Scene.h"
 #include "App/Scene/Result/BestScorePopup.h"
 #include "App/Scene/Result/CoinPayout.h"
+#include "App/Scene/Select/Scene.h"
 #include "App/Scene/Status/Scene.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Advertisement/AdMob.h"
@@ -53,9 +56,22 @@ bool Scene::init() {
     if (mpUi == nullptr) return false;
     addChild(mpUi);
 
-    // Still to come with the select and action screens: "BtnBack" changes
-    // to a new select screen (with sound) and asks it for its review popup;
-    // "BtnRetry" changes to a new run of the hero of mData.
+    onEnded(mpUi->searchChildByName(UI_SELECT_BUTTON), []() {
+        Select::Scene* pSelect = Select::Scene::create();
+        if (pSelect == nullptr) return;
+        changeScene(pSelect, true);
+        pSelect->showReviewPopup();
+    });
+    onEnded(mpUi->searchChildByName(UI_ACTION_BUTTON), [this]() {
+        const ::App::Data::Hero* pHero = ::App::Data::HeroList::get(mData.mHeroId);
+        // A run always has a hero of the roster; without one, the free first
+        // hero runs rather than none.
+        if (pHero == nullptr) pHero = ::App::Data::HeroList::at(0);
+        Action::Scene* pAction = Action::Scene::create();
+        if (pAction == nullptr) return;
+        pAction->setHero(pHero);
+        changeScene(pAction, true);
+    });
     onEnded(mpUi->searchChildByName(UI_RANKING_BUTTON), []() { pushScene(Ranking::Scene::create(), true); });
     onEnded(mpUi->searchChildByName(UI_STATUS_BUTTON), []() { pushScene(Status::Scene::create(), true); });
     onEnded(mpUi->searchChildByName(UI_APP_BUTTON), []() { Library::Advertisement::IMobile::showWall(); });

@@ -11,6 +11,7 @@
 #include "App/Scene/Action/Pause.h"
 #include "App/Scene/Action/Tutorial.h"
 #include "App/Scene/Main/RootSceneFixture.h"
+#include "App/Scene/Select/Scene.h"
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Library/Ui/Ui.h"
@@ -215,6 +216,24 @@ TEST_F(OverlayTest, PauseCloseButtonCallsTheEnd) {
     mpScreen->addChild(silent);
     tap(child(silent, "BtnRevival"));  // no callback set: nothing happens
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(OverlayTest, PauseReturnDropsTheRunForANewSelectScreen) {
+    Pause* pause = Pause::create();
+    mpScreen->addChild(pause);
+    int ended = 0;
+    pause->setEndCallback([&ended]() { ++ended; });
+    const TestSupport::TestScreen* run = mpScreen;
+    mpAudio->clear();
+
+    tap(child(pause, "BtnTwitter"));
+    frame();
+    EXPECT_FALSE(TestSupport::TestScreen::isAlive(run)) << "the run's screen is gone, overlay and all";
+    ASSERT_EQ(root()->getSceneList().size(), 1u);
+    EXPECT_NE(dynamic_cast<App::Scene::Select::Scene*>(root()->getSceneList()[0]), nullptr);
+    EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 1);
+    EXPECT_EQ(ended, 0);
+    mpScreen = nullptr;
 }
 
 TEST_F(OverlayTest, GameOverOffersTheCoinRevivalFromFiveHundredCoins) {

@@ -2,19 +2,10 @@
 
 #include "App/Resource/FilePath.h"
 #include "App/Scene/Base.h"
-#include "Engine/Base/Log.h"
+#include "App/Scene/Select/Scene.h"
 #include "Library/Advertisement/AdMob.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
-
-// The select screen is built beside the run; until it is in the tree the
-// return button only reports itself.
-#if __has_include("App/Scene/Select/Scene.h")
-#include "App/Scene/Select/Scene.h"
-#define BRINDLEMOOR_HAS_SELECT_SCENE 1
-#else
-#define BRINDLEMOOR_HAS_SELECT_SCENE 0
-#endif
 
 namespace App {
 namespace Scene {
@@ -79,16 +70,12 @@ int Pause::getShowCount() { return sShowCount; }
 void Pause::resetShowCountForTesting() { sShowCount = 0; }
 
 void Pause::returnToSelect() {
-#if BRINDLEMOOR_HAS_SELECT_SCENE
     // The run is dropped: the new screen replaces the whole stack, this
     // overlay included, so nothing of it is touched afterwards.
     Select::Scene* select = Select::Scene::create();
     if (select == nullptr) return;
     Base::changeScene(select, true);
     select->showReviewPopup();
-#else
-    Engine::Log::error("Pause: no select screen to return to");
-#endif
 }
 
 }  // namespace Action

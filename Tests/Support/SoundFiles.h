@@ -51,7 +51,8 @@ public:
 
 private:
     static void putLe(std::string& out, uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+        // Bytes past the eighth are zero (a shift by 64 or more is undefined).
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 8 ? (value >> (8 * i)) & 0xff : 0);
     }
 
     static std::string page(uint32_t serial, int64_t granule, unsigned char type, const std::string& packet) {

@@ -1,6 +1,7 @@
 #include "App/Scene/Action/Scene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "App/Data/Hero.h"
 #include "App/Data/Monster.h"
@@ -58,9 +59,10 @@ constexpr float REVIVAL_HEIGHT = 500.0f;
 constexpr float ATTACK_BUTTON_FADE_DELAY = 10.0f;
 constexpr float ATTACK_BUTTON_FADE_SECOND = 2.0f;
 
-void playSe(const char* path) {
-    Sound::Utility::playSe(path, false);
-    Library::Sound::Utility::preload(path);
+// Kept as strings so that a coin taken in the frame step builds no path.
+const std::string& getCoinSoundPath() {
+    static const std::string path = Resource::FilePath::SOUND_SE_COIN;
+    return path;
 }
 
 Engine::Rect moved(Engine::Rect rect, const Engine::Vec2& position) {
@@ -411,7 +413,8 @@ void Scene::bookKill(Monster* pMonster, bool isGauge) {
 void Scene::takeCoin(Coin* pCoin) {
     pCoin->setVisible(false);
     setCoin(mCoinNum + 1);
-    playSe(Resource::FilePath::SOUND_SE_COIN);
+    Sound::Utility::playSe(getCoinSoundPath(), false);
+    Library::Sound::Utility::preload(getCoinSoundPath());
 }
 
 void Scene::setCoin(int coinNum) {
@@ -721,6 +724,9 @@ void Scene::changeStage() {
     if (mIsChangeStage) return;
     const float fadeInSecond = getChangeStageFadeInSecond();
     mIsChangeStage = true;
+    // A stage run faster than the fade-out starts the next change while the
+    // last one still fades: its end must not hide the new white.
+    mpFadeLayer->stopActionByTag(CHANGE_STAGE_ACTION_TAG);
     mpFadeLayer->setVisible(true);
     mpFadeLayer->setOpacity(0);
     Engine::Action* pFade = Engine::Sequence::create(

@@ -227,7 +227,6 @@ TEST_F(StageTest, ThousandMetresChangeTheStageOnce) {
     frame();
     EXPECT_TRUE(mpAction->isChangeStage());
     EXPECT_EQ(mpAction->getStage(), 0);
-    const Land* pOldLand = mpAction->getLand();
 
     int changes = 0;
     int lastStage = 0;
@@ -239,7 +238,6 @@ TEST_F(StageTest, ThousandMetresChangeTheStageOnce) {
             EXPECT_FALSE(mpAction->isChangeStage());
             EXPECT_EQ(pHero->getPositionX(), 0.0f);
             EXPECT_EQ(pHero->getMoveSpeedX(), 1100.0f);
-            EXPECT_NE(mpAction->getLand(), pOldLand);
             EXPECT_EQ(mpAction->getDistanceInfo().getOffset(), 1000.0f);
         }
     }

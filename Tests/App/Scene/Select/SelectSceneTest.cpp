@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "App/Data/HeroList.h"
 #include "App/Resource/String.h"
 #include "App/Resource/UserFile.h"
 #include "App/Scene/MenuSceneFixture.h"
+#include "App/Scene/Option/Scene.h"
+#include "App/Scene/Ranking/Scene.h"
 #include "App/Scene/Result/CoinPayout.h"
 #include "App/Scene/Select/Hero.h"
 #include "App/Scene/Select/Princess.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/Status/Scene.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Engine/Widget/ListView.h"
 #include "Library/Ui/Ui.h"
@@ -172,6 +176,34 @@ TEST_F(SelectSceneTest, EveryFifthShowingOfASelectScreenShowsOneInterstitial) {
     root()->pushScene(TestScreen::create(), false);
     root()->popScene(false);
     EXPECT_EQ(mInterstitialCount, 2);
+}
+
+TEST_F(SelectSceneTest, MenuButtonsPushTheirScreensOverTheHub) {
+    Scene* pSelect = startSelect();
+    ASSERT_NE(pSelect, nullptr);
+    struct Case {
+        const char* button;
+        std::function<bool(App::Scene::Base*)> isScreen;
+    };
+    const Case cases[] = {
+        {"BtnStatus",
+         [](App::Scene::Base* p) { return dynamic_cast<App::Scene::Status::Scene*>(p) != nullptr; }},
+        {"BtnRanking",
+         [](App::Scene::Base* p) { return dynamic_cast<App::Scene::Ranking::Scene*>(p) != nullptr; }},
+        {"BtnOption",
+         [](App::Scene::Base* p) { return dynamic_cast<App::Scene::Option::Scene*>(p) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        mpAudio->clear();
+        tap(find(c.button));
+        ASSERT_EQ(root()->getSceneList().size(), 2u) << c.button;
+        EXPECT_TRUE(c.isScreen(root()->getSceneList().back())) << c.button;
+        EXPECT_FALSE(pSelect->isVisible());
+        EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 1) << c.button;
+        settle();
+        root()->popScene(false);
+        EXPECT_TRUE(pSelect->isVisible());
+    }
 }
 
 TEST_F(SelectSceneTest, ListStartsOneItemInWithTheFirstHeroAndShowsTheCoins) {

@@ -24,7 +24,7 @@ namespace {
 
 constexpr float LAND_LENGTH = 1704.0f + 1000.0f / 0.025f + (1.6f + 1.6f) * 1000.0f;
 
-class StageTest : public TestSupport::ActionSceneFixture {
+class ActionStageTest : public TestSupport::ActionSceneFixture {
 protected:
     // Runs stage changes until the given stage is built and the white has
     // gone.
@@ -59,7 +59,7 @@ protected:
 // starts within the stage's length; every block but the first holds 1 to
 // the stage's maximum of monsters, with the stage row's two bosses placed
 // once each; coins and items lie between block 1 and the last but one.
-TEST_F(StageTest, LandAndMonstersPerStage) {
+TEST_F(ActionStageTest, LandAndMonstersPerStage) {
     closeTutorial();
     struct Case {
         int stage;
@@ -159,7 +159,7 @@ TEST_F(StageTest, LandAndMonstersPerStage) {
 // The first boss stands at metre 400 (x 16000) on the first block reaching
 // 800 past it, or 500 into that block when the block starts later; the
 // second likewise at metre 800.
-TEST_F(StageTest, BossesStandNearMetres400And800) {
+TEST_F(ActionStageTest, BossesStandNearMetres400And800) {
     for (unsigned int seed = 1; seed <= 6; ++seed) {
         TearDown();
         setUpWithSeed(seed);
@@ -188,7 +188,7 @@ TEST_F(StageTest, BossesStandNearMetres400And800) {
 // The white fade-in lasts 1.6 s divided by the speed factor of the stage
 // just run, and by the hero's speed rate when an item speeds him up; the
 // fade-out always lasts 1.6 s. Frames are 1/30 s.
-TEST_F(StageTest, FadeTimesWithAndWithoutSpeedItem) {
+TEST_F(ActionStageTest, FadeTimesWithAndWithoutSpeedItem) {
     struct Case {
         int stage;
         float itemRate;  // 0: no item
@@ -219,7 +219,7 @@ TEST_F(StageTest, FadeTimesWithAndWithoutSpeedItem) {
 // Reaching 1000 m starts exactly one change; the hero restarts at x = 0 of
 // the new land, a tenth of his first speed faster per stage, and the
 // distance and score go on from the stage before.
-TEST_F(StageTest, ThousandMetresChangeTheStageOnce) {
+TEST_F(ActionStageTest, ThousandMetresChangeTheStageOnce) {
     closeTutorial();
     App::Scene::Action::Hero* pHero = mpAction->getHero();
     pHero->boost();  // keeps him out of the gaps and away from harm

@@ -22,6 +22,7 @@
 #include "App/Scene/Action/Monster.h"
 #include "App/Scene/Action/Pause.h"
 #include "App/Scene/Action/Tutorial.h"
+#include "App/Scene/Result/Scene.h"
 #include "App/Sound/Utility.h"
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
@@ -35,10 +36,6 @@
 #include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
-#if __has_include("App/Scene/Result/Scene.h")
-#include "App/Scene/Result/Scene.h"
-#define BRINDLEMOOR_HAS_RESULT_SCENE 1
-#endif
 
 namespace App {
 namespace Scene {
@@ -581,16 +578,15 @@ void Scene::changeResultScene() {
     data.mComboMax = mComboMax;
     data.mCoinNum = mCoinNum;
     mResultData = data;
-#ifdef BRINDLEMOOR_HAS_RESULT_SCENE
-    // This scene is destroyed by the change: nothing of it is used after.
     Result::Scene* pResult = Result::Scene::create();
+    if (pResult == nullptr) {
+        // Nowhere to go: the run stays still where it ended.
+        pauseAction();
+        return;
+    }
+    // This scene is destroyed by the change: nothing of it is used after.
     changeScene(pResult, true);
-    if (pResult != nullptr) pResult->set(data);
-#else
-    // No result screen to go to: the run stays still where it ended.
-    pauseAction();
-    Engine::Log::debug("action scene: run handed over (score %d, distance %d)", data.mScore, data.mDistance);
-#endif
+    pResult->set(data);
 }
 
 // --- stage building and stage change ---

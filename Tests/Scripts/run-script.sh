@@ -4,7 +4,7 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group=""
+host="" server_bin="" work="" certs="" repo="" group="" shots=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
@@ -13,6 +13,8 @@ while [ $# -gt 0 ]; do
     --certs) certs=$2; shift 2 ;;
     --repo) repo=$2; shift 2 ;;
     --group) group=$2; shift 2 ;;
+    # The host is the desktop one: each script ends with a picture in DIR.
+    --shots) shots=$2; shift 2 ;;
     *) echo "run-script: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -54,5 +56,12 @@ for s in "${scripts[@]}"; do
   echo "== $(basename "$s")"
   # A line "# host: OPTIONS" adds options for the host (e.g. --demo).
   read -r -a host_options <<<"$(sed -n 's/^# host: //p' "$s" | head -n1)"
-  "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" "$s"
+  if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+      "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" --script "$s" \
+      --screenshot "$shots/$(basename "$s" .script).png" --frames 2
+  else
+    "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" "$s"
+  fi
 done

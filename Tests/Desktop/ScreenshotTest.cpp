@@ -1,0 +1,122 @@
+// Checks the pictures the desktop host drew of the game's screens (taken
+// by the desktop.shot.* tests before this suite runs): each is a real
+// picture, and the run shows the hero, a monster and the read-outs in the
+// colours of the game package.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "Engine/Base/Ref.h"
+#include "Engine/Render/Texture.h"
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    Engine::Data pixels;  // RGBA rows from the top
+    bool isLoaded() const { return width > 0 && height > 0; }
+};
+
+Picture loadPng(const std::string& path) {
+    Picture picture;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return picture;
+    Engine::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Engine::Texture* texture = Engine::Texture::createWithPngData(bytes, path);
+    if (texture == nullptr) return picture;
+    texture->retain();
+    picture.width = texture->getPixelsWide();
+    picture.height = texture->getPixelsHigh();
+    picture.pixels = texture->getPixels();
+    texture->release();
+    return picture;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The body colour of a package picture: its most frequent opaque colour
+// that is neither grey nor an outline, so that it tells the picture apart.
+Rgb bodyColour(const Picture& picture) {
+    std::map<int, int> counts;
+    for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        const uint8_t* p = &picture.pixels[i];
+        if (p[3] < 250) continue;
+        const int hi = std::max({p[0], p[1], p[2]});
+        const int lo = std::min({p[0], p[1], p[2]});
+        if (hi - lo < 60 || hi < 60) continue;
+        ++counts[(p[0] << 16) | (p[1] << 8) | p[2]];
+    }
+    int best = 0, bestCount = 0;
+    for (const auto& entry : counts) {
+        if (entry.second > bestCount) {
+            best = entry.first;
+            bestCount = entry.second;
+        }
+    }
+    return Rgb{(best >> 16) & 255, (best >> 8) & 255, best & 255};
+}
+
+int countNear(const Picture& picture, const Rgb& colour, int tolerance) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        const uint8_t* p = &picture.pixels[i];
+        if (std::abs(p[0] - colour.r) <= tolerance && std::abs(p[1] - colour.g) <= tolerance &&
+            std::abs(p[2] - colour.b) <= tolerance) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+const std::string SHOTS = BRINDLEMOOR_SHOTS_DIR;
+const std::string PACKAGE = BRINDLEMOOR_RESOURCES_DIR;
+
+}  // namespace
+
+TEST(ScreenshotTest, EveryScreenIsARealPicture) {
+    for (const char* name : {"title", "select", "run", "result", "ranking"}) {
+        Picture shot = loadPng(SHOTS + "/" + name + ".png");
+        ASSERT_TRUE(shot.isLoaded()) << name << ": no picture at " << SHOTS;
+        EXPECT_EQ(shot.width, 1280) << name;
+        EXPECT_EQ(shot.height, 720) << name;
+        // Not one flat colour, nor nearly so: count colours in coarse bins.
+        std::map<int, int> bins;
+        for (size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            ++bins[((shot.pixels[i] >> 4) << 8) | ((shot.pixels[i + 1] >> 4) << 4) | (shot.pixels[i + 2] >> 4)];
+        }
+        int largest = 0;
+        for (const auto& bin : bins) largest = std::max(largest, bin.second);
+        EXPECT_GT(bins.size(), 40u) << name;
+        EXPECT_LT(largest, shot.width * shot.height * 6 / 10) << name;
+    }
+}
+
+TEST(ScreenshotTest, TheRunShowsTheHeroAMonsterAndTheReadOuts) {
+    Picture shot = loadPng(SHOTS + "/run.png");
+    ASSERT_TRUE(shot.isLoaded());
+    struct Part {
+        const char* what;
+        std::string picture;
+    };
+    const Part parts[] = {
+        {"hero", "Ui/Image/animation/yuusya/01/run_a.png"},
+        {"monster", "Ui/Image/animation/enemy/01/run_a.png"},
+        {"life read-out", "Ui/Image/common/heart.png"},
+        {"coin read-out", "Ui/Image/common/ico_coin.png"},
+    };
+    for (const Part& part : parts) {
+        Picture picture = loadPng(PACKAGE + "/" + part.picture);
+        ASSERT_TRUE(picture.isLoaded()) << part.picture;
+        const Rgb colour = bodyColour(picture);
+        EXPECT_GT(countNear(shot, colour, 10), 30)
+            << part.what << ": colour (" << colour.r << ", " << colour.g << ", " << colour.b << ") of "
+            << part.picture << " not in the run picture";
+    }
+}

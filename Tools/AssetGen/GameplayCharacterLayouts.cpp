@@ -135,10 +135,13 @@ void writeHeroEffect(Package* package, const std::string& folder) {
 
 // The boost aura over the hero, played looping while the boost lasts. The
 // game gives it the body's position and scale, so it uses the body's frame.
+// Root names of character layouts stay clear of the play screen's node names
+// ("Boost", "Enemy"): the loaded content widget takes the root's name and
+// lives inside the play screen.
 void writeHeroBoost(Package* package, const std::string& folder) {
     const std::string dir = "Ui/Image/animation/yuusya/" + folder + "/";
     const Size size = pictureSize(package, dir + "boost_a.png");
-    LayoutBuilder doc(N::node("Boost"));
+    LayoutBuilder doc(N::node("BoostAura"));
     N body = N::panel("Body").size(HERO_BODY_WIDTH, size.height - FEET_MARGIN);
     body.add(N::sprite("Aura", dir + "boost_a.png")
                  .anchor(HERO_FEET_X / PICTURE_WIDTH, FEET_MARGIN / size.height)
@@ -186,7 +189,7 @@ void writeMonster(Package* package, const std::string& folder) {
     const std::string dir = "Ui/Image/animation/enemy/" + folder + "/";
     const Size size = pictureSize(package, dir + "run_a.png");
     const double feetX = size.width / 2.0;
-    LayoutBuilder doc(N::node("Enemy"));
+    LayoutBuilder doc(N::node("Monster"));
     N body = N::panel("Body").size(size.width, size.height - FEET_MARGIN);
     body.add(N::sprite("Image", dir + "run_a.png").anchor(0.5, FEET_MARGIN / size.height).position(feetX, 0));
     doc.getRoot().add(body);

@@ -83,15 +83,16 @@ void writeMain(Package* package) {
     }
     root.add(life);
 
-    // Score, coins and combo of the run, right below the pause button.
-    N info = N::panel("PanelInfo").position(1264, 640).size(420, 210);
-    info.add(N::imageView("InfoBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(420, 210).position(210, 105));
-    info.add(N::text("ScoreTitle", "スコア", 30).anchor(0, 0.5).position(24, 170).textColor(255, 236, 150));
-    info.add(N::text("ScoreNum", "0", 40).anchor(1, 0.5).position(396, 170).size(260, 50).align("right", "center"));
-    info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(56, 105).scale(0.7));
-    info.add(N::text("CoinNum", "0", 40).anchor(1, 0.5).position(396, 105).size(260, 50).align("right", "center"));
-    info.add(N::text("ComboTitle", "コンボ", 30).anchor(0, 0.5).position(24, 40).textColor(255, 236, 150));
-    info.add(N::text("ComboNum", "0", 40).anchor(1, 0.5).position(396, 40).size(260, 50).align("right", "center"));
+    // Score, coins and combo of the run in one row under the distance, clear
+    // of the heads of the tall monsters.
+    N info = N::panel("PanelInfo").position(470, 796).size(780, 64);
+    info.add(N::imageView("InfoBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(780, 64).position(390, 32));
+    info.add(N::text("ScoreTitle", "スコア", 26).anchor(0, 0.5).position(24, 32).textColor(255, 236, 150));
+    info.add(N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(330, 32).size(200, 44).align("right", "center"));
+    info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(380, 32).scale(0.6));
+    info.add(N::text("CoinNum", "0", 34).anchor(1, 0.5).position(540, 32).size(130, 44).align("right", "center"));
+    info.add(N::text("ComboTitle", "コンボ", 26).anchor(0, 0.5).position(580, 32).textColor(255, 236, 150));
+    info.add(N::text("ComboNum", "0", 34).anchor(1, 0.5).position(756, 32).size(80, 44).align("right", "center"));
     root.add(info);
 
     // The boost: gauge, button and the glow that turns around it when the
@@ -196,8 +197,8 @@ void writeGameOver(Package* package) {
     root.add(popupWindow("Window", WIDTH / 2, 470, 900, 740));
     root.add(N::text("Title", "ゲームオーバー", 70).position(WIDTH / 2, 760).textColor(220, 60, 50));
     root.add(inkText("Message", "復活してつづきから走りますか？", 34).position(WIDTH / 2, 660));
-    N revival = bigButton("BtnRevival", "orange", "500コインで復活");
-    revival.add(N::imageView("Coin", COMMON + "ico_coin.png").position(46, 66).scale(0.8));
+    N revival = bigButton("BtnRevival", "orange", "500コインで復活").title("500コインで復活", 32);
+    revival.add(N::imageView("Coin", COMMON + "ico_coin.png").position(40, 66).scale(0.6));
     root.add(revival.position(WIDTH / 2, 530));
     root.add(bigButton("BtnTwitter", "blue", "シェアして復活").position(WIDTH / 2, 380));
     root.add(bigButton("BtnEnd", "red", "おわる").position(WIDTH / 2, 230));

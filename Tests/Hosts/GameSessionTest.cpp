@@ -1,0 +1,141 @@
+#include "Hosts/Script/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "App/Model/Base.h"
+#include "App/Scene/Logo/Scene.h"
+#include "App/Scene/Main/RootSceneFixture.h"
+#include "App/Scene/Main/Scene.h"
+#include "Engine/Network/HttpClient.h"
+#include "Engine/Platform/FileUtils.h"
+#include "Engine/Scene/Director.h"
+#include "Hosts/Script/HostOptions.h"
+#include "Support/StoreFolder.h"
+
+using Hosts::GameSession;
+using Hosts::HostOptions;
+
+namespace {
+
+class GameSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(mFolder.path().empty());
+        mResources = mFolder.file("res");
+        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Frame.csb", TestSupport::FRAME_LAYOUT);
+        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Orvane.csb", TestSupport::LOGO_LAYOUT);
+        mOptions.resourceDirectory = mResources;
+        mOptions.saveDirectory = mFolder.file("save/device");
+        mOptions.scriptFile = "unused.script";
+    }
+    void TearDown() override {
+        App::Model::Base::setServerAddress("");
+        Engine::HttpClient::destroyInstance();
+    }
+
+    TestSupport::StoreFolder mFolder;
+    std::string mResources;
+    HostOptions mOptions;
+};
+
+}  // namespace
+
+TEST_F(GameSessionTest, StartLaunchesTheGameWithTheHostSettings) {
+    std::string ca = mFolder.file("ca.pem");
+    std::ofstream(ca) << "not checked before the first request\n";
+    mOptions.serverUrl = "https://127.0.0.1:9/";
+    mOptions.caFile = ca;
+    mOptions.timeoutSeconds = 4;
+
+    GameSession session(mOptions);
+    std::string error;
+    ASSERT_TRUE(session.start(Engine::Size(1280, 720), error)) << error;
+    EXPECT_EQ(Engine::FileUtils::getInstance().getWritablePath(), mOptions.saveDirectory);
+    EXPECT_EQ(App::Model::Base::getServerUrl(), "https://127.0.0.1:9/orvanesystem/");
+    Engine::HttpClient* pClient = Engine::HttpClient::getInstance();
+    EXPECT_EQ(pClient->getCaFile(), ca);
+    EXPECT_EQ(pClient->getCookieFilename(), mOptions.saveDirectory + "/cookies.txt");
+    EXPECT_DOUBLE_EQ(pClient->getTimeout(), 4.0);
+
+    App::Scene::Main::Scene* pRoot = App::Scene::Main::Scene::getInstance();
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->getParent(), Engine::Director::getInstance()->getRunningScene());
+    ASSERT_EQ(pRoot->getSceneList().size(), 1u);
+    EXPECT_NE(dynamic_cast<App::Scene::Logo::Scene*>(pRoot->getSceneList()[0]), nullptr);
+
+    session.enterBackground();
+    EXPECT_FALSE(Engine::Director::getInstance()->isAnimating());
+    session.enterForeground();
+    EXPECT_TRUE(Engine::Director::getInstance()->isAnimating());
+
+    // A session ended leaves nothing behind: the next one starts afresh.
+    session.stop();
+    EXPECT_EQ(App::Scene::Main::Scene::getInstance(), nullptr);
+    EXPECT_EQ(Engine::Director::getInstance()->getRunningScene(), nullptr);
+    GameSession next(mOptions);
+    ASSERT_TRUE(next.start(Engine::Size(1280, 720), error)) << error;
+    EXPECT_NE(App::Scene::Main::Scene::getInstance(), nullptr);
+}
+
+TEST_F(GameSessionTest, StartRefusesWhatCannotWorkWithAClearMessage) {
+    struct Case {
+        const char* name;
+        void (*change)(HostOptions& options, const std::string& folder);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no package", [](HostOptions& o, const std::string& f) { o.resourceDirectory = f + "/none"; },
+         "resource folder not found"},
+        {"unreadable authority", [](HostOptions& o, const std::string& f) { o.caFile = f + "/none.pem"; },
+         "certificate authority file not readable"},
+        {"package without the root layout", [](HostOptions& o, const std::string& f) { o.resourceDirectory = f; },
+         "the game could not start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostOptions options = mOptions;
+        c.change(options, mFolder.path());
+        GameSession session(options);
+        std::string error;
+        EXPECT_FALSE(session.start(Engine::Size(1280, 720), error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        session.stop();
+        EXPECT_EQ(App::Scene::Main::Scene::getInstance(), nullptr);
+    }
+}
+
+TEST_F(GameSessionTest, DemoNeedsNoPackage) {
+    mOptions.resourceDirectory = mFolder.file("none");
+    mOptions.isDemo = true;
+    GameSession session(mOptions);
+    std::string error;
+    ASSERT_TRUE(session.start(Engine::Size(1280, 720), error)) << error;
+    EXPECT_NE(Engine::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(App::Scene::Main::Scene::getInstance(), nullptr);
+}
+
+TEST(HostOptionsTest, TimeoutIsAWholeNumberOfSecondsUpToTenMinutes) {
+    struct Case {
+        const char* value;
+        bool isAccepted;
+        int seconds;
+    };
+    const Case cases[] = {{"1", true, 1}, {"600", true, 600}, {"0", false, 0}, {"601", false, 0},
+                          {"2.5", false, 0}, {"-3", false, 0}, {"", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string program = "host", flag = "--timeout", value = c.value, script = "a.script";
+        char* argv[] = {program.data(), flag.data(), value.data(), script.data()};
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(options.parse(4, argv, false, error), c.isAccepted) << error;
+        if (c.isAccepted) {
+            EXPECT_EQ(options.timeoutSeconds, c.seconds);
+        } else {
+            EXPECT_NE(error.find("--timeout"), std::string::npos) << error;
+        }
+    }
+}

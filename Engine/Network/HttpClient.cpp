@@ -67,7 +67,8 @@ HttpClient::HttpClient()
       mIsStopping(false),
       mIsCookieEnabled(false),
       mTimeout(DEFAULT_TIMEOUT_SECONDS),
-      mpCurl(nullptr) {
+      mpCurl(nullptr),
+      mIsCurlCookieLoaded(false) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
@@ -236,13 +237,20 @@ HttpResponse* HttpClient::perform(const Job& job) {
     HttpRequest* request = job.mpRequest;
     HttpResponse* response = new HttpResponse(request);
 
+    // One handle for the worker's life keeps live connections and the
+    // in-memory cookies. It is never reset (a reset loses the list of jars
+    // read, a leak in libcurl): every option used is set again below.
     CURL* curl = static_cast<CURL*>(mpCurl);
     if (curl == nullptr) {
         curl = curl_easy_init();
         mpCurl = curl;
-    } else {
-        // Keeps live connections and in-memory cookies; clears the options.
-        curl_easy_reset(curl);
+        mIsCurlCookieLoaded = false;
+        mDefaultCaFile.clear();
+        char* defaultCa = nullptr;
+        if (curl != nullptr && curl_easy_getinfo(curl, CURLINFO_CAINFO, &defaultCa) == CURLE_OK &&
+            defaultCa != nullptr) {
+            mDefaultCaFile = defaultCa;
+        }
     }
     if (curl == nullptr) {
         response->setErrorBuffer("could not create a transfer");
@@ -256,7 +264,8 @@ HttpResponse* HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.mCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job.mCaFile.c_str());
+    const std::string& caFile = job.mCaFile.empty() ? mDefaultCaFile : job.mCaFile;
+    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
     long timeoutMs = static_cast<long>(job.mTimeout * 1000.0);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -266,15 +275,19 @@ HttpResponse* HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, response->getMutableResponseData());
 
     if (job.mIsCookieEnabled) {
-        if (job.mCookieFile != mCurlCookieFile) {
+        // The jar is read once per handle and jar: the cookies then live in
+        // the handle, and each setting of the file would queue another read.
+        if (!mIsCurlCookieLoaded || job.mCookieFile != mCurlCookieFile) {
             // Another jar: forget the cookies of the old one first.
-            curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+            if (mIsCurlCookieLoaded) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+            // An empty name turns the cookie engine on without a file.
+            curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.mCookieFile.c_str());
             mCurlCookieFile = job.mCookieFile;
+            mIsCurlCookieLoaded = true;
         }
-        // An empty name turns the cookie engine on without a file.
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.mCookieFile.c_str());
-        if (!job.mCookieFile.empty()) curl_easy_setopt(curl, CURLOPT_COOKIEJAR, job.mCookieFile.c_str());
     }
+    bool isJarWritten = job.mIsCookieEnabled && !job.mCookieFile.empty();
+    curl_easy_setopt(curl, CURLOPT_COOKIEJAR, isJarWritten ? job.mCookieFile.c_str() : nullptr);
 
     struct curl_slist* headers = nullptr;
     for (const std::string& header : request->getHeaders()) headers = curl_slist_append(headers, header.c_str());
@@ -285,8 +298,10 @@ HttpResponse* HttpClient::perform(const Job& job) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(data.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, data.empty() ? "" : data.data());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
-    if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
@@ -297,13 +312,16 @@ HttpResponse* HttpClient::perform(const Job& job) {
     } else {
         response->setErrorBuffer(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
     }
-    if (job.mIsCookieEnabled && !job.mCookieFile.empty()) {
+    if (isJarWritten) {
         // Written now, so a session survives a process that is killed.
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
     }
     // The handle must not keep pointers to what is freed here.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_slist_free_all(headers);
     return response;
 }

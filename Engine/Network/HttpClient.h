@@ -99,6 +99,8 @@ private:
     // the in-memory cookies between requests.
     void* mpCurl;
     std::string mCurlCookieFile;
+    bool mIsCurlCookieLoaded;
+    std::string mDefaultCaFile;
 };
 
 }  // namespace Engine

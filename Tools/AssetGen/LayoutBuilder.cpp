@@ -421,7 +421,8 @@ bool LayoutBuilder::Timeline::check(std::string* error) const {
     std::set<std::string> names;
     for (const Range& range : mAnimations) {
         if (range.start < 0 || range.start > range.end || range.end > duration) {
-            *error = "range \"" + range.name + "\" lies outside 0.." + std::to_string(duration);
+            *error = "range \"" + range.name + "\" (" + std::to_string(range.start) + ".." +
+                     std::to_string(range.end) + ") is not an ordered range within 0.." + std::to_string(duration);
             return false;
         }
         if (!names.insert(range.name).second) {

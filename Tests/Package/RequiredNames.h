@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the game asks of each layout document of the package: the nodes it
@@ -50,7 +51,40 @@ inline std::vector<RequiredNode> join(std::vector<std::vector<RequiredNode>> par
     return all;
 }
 
+// Hero bodies fall from frame 60 of "Jump"; the select screen tints and plays
+// the walk by the node "Run"; the attack effect and the boost overlay are
+// played whole (rows by pkg-gameplay).
+inline std::vector<RequiredLayout> characterLayouts() {
+    using K = Kind;
+    std::vector<RequiredLayout> layouts;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string hero = "Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/";
+        layouts.push_back({hero + "Basic.csb",
+                           {},
+                           {{"Run", 1}, {"Jump", 61}, {"Attack", 1}, {"Attack2", 1}, {"Damage", 1}, {"GameOver", 1}},
+                           0});
+        layouts.push_back({hero + "Run.csb", {{"Run", K::WIDGET}}, {}, 1});
+        layouts.push_back({hero + "Effect.csb", {}, {}, 1});
+        layouts.push_back({hero + "Boost.csb", {}, {}, 1});
+        layouts.push_back({"Ui/Layer/Animation/Enemy/0" + std::to_string(i) + ".csb",
+                           {},
+                           {{"Run", 1}, {"Attack", 1}, {"Damage", 1}},
+                           0});
+    }
+    return layouts;
+}
+
+inline std::vector<RequiredLayout> menuAndRunLayouts();
+
 inline std::vector<RequiredLayout> requiredLayouts() {
+    std::vector<RequiredLayout> layouts = menuAndRunLayouts();
+    for (RequiredLayout& layout : characterLayouts()) {
+        layouts.push_back(std::move(layout));
+    }
+    return layouts;
+}
+
+inline std::vector<RequiredLayout> menuAndRunLayouts() {
     using K = Kind;
     return {
         {"Ui/Layer/Frame.csb",
@@ -168,6 +202,48 @@ inline std::vector<RequiredLayout> requiredLayouts() {
          {},
          0},
         {"Ui/Layer/Animation/Princess.csb", {{"Walk", K::WIDGET}}, {}, 1},
+        // The run (rows by pkg-gameplay). The world panels are direct children of
+        // the play area; the read-outs look their widgets up among the panels'
+        // direct children; the boost gauge plays and pauses the timeline of the
+        // layout three levels above its footer panel (FooterBack holds it).
+        {"Ui/Layer/GamePlay/Main.csb",
+         {{"PanelScroll", K::WIDGET},
+          {"PanelScroll/StageBack", K::WIDGET},
+          {"PanelScroll/Stage", K::WIDGET},
+          {"PanelScroll/Yuusya", K::WIDGET},
+          {"PanelScroll/Enemy", K::WIDGET},
+          {"PanelScroll/Coin", K::WIDGET},
+          {"PanelPopup", K::WIDGET},
+          {"PanelHeader/DistanceNum", K::TEXT},
+          {"PanelHeader/DistanceGauge", K::LOADING_BAR},
+          {"/FooterBack/PanelFooter", K::WIDGET},
+          {"PanelFooter/BoostGauge", K::LOADING_BAR},
+          {"PanelFooter/Boost", K::BUTTON},
+          {"PanelFooter/BoostAnimation", K::WIDGET},
+          {"PanelHert/01", K::WIDGET},
+          {"PanelHert/02", K::WIDGET},
+          {"PanelHert/03", K::WIDGET},
+          {"PanelHert/04", K::WIDGET},
+          {"PanelHert/05", K::WIDGET},
+          {"CoinNum", K::TEXT},
+          {"ScoreNum", K::TEXT},
+          {"ComboNum", K::TEXT},
+          {"ImageAttack", K::WIDGET},
+          {"ImageJump", K::WIDGET},
+          {"BtnPause", K::BUTTON}},
+         {},
+         1},
+        {"Ui/Layer/GamePlay/HowTo.csb",
+         join({numbered("Panel0", 4, "", K::WIDGET),
+               {{"BtnPrev", K::BUTTON}, {"BtnNext", K::BUTTON}, {"BtnClose", K::BUTTON}}}),
+         {},
+         0},
+        {"Ui/Layer/GamePlay/Pause.csb", {{"BtnTwitter", K::BUTTON}, {"BtnRevival", K::BUTTON}}, {}, 0},
+        {"Ui/Layer/GamePlay/GameOver.csb",
+         {{"BtnRevival", K::BUTTON}, {"BtnTwitter", K::BUTTON}, {"BtnEnd", K::BUTTON}},
+         {},
+         0},
+        {"Ui/Layer/Animation/Efect.csb", {}, {{"SpeedUp", 1}, {"SpeedDown", 1}}, 0},
     };
 }
 

@@ -207,9 +207,6 @@ void writeMonster(Package* package, const std::string& folder) {
         .key("Body/Image", "opacity", 70, V(255))
         .key("Body/Image", "opacity", 84, V(255))
         .key("Body/Image", "opacity", 100, V(0));
-    t.key("Body/Image", "scale", 0, V(1.0), false)
-        .key("Body/Image", "scale", 84, V(1.0))
-        .key("Body/Image", "scale", 100, V::vec2(1.3, 0.6));
     doc.write(package, "Ui/Layer/Animation/Enemy/" + folder + ".csb");
 }
 

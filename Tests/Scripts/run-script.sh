@@ -55,7 +55,8 @@ fi
 for s in "${scripts[@]}"; do
   echo "== $(basename "$s")"
   # A line "# host: OPTIONS" adds options for the host (e.g. --demo).
-  read -r -a host_options <<<"$(sed -n 's/^# host: //p' "$s" | head -n1)"
+  # @WORK@ in it stands for the group's work folder (e.g. a second save folder).
+  read -r -a host_options <<<"$(sed -n 's/^# host: //p' "$s" | head -n1 | sed "s|@WORK@|$work|g")"
   if [ -n "$shots" ]; then
     mkdir -p "$shots"
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \

@@ -70,14 +70,14 @@ Node switchButton(const std::string& name, bool isOn, double y) {
 
 void MenuLayouts::writeResult(Package* package) {
     const double w = 1040;
-    const double h = 560;
-    Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 650, 480, w, h);
-    addFigure(&board, "スコア", "ScoreNum", "点", 470, 780, 60);
-    addFigure(&board, "きょり", "DistanceNum", "ｍ", 380, 780, 60);
-    addFigure(&board, "げきは", "KillsNum", "体", 290, 780, 60);
+    const double h = 540;
+    Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 650, 500, w, h);
+    addFigure(&board, "スコア", "ScoreNum", "点", 455, 780, 60);
+    addFigure(&board, "きょり", "DistanceNum", "ｍ", 367, 780, 60);
+    addFigure(&board, "げきは", "KillsNum", "体", 279, 780, 60);
     board.add(Node::imageView("Line", MenuStyle::common("white.png"))
                   .anchor(0.5, 0.5)
-                  .position(w / 2, 215)
+                  .position(w / 2, 205)
                   .size(w - 100, 4)
                   .color(220, 190, 150));
     board.add(MenuStyle::picture("CoinIcon", MenuStyle::common("ico_coin.png"), 90, 140, 1))
@@ -93,8 +93,8 @@ void MenuLayouts::writeResult(Package* package) {
     root.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::header("Header", "HeaderText", "リザルト"))
         .add(board)
-        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 420, 104))
-        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 880, 104));
+        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 420, 136))
+        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 880, 136));
     addIconWithCaption(&root, "BtnRanking", "ranking", "ランキング", 1370, 640);
     addIconWithCaption(&root, "BtnStatus", "status", "ステータス", 1560, 640);
     addIconWithCaption(&root, "BtnOption", "option", "オプション", 1370, 400);
@@ -126,7 +126,7 @@ void MenuLayouts::writeRanking(Package* package) {
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
     const double mineW = 1140;
-    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 800, 78, mineW, 112);
+    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 800, 142, mineW, 112);
     mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 40, 56, 0))
         .add(MenuStyle::label("Name", "", 40, Tone::DARK, 330, 56, 0))
         .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 720, 56, 0))
@@ -146,12 +146,12 @@ void MenuLayouts::writeRanking(Package* package) {
                      .titleColor(255, 255, 255)
                      .set("pressedActionEnabled", false));
     }
-    root.add(MenuStyle::window("ListBack", "panel_dark.png", CX, 430, listW + 40, 560))
-        .add(recordList(CX - listW / 2, 160, listW, 540))
-        .add(MenuStyle::iconButton("Prev", "prev", 150, 430, 0.9))
-        .add(MenuStyle::iconButton("Next", "next", W - 150, 430, 0.9))
+    root.add(MenuStyle::window("ListBack", "panel_dark.png", CX, 461, listW + 40, 498))
+        .add(recordList(CX - listW / 2, 222, listW, 478))
+        .add(MenuStyle::iconButton("Prev", "prev", 150, 461, 0.9))
+        .add(MenuStyle::iconButton("Next", "next", W - 150, 461, 0.9))
         .add(mine)
-        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1520, 78));
+        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1520, 142));
     doc.write(package, "Ui/Layer/Ranking/Main.csb");
 }
 

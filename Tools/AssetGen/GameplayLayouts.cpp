@@ -41,10 +41,12 @@ N inkText(const std::string& name, const std::string& text, double size) {
 
 // A touch area of the play screen: transparent, with a hint picture and a
 // word inside, which fade with it (opacity cascades).
-N touchArea(const std::string& name, const std::string& picture, const std::string& word, double x, double w) {
+// The hint stands low and towards the screen's edge, clear of the hero.
+N touchArea(const std::string& name, const std::string& picture, const std::string& word, double x, double w,
+            double hintX) {
     N area = N::imageView(name, "").anchor(0, 0).position(x, 0).size(w, 700).touchEnabled(true);
-    area.add(N::imageView("Icon", COMMON + picture).position(w / 2, 330).opacity(200));
-    area.add(N::text("Label", word, 44).position(w / 2, 140).textColor(255, 255, 255));
+    area.add(N::imageView("Icon", COMMON + picture).position(hintX, 250).opacity(200));
+    area.add(N::text("Label", word, 44).position(hintX, 70).textColor(255, 255, 255));
     return area;
 }
 
@@ -59,8 +61,8 @@ void writeMain(Package* package) {
     }
     root.add(scroll);
 
-    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640));
-    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640));
+    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640, 220));
+    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640, 640 - 220));
 
     // Distance of the stage: the metres and the way to the goal.
     N header = N::panel("PanelHeader").position(470, 866).size(780, 84);
@@ -99,7 +101,8 @@ void writeMain(Package* package) {
     // gauge is full. The footer is two levels below the layout's content, so
     // that its third ancestor is the layout animation whose timeline the
     // gauge plays and pauses.
-    N footerBack = N::panel("FooterBack").position(WIDTH / 2 - 200, 0).size(400, 270);
+    // It stands above the advertisement strip at the bottom centre.
+    N footerBack = N::panel("FooterBack").position(WIDTH / 2 - 200, 80).size(400, 270);
     N footer = N::panel("PanelFooter").size(400, 270);
     footer.add(N::imageView("BoostAnimation", COMMON + "boost_glow.png").position(200, 160).visible(false));
     footer.add(N::button("Boost", COMMON + "btn_boost.png", COMMON + "btn_boost_on.png")

@@ -178,4 +178,21 @@ TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart)
     EXPECT_EQ(after, before);
 }
 
+// Pages are read through connections of their own beside the writer; a
+// memory database has no such readers and must serve pages all the same.
+TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike)
+{
+    for (const char* db : {"file", ":memory:"}) {
+        SCOPED_TRACE(db);
+        mConfig.dbPath = std::string(db) == "file" ? mDir + "/pages.db" : db;
+        startServer();
+        Player a = signup("a");
+        Player b = signup("b");
+        push(a, 300, 1, 1);
+        push(b, 700, 1, 1);
+        EXPECT_EQ(names(page(a, 1, 0, 10)), (std::vector<std::string>{"b", "a"}));
+        EXPECT_EQ(ranks(page(a, 1, 1, 10)), (std::vector<int64_t>{2}));
+    }
+}
+
 } // namespace ServerTest

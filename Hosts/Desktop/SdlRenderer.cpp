@@ -32,8 +32,43 @@ SDL_FPoint SdlRenderer::toPixel(const Engine::Vec2& p) const {
     return SDL_FPoint{p.x * mScale, static_cast<float>(mOutputHeight) - p.y * mScale};
 }
 
+bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
+                              float u0, float v0, float u1, float v1) {
+    const SDL_FPoint a = toPixel(corners[0]);  // bottom left
+    const SDL_FPoint b = toPixel(corners[1]);  // bottom right
+    const SDL_FPoint d = toPixel(corners[3]);  // top left
+    constexpr float EPSILON = 0.01f;
+    if (std::fabs(a.y - b.y) > EPSILON || std::fabs(a.x - d.x) > EPSILON) return false;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+    SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
+                    static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
+    if (source.w <= 0 || source.h <= 0) return true;
+    int flip = SDL_FLIP_NONE;
+    if (b.x < a.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (d.y > a.y) flip |= SDL_FLIP_VERTICAL;
+    // Edges snap to whole pixels so that neighbouring pieces (nine-slice
+    // parts, tiles) meet without a gap or an overlap.
+    const int left = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int right = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int top = static_cast<int>(std::lround(std::min(a.y, d.y)));
+    const int bottom = static_cast<int>(std::lround(std::max(a.y, d.y)));
+    if (right <= left || bottom <= top) return true;
+    SDL_Rect target{left, top, right - left, bottom - top};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyEx(mpRenderer, texture, &source, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void SdlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
                            float u0, float v0, float u1, float v1) {
+    // Upright pictures are copied as rectangles: exact on every renderer (the
+    // software one draws two triangles with a seam) and cheaper. Rotated ones
+    // go through the triangles.
+    if (texture != nullptr && copyUpright(corners, color, texture, u0, v0, u1, v1)) return;
     SDL_Color c{color.r, color.g, color.b, color.a};
     // Corners are bottom left, bottom right, top right, top left; texture
     // rows run from the top.

@@ -24,8 +24,8 @@ const double CY = H / 2;
 // relies on equal widths and no spacing.
 const int VISIBLE_TILES = 5;
 const double TILE_W = W / VISIBLE_TILES;
-const double TILE_H = 430;
-const double LIST_Y = 370;
+const double TILE_H = 460;
+const double LIST_Y = 400;
 const int HERO_TILES = 10;
 // Two empty items at each end let the first and the last tile reach the
 // centre of the list.
@@ -64,7 +64,7 @@ Node iconRow(const std::string& name, const std::string& caption, const std::str
 Node infoPanel() {
     const double w = 1300;
     const double h = 270;
-    Node panel = MenuStyle::window("CharacterInfo", "panel_popup.png", CX, 160, w, h);
+    Node panel = MenuStyle::window("CharacterInfo", "panel_popup.png", CX, 188, w, h);
     panel.add(MenuStyle::label("Name", "", 50, Tone::DARK, 60, 190, 0))
         .add(MenuStyle::label("Description", "", 34, Tone::SOFT, 60, 100, 0))
         .add(iconRow("HpBack", "体力", "heart.png", 160))
@@ -129,19 +129,21 @@ void MenuLayouts::writeSelect(Package* package) {
     coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 56, 50, 1))
         .add(MenuStyle::label("Num", "", 48, Tone::LIGHT, 404, 50, 1));
 
+    // The top bar comes after the list, so that a tall hero passes behind it.
     LayoutBuilder doc(Node::node("Select").size(W, H));
     Node& root = doc.getRoot();
-    root.add(MenuStyle::backdrop("Background")).add(coins);
-    addMenuButton(&root, "BtnStatus", "status", "ステータス", 1310);
-    addMenuButton(&root, "BtnRanking", "ranking", "ランキング", 1450);
-    addMenuButton(&root, "BtnOption", "option", "オプション", 1590);
-    root.add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5).opacity(200))
+    root.add(MenuStyle::backdrop("Background"))
+        .add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5).opacity(200))
         .add(MenuStyle::picture("ArrowRight", MenuStyle::common("btn_next.png"), W - 46, LIST_Y + 200, 0.5)
                  .opacity(200))
         .add(list)
-        .add(MenuStyle::window("TitleBack", "panel_dark.png", CX, 336, 940, 74))
-        .add(MenuStyle::label("Title", "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 336, 0.5))
-        .add(infoPanel());
+        .add(MenuStyle::window("TitleBack", "panel_dark.png", CX, 362, 940, 74))
+        .add(MenuStyle::label("Title", "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 362, 0.5))
+        .add(infoPanel())
+        .add(coins);
+    addMenuButton(&root, "BtnStatus", "status", "ステータス", 1310);
+    addMenuButton(&root, "BtnRanking", "ranking", "ランキング", 1450);
+    addMenuButton(&root, "BtnOption", "option", "オプション", 1590);
 
     // The arrows at the list's ends breathe while the screen is shown.
     doc.getTimeline()

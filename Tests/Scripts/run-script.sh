@@ -61,7 +61,7 @@ for s in "${scripts[@]}"; do
     mkdir -p "$shots"
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
       "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" --script "$s" \
-      --screenshot "$shots/$(basename "$s" .script).png" --frames 2
+      --screenshot "$shots/$(basename "$s" .script).png" --frames "${SHOT_FRAMES:-2}"
   else
     "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" "$s"
   fi

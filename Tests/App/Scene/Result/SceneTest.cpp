@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "App/Data/Hero.h"
 #include "App/Data/Record.h"
 #include "App/Resource/UserFile.h"
+#include "App/Scene/Action/Hero.h"
+#include "App/Scene/Action/Scene.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Result/BestScorePopup.h"
 #include "App/Scene/Result/CoinPayout.h"
+#include "App/Scene/Select/Scene.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Library/File/UserDefault/Utility.h"
 #include "App/Scene/Menu/MenuFixture.h"
 
@@ -212,6 +217,29 @@ TEST_F(ResultSceneTest, ButtonsWaitWhileThePayoutRuns) {
     pump();
     tapped(findIn(pScene, "BtnOption"));
     EXPECT_NE(dynamic_cast<App::Scene::Option::Scene*>(top()), nullptr);
+}
+
+TEST_F(ResultSceneTest, RetryRunsTheHeroOfTheRunAgainAndBackLeadsToSelect) {
+    // The run and the select screen need the game's own package.
+    Engine::FileUtils::getInstance().addSearchPath(std::string(BRINDLEMOOR_BINARY_DIR) + "/Resources");
+    addBestRun(5000);
+    App::Scene::Result::Data run = makeRun(10, 0);
+    run.mHeroId = 2;
+    App::Scene::Result::Scene* pScene = showResult(run);
+    pump();
+    tapped(findIn(pScene, "BtnRetry"));
+    auto* pAction = dynamic_cast<App::Scene::Action::Scene*>(top());
+    ASSERT_NE(pAction, nullptr);
+    ASSERT_NE(pAction->getHero(), nullptr);
+    EXPECT_EQ(pAction->getHero()->getData()->mId, 2);
+    EXPECT_EQ(root()->getSceneList().size(), 1u);
+
+    pScene = showResult(makeRun(10, 0));
+    pump();
+    tapped(findIn(pScene, "BtnBack"));
+    EXPECT_NE(dynamic_cast<App::Scene::Select::Scene*>(top()), nullptr);
+    EXPECT_EQ(root()->getSceneList().size(), 1u);
+    pump();
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ void writeHowTo(Package* package) {
          {"tap_attack.png", nullptr, nullptr}},
         {"コインとアイテム", "コインを集めよう！\n上向きのアイテムでスピードアップ、\n下向きのアイテムでスピードダウン。",
          {"ico_coin.png", "item_up.png", "item_down.png"}},
-        {"ブースト", "敵をたおすとブーストゲージがたまるよ。\nいっぱいになったらブーストボタン！\n10秒間、敵に体当たりでたおせるよ。",
+        {"ブースト", "敵をたおすとブーストゲージがたまるよ。\nいっぱいになったらブーストボタン！10秒間、\n体当たりで敵をたおせるよ。\n敵に当たるとハートがへって、なくなるとゲームオーバー。",
          {"btn_boost.png", "heart.png", nullptr}},
     };
     LayoutBuilder doc(N::node("HowTo").size(WIDTH, HEIGHT));
@@ -167,7 +167,8 @@ void writeHowTo(Package* package) {
         }
         for (int k = 0; k < count; ++k) {
             double x = 620 + (k - (count - 1) / 2.0) * 220;
-            double scale = std::string(page.pictures[k]).rfind("tap_", 0) == 0 ? 0.8 : 1.6;
+            const std::string name = page.pictures[k];
+            double scale = name.rfind("tap_", 0) == 0 ? 0.8 : (name == "btn_boost.png" ? 1.0 : 1.6);
             panel.add(N::imageView("Picture" + std::to_string(k + 1), COMMON + page.pictures[k])
                           .position(x, 340)
                           .scale(scale));

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,11 @@
 #include <typeinfo>
 
 #include "App/Model/User.h"
+#include "App/Scene/Action/Constant.h"
+#include "App/Scene/Action/Hero.h"
+#include "App/Scene/Action/Land.h"
+#include "App/Scene/Action/Scene.h"
+#include "App/Scene/Main/Scene.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -23,6 +29,39 @@ namespace Hosts {
 namespace {
 
 constexpr int DRAG_STEPS = 10;
+
+bool parseCompare(const std::string& op) {
+    return op == "<" || op == "<=" || op == "==" || op == ">=" || op == ">" || op == "!=";
+}
+
+bool compare(long long value, const std::string& op, long long expected) {
+    if (op == "<") return value < expected;
+    if (op == "<=") return value <= expected;
+    if (op == "==") return value == expected;
+    if (op == ">=") return value >= expected;
+    if (op == ">") return value > expected;
+    return value != expected;
+}
+
+bool parseWhole(const std::string& word, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(word.c_str(), &end, 10);
+    return !word.empty() && *end == '\0';
+}
+
+// The first run of digits in a text ("1,027m" gives 1027), with a sign
+// right before it.
+bool firstNumber(const std::string& text, long long& value) {
+    size_t i = text.find_first_of("0123456789");
+    if (i == std::string::npos) return false;
+    const bool isNegative = i > 0 && text[i - 1] == '-';
+    value = 0;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i) {
+        if (text[i] != ',') value = value * 10 + (text[i] - '0');
+    }
+    if (isNegative) value = -value;
+    return true;
+}
 
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -267,6 +306,51 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
             reason = "the server did not take the coin count";
             return false;
         }
+        return true;
+    }
+    if (command == "wait-for-number") {
+        // wait-for-number PATH OP N SECONDS: the first number the node's text
+        // shows (digit grouping dropped) compares with N; 0 s checks now.
+        std::vector<std::string> words = splitWords(rest);
+        float seconds = 0.0f;
+        long long expected = 0;
+        if (words.size() != 4 || !parseCompare(words[1]) || !parseWhole(words[2], expected) ||
+            !parseSeconds(words[3], seconds)) {
+            reason = "wait-for-number needs a node path, one of < <= == >= > !=, a whole number and seconds";
+            return false;
+        }
+        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
+        std::string shown;
+        for (int i = 0; i <= frames; ++i) {
+            Engine::Node* node = findNode(words[0], false);
+            shown = node != nullptr ? textOf(node) : std::string();
+            long long value = 0;
+            if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected)) return true;
+            if (i < frames) advanceFrames(1);
+        }
+        reason = "text is \"" + shown + "\" after " + words[3] + " s, expected a number " + words[1] + " " + words[2];
+        return false;
+    }
+    if (command == "run-to") {
+        // Test set-up: the hero of the running action scene stands at that
+        // metre of the current stage (on the ground there, if there is any).
+        float metres = 0.0f;
+        if (!parseNumber(rest, metres) || metres < 0.0f) {
+            reason = "run-to needs a number of metres";
+            return false;
+        }
+        App::Scene::Main::Scene* root = App::Scene::Main::Scene::getInstance();
+        auto* action = root != nullptr && !root->getSceneList().empty()
+                           ? dynamic_cast<App::Scene::Action::Scene*>(root->getSceneList().back())
+                           : nullptr;
+        if (action == nullptr || action->getHero() == nullptr || action->getLand() == nullptr) {
+            reason = "no run on the screen";
+            return false;
+        }
+        App::Scene::Action::Hero* hero = action->getHero();
+        const float x = metres / App::Scene::Action::DISTANCE_PER_SCROLL;
+        hero->setPositionX(x);
+        if (action->getLand()->getHeight(x) > 0.0f) hero->fixHeight();
         return true;
     }
     if (command == "screen") {

@@ -154,6 +154,7 @@ bool Scene::initLayout() {
     const Engine::Size& playSize = mpScrollPanel->getContentSize();
     mpFadeLayer = Engine::LayerColor::create(Engine::Color4B(255, 255, 255, 255), playSize.width,
                                              playSize.height * 1.5f);
+    mpFadeLayer->setName("FadeLayer");
     mpFadeLayer->setPosition(0.0f, -(playSize.height * 0.25f));
     mpPopupPanel->addChild(mpFadeLayer);
     mpFadeLayer->setVisible(false);

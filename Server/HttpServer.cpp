@@ -124,6 +124,13 @@ void HttpServer::install()
     server.set_write_timeout(10);
     server.set_payload_max_length(64 * 1024);
     server.set_tcp_nodelay(true);
+    // httplib's default also sets SO_REUSEPORT, with which a second server
+    // started on the same port shares it silently and takes half the players
+    // into another database; a restart only needs SO_REUSEADDR.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     server.Get("/ping", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("{\"result\":0}", JSON_TYPE);

@@ -1,14 +1,12 @@
 // The generator's layout builder writes documents the engine's reader takes
 // as they were meant, and refuses timelines the format forbids.
-#include "AssetGen/LayoutBuilder.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "AssetGen/LayoutBuilder.h"
 #include "AssetGen/Package.h"
 #include "Engine/Layout/LayoutReader.h"
 #include "Engine/Layout/Timeline.h"
@@ -42,8 +40,12 @@ LayoutBuilder sampleDocument() {
         .add(Node::imageView("Image", "").capInsets(1, 1, 1, 1).size(30, 30))
         .add(Node::loadingBar("Bar", "", 42.5).set("direction", "right"))
         .add(Node::scrollView("Scroll").size(100, 100).set("innerSize", Value::vec2(100, 300)))
-        .add(Node::listView("List").size(300, 100).direction("horizontal").itemSpacing(0).add(
-            Node::panel("Item1").size(100, 100)).add(Node::panel("Item2").size(100, 100)))
+        .add(Node::listView("List")
+                 .size(300, 100)
+                 .direction("horizontal")
+                 .itemSpacing(0)
+                 .add(Node::panel("Item1").size(100, 100))
+                 .add(Node::panel("Item2").size(100, 100)))
         .add(Node::pageView("Pages").size(100, 100).add(Node::panel("Page1")))
         .add(Node::textField("Field").size(200, 40).set("placeholder", "名前").set("maxLength", 8));
     doc.getTimeline()
@@ -63,7 +65,8 @@ TEST_F(LayoutBuilderTest, DocumentsReadBackAsBuilt) {
     ASSERT_NE(root, nullptr) << json;
     ASSERT_NE(timeline, nullptr);
     for (const auto& line : log.lines()) {
-        EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN)) << line.message;
+        EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN))
+            << line.message;
     }
     EXPECT_EQ(root->getChildrenCount(), 13);
 
@@ -106,11 +109,14 @@ TEST_F(LayoutBuilderTest, MalformedTimelinesAreNotWritten) {
     const Case cases[] = {
         {"range past the end", [](LayoutBuilder::Timeline* t) { t->duration(20).animation("Run", 0, 30); }},
         {"range backwards", [](LayoutBuilder::Timeline* t) { t->animation("Run", 20, 10); }},
-        {"range named twice", [](LayoutBuilder::Timeline* t) { t->animation("Run", 0, 10).animation("Run", 10, 20); }},
+        {"range named twice",
+         [](LayoutBuilder::Timeline* t) { t->animation("Run", 0, 10).animation("Run", 10, 20); }},
         {"key frames out of order",
          [](LayoutBuilder::Timeline* t) { t->key("A", "opacity", 10, 0).key("A", "opacity", 5, 255); }},
-        {"key frame twice", [](LayoutBuilder::Timeline* t) { t->key("A", "opacity", 5, 0).key("A", "opacity", 5, 9); }},
-        {"key frame past the end", [](LayoutBuilder::Timeline* t) { t->duration(10).key("A", "opacity", 11, 0); }},
+        {"key frame twice",
+         [](LayoutBuilder::Timeline* t) { t->key("A", "opacity", 5, 0).key("A", "opacity", 5, 9); }},
+        {"key frame past the end",
+         [](LayoutBuilder::Timeline* t) { t->duration(10).key("A", "opacity", 11, 0); }},
     };
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("layout-builder-test-" + std::to_string(::getpid()));

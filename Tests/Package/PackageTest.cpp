@@ -2,6 +2,7 @@
 // the game asks of it, every file the game names is there, and two runs of
 // the generator write the same bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "App/Data/Hero.h"
 #include "App/Data/HeroList.h"
@@ -44,14 +43,22 @@ const fs::path PACKAGE = fs::path(BRINDLEMOOR_BINARY_DIR) / "Resources";
 bool isKind(Engine::Node* node, PackageTest::Kind kind) {
     using K = PackageTest::Kind;
     switch (kind) {
-        case K::NODE: return node != nullptr;
-        case K::WIDGET: return dynamic_cast<Engine::Widget*>(node) != nullptr;
-        case K::TEXT: return dynamic_cast<Engine::Text*>(node) != nullptr;
-        case K::BUTTON: return dynamic_cast<Engine::Button*>(node) != nullptr;
-        case K::IMAGE_VIEW: return dynamic_cast<Engine::ImageView*>(node) != nullptr;
-        case K::LOADING_BAR: return dynamic_cast<Engine::LoadingBar*>(node) != nullptr;
-        case K::LIST_VIEW: return dynamic_cast<Engine::ListView*>(node) != nullptr;
-        case K::TEXT_FIELD: return dynamic_cast<Engine::TextField*>(node) != nullptr;
+        case K::NODE:
+            return node != nullptr;
+        case K::WIDGET:
+            return dynamic_cast<Engine::Widget*>(node) != nullptr;
+        case K::TEXT:
+            return dynamic_cast<Engine::Text*>(node) != nullptr;
+        case K::BUTTON:
+            return dynamic_cast<Engine::Button*>(node) != nullptr;
+        case K::IMAGE_VIEW:
+            return dynamic_cast<Engine::ImageView*>(node) != nullptr;
+        case K::LOADING_BAR:
+            return dynamic_cast<Engine::LoadingBar*>(node) != nullptr;
+        case K::LIST_VIEW:
+            return dynamic_cast<Engine::ListView*>(node) != nullptr;
+        case K::TEXT_FIELD:
+            return dynamic_cast<Engine::TextField*>(node) != nullptr;
     }
     return false;
 }
@@ -81,8 +88,8 @@ Engine::Node* resolve(Engine::Node* root, const std::string& path, std::string* 
     if (isFromRoot) {
         parts.erase(parts.begin());
     }
-    Engine::Node* node = isFromRoot ? directChild(root, parts[0])
-                                    : Library::Ui::Utility::searchChildByName(root, parts[0]);
+    Engine::Node* node =
+        isFromRoot ? directChild(root, parts[0]) : Library::Ui::Utility::searchChildByName(root, parts[0]);
     if (node == nullptr) {
         *why = "no widget \"" + parts[0] + "\"" + (isFromRoot ? " under the root" : "");
         return nullptr;
@@ -141,7 +148,8 @@ TEST_F(PackageContentTest, EveryLayoutHoldsWhatTheGameAsksOfIt) {
         ASSERT_NE(timeline, nullptr);
         // Unknown keys and missing pictures are reported, not fatal: the package has none.
         for (const auto& line : log.lines()) {
-            EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN)) << line.message;
+            EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN))
+                << line.message;
         }
         for (const PackageTest::RequiredNode& required : layout.nodes) {
             std::string why;
@@ -188,15 +196,18 @@ TEST_F(PackageContentTest, SelectListHasFiveEqualItemsAcrossAndTilesThatReachThe
 }
 
 TEST_F(PackageContentTest, EveryPictureAndSoundTheGameNamesIsInThePackage) {
-    std::vector<std::string> paths = {FilePath::COIN_ICON, FilePath::SPEED_UP_ICON, FilePath::SPEED_DOWN_ICON};
+    std::vector<std::string> paths = {FilePath::COIN_ICON, FilePath::SPEED_UP_ICON,
+                                      FilePath::SPEED_DOWN_ICON};
     for (const char* sound :
-         {FilePath::SOUND_BGM_TITLE, FilePath::SOUND_BGM_ACTION, FilePath::SOUND_SE_ATTACK, FilePath::SOUND_SE_BOOST,
-          FilePath::SOUND_SE_SPEED_UP, FilePath::SOUND_SE_SPEED_DOWN, FilePath::SOUND_SE_COIN,
-          FilePath::SOUND_SE_DAMAGE, FilePath::SOUND_SE_JUMP, FilePath::SOUND_SE_LAND, FilePath::SOUND_SE_SCENE}) {
+         {FilePath::SOUND_BGM_TITLE, FilePath::SOUND_BGM_ACTION, FilePath::SOUND_SE_ATTACK,
+          FilePath::SOUND_SE_BOOST, FilePath::SOUND_SE_SPEED_UP, FilePath::SOUND_SE_SPEED_DOWN,
+          FilePath::SOUND_SE_COIN, FilePath::SOUND_SE_DAMAGE, FilePath::SOUND_SE_JUMP,
+          FilePath::SOUND_SE_LAND, FilePath::SOUND_SE_SCENE}) {
         paths.push_back(sound);
     }
     for (int i = 0; i < App::Data::HeroList::getNum(); ++i) {
-        paths.push_back(FilePath::HERO_ICON_0 + App::Data::HeroList::at(i)->getFolderName() + FilePath::HERO_ICON_1);
+        paths.push_back(FilePath::HERO_ICON_0 + App::Data::HeroList::at(i)->getFolderName() +
+                        FilePath::HERO_ICON_1);
     }
     for (const char* folder : {FilePath::BG_FOREST, FilePath::BG_WILD_LAND}) {
         for (const char* time : {"morning", "evening", "night"}) {

@@ -42,11 +42,21 @@ void writeString(std::string* out, const std::string& text) {
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '"': out->append("\\\""); break;
-            case '\\': out->append("\\\\"); break;
-            case '\n': out->append("\\n"); break;
-            case '\r': out->append("\\r"); break;
-            case '\t': out->append("\\t"); break;
+            case '"':
+                out->append("\\\"");
+                break;
+            case '\\':
+                out->append("\\\\");
+                break;
+            case '\n':
+                out->append("\\n");
+                break;
+            case '\r':
+                out->append("\\r");
+                break;
+            case '\t':
+                out->append("\\t");
+                break;
             default:
                 if (c < 0x20) {
                     char buffer[8];
@@ -104,7 +114,9 @@ LayoutBuilder::Value LayoutBuilder::Value::object() {
 
 LayoutBuilder::Value LayoutBuilder::Value::vec2(double x, double y) { return Value{Value(x), Value(y)}; }
 
-LayoutBuilder::Value LayoutBuilder::Value::rgb(int r, int g, int b) { return Value{Value(r), Value(g), Value(b)}; }
+LayoutBuilder::Value LayoutBuilder::Value::rgb(int r, int g, int b) {
+    return Value{Value(r), Value(g), Value(b)};
+}
 
 LayoutBuilder::Value LayoutBuilder::Value::rgba(int r, int g, int b, int a) {
     return Value{Value(r), Value(g), Value(b), Value(a)};
@@ -148,10 +160,18 @@ LayoutBuilder::Value* LayoutBuilder::Value::get(const std::string& key) {
 
 void LayoutBuilder::Value::write(std::string* out, int indent) const {
     switch (mType) {
-        case Type::NUL: out->append("null"); break;
-        case Type::BOOL: out->append(mBool ? "true" : "false"); break;
-        case Type::NUMBER: writeNumber(out, mNumber); break;
-        case Type::STRING: writeString(out, mString); break;
+        case Type::NUL:
+            out->append("null");
+            break;
+        case Type::BOOL:
+            out->append(mBool ? "true" : "false");
+            break;
+        case Type::NUMBER:
+            writeNumber(out, mNumber);
+            break;
+        case Type::STRING:
+            writeString(out, mString);
+            break;
         case Type::ARRAY:
             if (mItems.empty()) {
                 out->append("[]");
@@ -209,7 +229,8 @@ LayoutBuilder::Node LayoutBuilder::Node::sprite(const std::string& name, const s
     return Node("Sprite", name).image(image);
 }
 
-LayoutBuilder::Node LayoutBuilder::Node::layerColor(const std::string& name, int r, int g, int b, int opacity) {
+LayoutBuilder::Node LayoutBuilder::Node::layerColor(const std::string& name, int r, int g, int b,
+                                                    int opacity) {
     return Node("LayerColor", name).color(r, g, b).opacity(opacity);
 }
 
@@ -231,7 +252,8 @@ LayoutBuilder::Node LayoutBuilder::Node::button(const std::string& name, const s
     return n;
 }
 
-LayoutBuilder::Node LayoutBuilder::Node::text(const std::string& name, const std::string& text, double fontSize) {
+LayoutBuilder::Node LayoutBuilder::Node::text(const std::string& name, const std::string& text,
+                                              double fontSize) {
     return Node("Text", name).string(text).fontSize(fontSize);
 }
 
@@ -244,27 +266,43 @@ LayoutBuilder::Node LayoutBuilder::Node::loadingBar(const std::string& name, con
     return Node("LoadingBar", name).image(image).set("percent", percent);
 }
 
-LayoutBuilder::Node LayoutBuilder::Node::scrollView(const std::string& name) { return Node("ScrollView", name); }
+LayoutBuilder::Node LayoutBuilder::Node::scrollView(const std::string& name) {
+    return Node("ScrollView", name);
+}
 
 LayoutBuilder::Node LayoutBuilder::Node::listView(const std::string& name) { return Node("ListView", name); }
 
 LayoutBuilder::Node LayoutBuilder::Node::pageView(const std::string& name) { return Node("PageView", name); }
 
-LayoutBuilder::Node LayoutBuilder::Node::textField(const std::string& name) { return Node("TextField", name); }
+LayoutBuilder::Node LayoutBuilder::Node::textField(const std::string& name) {
+    return Node("TextField", name);
+}
 
 LayoutBuilder::Node& LayoutBuilder::Node::tag(int tag) { return set("tag", tag); }
-LayoutBuilder::Node& LayoutBuilder::Node::position(double x, double y) { return set("position", Value::vec2(x, y)); }
-LayoutBuilder::Node& LayoutBuilder::Node::anchor(double ax, double ay) { return set("anchor", Value::vec2(ax, ay)); }
+LayoutBuilder::Node& LayoutBuilder::Node::position(double x, double y) {
+    return set("position", Value::vec2(x, y));
+}
+LayoutBuilder::Node& LayoutBuilder::Node::anchor(double ax, double ay) {
+    return set("anchor", Value::vec2(ax, ay));
+}
 LayoutBuilder::Node& LayoutBuilder::Node::size(double w, double h) { return set("size", Value::vec2(w, h)); }
 LayoutBuilder::Node& LayoutBuilder::Node::scale(double s) { return set("scale", s); }
-LayoutBuilder::Node& LayoutBuilder::Node::scale(double sx, double sy) { return set("scale", Value::vec2(sx, sy)); }
+LayoutBuilder::Node& LayoutBuilder::Node::scale(double sx, double sy) {
+    return set("scale", Value::vec2(sx, sy));
+}
 LayoutBuilder::Node& LayoutBuilder::Node::rotation(double degrees) { return set("rotation", degrees); }
-LayoutBuilder::Node& LayoutBuilder::Node::color(int r, int g, int b) { return set("color", Value::rgb(r, g, b)); }
+LayoutBuilder::Node& LayoutBuilder::Node::color(int r, int g, int b) {
+    return set("color", Value::rgb(r, g, b));
+}
 LayoutBuilder::Node& LayoutBuilder::Node::opacity(int opacity) { return set("opacity", opacity); }
-LayoutBuilder::Node& LayoutBuilder::Node::cascadeOpacity(bool isCascade) { return set("cascadeOpacity", isCascade); }
+LayoutBuilder::Node& LayoutBuilder::Node::cascadeOpacity(bool isCascade) {
+    return set("cascadeOpacity", isCascade);
+}
 LayoutBuilder::Node& LayoutBuilder::Node::visible(bool isVisible) { return set("visible", isVisible); }
 LayoutBuilder::Node& LayoutBuilder::Node::zOrder(int z) { return set("zOrder", z); }
-LayoutBuilder::Node& LayoutBuilder::Node::touchEnabled(bool isEnabled) { return set("touchEnabled", isEnabled); }
+LayoutBuilder::Node& LayoutBuilder::Node::touchEnabled(bool isEnabled) {
+    return set("touchEnabled", isEnabled);
+}
 LayoutBuilder::Node& LayoutBuilder::Node::enabled(bool isEnabled) { return set("enabled", isEnabled); }
 LayoutBuilder::Node& LayoutBuilder::Node::image(const std::string& path) { return set("image", path); }
 
@@ -284,7 +322,9 @@ LayoutBuilder::Node& LayoutBuilder::Node::titleColor(int r, int g, int b) {
     return set("titleColor", Value::rgb(r, g, b));
 }
 
-LayoutBuilder::Node& LayoutBuilder::Node::disabledImage(const std::string& path) { return set("disabled", path); }
+LayoutBuilder::Node& LayoutBuilder::Node::disabledImage(const std::string& path) {
+    return set("disabled", path);
+}
 LayoutBuilder::Node& LayoutBuilder::Node::string(const std::string& text) { return set("text", text); }
 LayoutBuilder::Node& LayoutBuilder::Node::fontSize(double size) { return set("fontSize", size); }
 
@@ -422,7 +462,8 @@ bool LayoutBuilder::Timeline::check(std::string* error) const {
     for (const Range& range : mAnimations) {
         if (range.start < 0 || range.start > range.end || range.end > duration) {
             *error = "range \"" + range.name + "\" (" + std::to_string(range.start) + ".." +
-                     std::to_string(range.end) + ") is not an ordered range within 0.." + std::to_string(duration);
+                     std::to_string(range.end) + ") is not an ordered range within 0.." +
+                     std::to_string(duration);
             return false;
         }
         if (!names.insert(range.name).second) {
@@ -431,11 +472,13 @@ bool LayoutBuilder::Timeline::check(std::string* error) const {
         }
     }
     for (const Track& t : mTracks) {
-        std::string what = (t.isByTag ? "tag " + std::to_string(t.tag) : "\"" + t.node + "\"") + " " + t.property;
+        std::string what =
+            (t.isByTag ? "tag " + std::to_string(t.tag) : "\"" + t.node + "\"") + " " + t.property;
         int previous = -1;
         for (const Frame& f : t.frames) {
             if (f.frame <= previous || f.frame > duration) {
-                *error = "track " + what + ": frame " + std::to_string(f.frame) + " out of order or past the end";
+                *error =
+                    "track " + what + ": frame " + std::to_string(f.frame) + " out of order or past the end";
                 return false;
             }
             previous = f.frame;
@@ -453,7 +496,8 @@ LayoutBuilder::Value LayoutBuilder::Timeline::toValue() const {
     if (!mAnimations.empty()) {
         Value ranges = Value::array();
         for (const Range& range : mAnimations) {
-            ranges.push(Value::object().set("name", range.name).set("start", range.start).set("end", range.end));
+            ranges.push(
+                Value::object().set("name", range.name).set("start", range.start).set("end", range.end));
         }
         v.set("animations", std::move(ranges));
     }

@@ -15,8 +15,8 @@ class Package;
 //
 //   LayoutBuilder doc(LayoutBuilder::Node::node("Title").size(1704, 960));
 //   doc.getRoot().add(LayoutBuilder::Node::button("BtnOk", "a.png", "a_on.png").position(852, 200));
-//   doc.getTimeline().animation("Loop", 0, 60).key("BtnOk", "opacity", 0, 255).key("BtnOk", "opacity", 60, 0);
-//   doc.write(package, "Ui/Layer/Title.csb");
+//   doc.getTimeline().animation("Loop", 0, 60).key("BtnOk", "opacity", 0, 255).key("BtnOk", "opacity", 60,
+//   0); doc.write(package, "Ui/Layer/Title.csb");
 class LayoutBuilder {
 public:
     // A JSON value; objects keep their keys in insertion order.
@@ -25,10 +25,10 @@ public:
         enum class Type { NUL, BOOL, NUMBER, STRING, ARRAY, OBJECT };
 
         Value() = default;
-        Value(bool value);  // NOLINT(google-explicit-constructor): values read like JSON literals
-        Value(int value);   // NOLINT(google-explicit-constructor)
-        Value(double value);  // NOLINT(google-explicit-constructor)
-        Value(float value);   // NOLINT(google-explicit-constructor)
+        Value(bool value);         // NOLINT(google-explicit-constructor): values read like JSON literals
+        Value(int value);          // NOLINT(google-explicit-constructor)
+        Value(double value);       // NOLINT(google-explicit-constructor)
+        Value(float value);        // NOLINT(google-explicit-constructor)
         Value(const char* value);  // NOLINT(google-explicit-constructor)
         Value(std::string value);  // NOLINT(google-explicit-constructor)
         Value(std::initializer_list<Value> items);  // an array

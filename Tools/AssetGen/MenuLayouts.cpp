@@ -74,7 +74,8 @@ void MenuLayouts::writeFrame(Package* package) {
                  .touchEnabled(true)
                  .visible(false)
                  .add(MenuStyle::picture("Wheel", MenuStyle::common("spinner.png"), CX, CY, 1))
-                 .add(MenuStyle::label("Loading", "Now Loading...", 44, Tone::LIGHT, W - 60, 60, 1).visible(false)))
+                 .add(MenuStyle::label("Loading", "Now Loading...", 44, Tone::LIGHT, W - 60, 60, 1)
+                          .visible(false)))
         .add(Node::panel("ErrorPopUp")
                  .position(0, 0)
                  .size(W, H)
@@ -101,11 +102,13 @@ void MenuLayouts::writeLogo(Package* package) {
     LayoutBuilder doc(screenRoot("Orvane"));
     doc.getRoot()
         .add(Node::panel("Back").position(0, 0).size(W, H).backgroundColor(255, 255, 255))
-        .add(Node::node("Mark")
-                 .position(0, 0)
-                 .size(W, H)
-                 .add(MenuStyle::picture("Logo", MenuStyle::common("logo_orvane.png"), CX, 560, 1))
-                 .add(MenuStyle::label("Name", "ORVANE", 72, Tone::DARK, CX, 330, 0.5).textColor(40, 120, 90)));
+        .add(
+            Node::node("Mark")
+                .position(0, 0)
+                .size(W, H)
+                .add(MenuStyle::picture("Logo", MenuStyle::common("logo_orvane.png"), CX, 560, 1))
+                .add(
+                    MenuStyle::label("Name", "ORVANE", 72, Tone::DARK, CX, 330, 0.5).textColor(40, 120, 90)));
     doc.getTimeline()
         .duration(120)
         .key("Mark", "opacity", 0, 0)
@@ -181,7 +184,8 @@ void MenuLayouts::writeFirst(Package* package) {
     const double w = 1000;
     const double h = 560;
     Node window = MenuStyle::window("Window", "panel_popup.png", CX, 500, w, h);
-    window.add(MenuStyle::label("Message", "プレイヤーの名前を決めてください", 44, Tone::DARK, w / 2, 470, 0.5))
+    window
+        .add(MenuStyle::label("Message", "プレイヤーの名前を決めてください", 44, Tone::DARK, w / 2, 470, 0.5))
         .add(MenuStyle::window("FieldBack", "panel_row.png", w / 2, 335, 660, 110))
         .add(Node::textField("TextField")
                  .anchor(0.5, 0.5)

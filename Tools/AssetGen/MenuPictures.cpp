@@ -30,7 +30,9 @@ void hills(Canvas* c, float base, float amplitude, float period, float phase, Rg
     c->fillShaded(
         0, base - amplitude - 2, static_cast<float>(c->getWidth()), h,
         [=](float x, float y) { return (base + amplitude * std::sin(x / period + phase)) - y; },
-        [=](float, float y) { return mix(top, bottom, std::clamp((y - base + amplitude) / (h - base + amplitude), 0.0f, 1.0f)); });
+        [=](float, float y) {
+            return mix(top, bottom, std::clamp((y - base + amplitude) / (h - base + amplitude), 0.0f, 1.0f));
+        });
 }
 
 // The backdrop of every menu screen, at the full design size (stretching a

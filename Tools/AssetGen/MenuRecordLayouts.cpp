@@ -50,20 +50,25 @@ void addFigure(Node* board, const std::string& caption, const std::string& value
     board->add(MenuStyle::label(valueName + "Caption", caption, fontSize * 0.8, Tone::DARK, 60, y, 0));
     board->add(MenuStyle::label(valueName, "0", fontSize, Tone::ACCENT, valueRight, y, 1));
     if (!unit.empty()) {
-        board->add(MenuStyle::label(valueName + "Unit", unit, fontSize * 0.7, Tone::DARK, valueRight + 12, y - 4, 0));
+        board->add(MenuStyle::label(valueName + "Unit", unit, fontSize * 0.7, Tone::DARK, valueRight + 12,
+                                    y - 4, 0));
     }
 }
 
-void addIconWithCaption(Node* root, const std::string& name, const std::string& icon, const std::string& caption,
-                        double x, double y) {
+void addIconWithCaption(Node* root, const std::string& name, const std::string& icon,
+                        const std::string& caption, double x, double y) {
     root->add(MenuStyle::iconButton(name, icon, x, y, 1));
-    root->add(MenuStyle::label(name + "Caption", caption, 26, Tone::LIGHT, x, y - 84, 0.5).textColor(60, 70, 90));
+    root->add(
+        MenuStyle::label(name + "Caption", caption, 26, Tone::LIGHT, x, y - 84, 0.5).textColor(60, 70, 90));
 }
 
 // One half of a switch: the "on" picture while the setting is on, "off" while it is off.
 Node switchButton(const std::string& name, bool isOn, double y) {
     std::string picture = MenuStyle::common(isOn ? "switch_on.png" : "switch_off.png");
-    return Node::button(name, picture, picture).anchor(0.5, 0.5).position(800, y).set("pressedActionEnabled", false);
+    return Node::button(name, picture, picture)
+        .anchor(0.5, 0.5)
+        .position(800, y)
+        .set("pressedActionEnabled", false);
 }
 
 }  // namespace
@@ -120,9 +125,10 @@ void MenuLayouts::writeBestScore(Package* package) {
 // Online ranking: tabs of the three kinds, ten rows, paging and the own entry.
 void MenuLayouts::writeRanking(Package* package) {
     const double listW = 1200;
-    Node tabs[3] = {Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
-                    Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
-                    Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
+    Node tabs[3] = {
+        Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
+        Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
+        Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
     const double mineW = 1140;
@@ -182,13 +188,14 @@ void MenuLayouts::writeStatus(Package* package) {
                                 {"げきは", "HighKillsNum", "TotalKillsNum"}};
     for (int i = 0; i < 3; ++i) {
         double top = boardH - 60 - i * 180;
-        board.add(MenuStyle::label(std::string(sections[i].best) + "Title", sections[i].title, 38, Tone::ACCENT, 40,
-                                   top, 0))
-            .add(MenuStyle::label(std::string(sections[i].best) + "Caption", "ベスト", 30, Tone::SOFT, 70, top - 56,
-                                  0))
+        board
+            .add(MenuStyle::label(std::string(sections[i].best) + "Title", sections[i].title, 38,
+                                  Tone::ACCENT, 40, top, 0))
+            .add(MenuStyle::label(std::string(sections[i].best) + "Caption", "ベスト", 30, Tone::SOFT, 70,
+                                  top - 56, 0))
             .add(MenuStyle::label(sections[i].best, "", 38, Tone::DARK, boardW - 50, top - 56, 1))
-            .add(MenuStyle::label(std::string(sections[i].total) + "Caption", "合計", 30, Tone::SOFT, 70, top - 110,
-                                  0))
+            .add(MenuStyle::label(std::string(sections[i].total) + "Caption", "合計", 30, Tone::SOFT, 70,
+                                  top - 110, 0))
             .add(MenuStyle::label(sections[i].total, "", 38, Tone::DARK, boardW - 50, top - 110, 1));
     }
 
@@ -248,8 +255,9 @@ void MenuLayouts::writeOption(Package* package) {
     const Switch switches[] = {{"MusicOn", "MusicOff", "ico_music.png", "BGM", 470},
                                {"SoundOn", "SoundOff", "ico_sound.png", "効果音", 320}};
     for (const Switch& s : switches) {
-        window.add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 200, s.y, 0.9)
-                       .color(150, 96, 50))
+        window
+            .add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 200, s.y, 0.9)
+                     .color(150, 96, 50))
             .add(MenuStyle::label(std::string(s.on) + "Caption", s.caption, 50, Tone::DARK, 280, s.y, 0))
             .add(switchButton(s.on, true, s.y))
             .add(switchButton(s.off, false, s.y).visible(false));

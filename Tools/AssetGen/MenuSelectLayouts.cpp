@@ -84,7 +84,8 @@ Node infoPanel() {
 void addMenuButton(Node* root, const std::string& name, const std::string& icon, const std::string& caption,
                    double x) {
     root->add(MenuStyle::iconButton(name, icon, x, 892, 0.82));
-    root->add(MenuStyle::label(name + "Caption", caption, 24, Tone::LIGHT, x, 826, 0.5).textColor(60, 70, 90));
+    root->add(
+        MenuStyle::label(name + "Caption", caption, 24, Tone::LIGHT, x, 826, 0.5).textColor(60, 70, 90));
 }
 
 // A question popup over a veil: message, "BtnNo" on the left, "BtnYes" on the right.
@@ -133,7 +134,8 @@ void MenuLayouts::writeSelect(Package* package) {
     LayoutBuilder doc(Node::node("Select").size(W, H));
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
-        .add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5).opacity(200))
+        .add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5)
+                 .opacity(200))
         .add(MenuStyle::picture("ArrowRight", MenuStyle::common("btn_next.png"), W - 46, LIST_Y + 200, 0.5)
                  .opacity(200))
         .add(list)
@@ -159,15 +161,16 @@ void MenuLayouts::writeSelect(Package* package) {
 
 void MenuLayouts::writeBuyCheck(Package* package) {
     questionPopup("BuyCheck",
-                  MenuStyle::message("Message", "コインを使って\nこの勇者を仲間にしますか？", 44, Tone::DARK, 450, 300,
-                                     820, 220),
+                  MenuStyle::message("Message", "コインを使って\nこの勇者を仲間にしますか？", 44, Tone::DARK,
+                                     450, 300, 820, 220),
                   "はい", "green", "いいえ")
         .write(package, "Ui/Layer/BuyCheck.csb");
 }
 
 void MenuLayouts::writeReview(Package* package) {
     LayoutBuilder doc = questionPopup(
-        "Review", MenuStyle::message("Title", "レビューをして\n1000コインゲット！", 48, Tone::DARK, 450, 300, 820, 220),
+        "Review",
+        MenuStyle::message("Title", "レビューをして\n1000コインゲット！", 48, Tone::DARK, 450, 300, 820, 220),
         "レビューする", "orange", "あとで");
     if (Node* window = doc.getRoot().find("Window")) {
         window->add(MenuStyle::picture("Coin", MenuStyle::common("ico_coin.png"), 90, 420, 1.2))

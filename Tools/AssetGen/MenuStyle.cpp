@@ -10,10 +10,18 @@ const int CAP_SIZE = 96 - 2 * CAP;
 
 void setTone(MenuStyle::Node* node, MenuStyle::TextTone tone) {
     switch (tone) {
-        case MenuStyle::TextTone::DARK: node->textColor(84, 50, 24); break;
-        case MenuStyle::TextTone::SOFT: node->textColor(140, 104, 70); break;
-        case MenuStyle::TextTone::LIGHT: node->textColor(255, 255, 255); break;
-        case MenuStyle::TextTone::ACCENT: node->textColor(232, 110, 30); break;
+        case MenuStyle::TextTone::DARK:
+            node->textColor(84, 50, 24);
+            break;
+        case MenuStyle::TextTone::SOFT:
+            node->textColor(140, 104, 70);
+            break;
+        case MenuStyle::TextTone::LIGHT:
+            node->textColor(255, 255, 255);
+            break;
+        case MenuStyle::TextTone::ACCENT:
+            node->textColor(232, 110, 30);
+            break;
     }
 }
 
@@ -28,11 +36,15 @@ MenuStyle::Node MenuStyle::backdrop(const std::string& name) {
 }
 
 MenuStyle::Node MenuStyle::shade(const std::string& name) {
-    return Node::panel(name).position(0, 0).size(WIDTH, HEIGHT).backgroundColor(0, 0, 0, 150).touchEnabled(true);
+    return Node::panel(name)
+        .position(0, 0)
+        .size(WIDTH, HEIGHT)
+        .backgroundColor(0, 0, 0, 150)
+        .touchEnabled(true);
 }
 
-MenuStyle::Node MenuStyle::window(const std::string& name, const std::string& picture, double x, double y, double w,
-                                  double h) {
+MenuStyle::Node MenuStyle::window(const std::string& name, const std::string& picture, double x, double y,
+                                  double w, double h) {
     return Node::imageView(name, common(picture))
         .anchor(0.5, 0.5)
         .position(x, y)
@@ -42,7 +54,9 @@ MenuStyle::Node MenuStyle::window(const std::string& name, const std::string& pi
 
 MenuStyle::Node MenuStyle::button(const std::string& name, const std::string& colour, ButtonSize size,
                                   const std::string& title, double x, double y) {
-    const char* prefix = size == ButtonSize::LARGE ? "btn_l_" : size == ButtonSize::MEDIUM ? "btn_m_" : "btn_s_";
+    const char* prefix = size == ButtonSize::LARGE    ? "btn_l_"
+                         : size == ButtonSize::MEDIUM ? "btn_m_"
+                                                      : "btn_s_";
     double fontSize = size == ButtonSize::LARGE ? 48 : size == ButtonSize::MEDIUM ? 40 : 32;
     std::string base = common(prefix + colour);
     return Node::button(name, base + ".png", base + "_on.png")
@@ -64,17 +78,18 @@ MenuStyle::Node MenuStyle::iconButton(const std::string& name, const std::string
     return node;
 }
 
-MenuStyle::Node MenuStyle::label(const std::string& name, const std::string& text, double fontSize, TextTone tone,
-                                 double x, double y, double ax) {
+MenuStyle::Node MenuStyle::label(const std::string& name, const std::string& text, double fontSize,
+                                 TextTone tone, double x, double y, double ax) {
     Node node = Node::text(name, text, fontSize).anchor(ax, 0.5).position(x, y);
     node.align(ax == 0 ? "left" : ax == 1 ? "right" : "center", "center");
     setTone(&node, tone);
     return node;
 }
 
-MenuStyle::Node MenuStyle::message(const std::string& name, const std::string& text, double fontSize, TextTone tone,
-                                   double x, double y, double w, double h) {
-    Node node = Node::text(name, text, fontSize).anchor(0.5, 0.5).position(x, y).size(w, h).align("center", "center");
+MenuStyle::Node MenuStyle::message(const std::string& name, const std::string& text, double fontSize,
+                                   TextTone tone, double x, double y, double w, double h) {
+    Node node =
+        Node::text(name, text, fontSize).anchor(0.5, 0.5).position(x, y).size(w, h).align("center", "center");
     setTone(&node, tone);
     return node;
 }
@@ -88,7 +103,8 @@ MenuStyle::Node MenuStyle::picture(const std::string& name, const std::string& p
     return node;
 }
 
-MenuStyle::Node MenuStyle::header(const std::string& name, const std::string& textName, const std::string& title) {
+MenuStyle::Node MenuStyle::header(const std::string& name, const std::string& textName,
+                                  const std::string& title) {
     // The ribbon picture is 1000 x 230; its band is centred 128 pixels above its bottom edge.
     return Node::imageView(name, common("ribbon.png"))
         .anchor(0.5, 0.5)

@@ -26,18 +26,20 @@ public:
     // A dark veil over the whole area that takes every touch behind a popup.
     static Node shade(const std::string& name);
     // A nine-slice window centred at (x, y).
-    static Node window(const std::string& name, const std::string& picture, double x, double y, double w, double h);
+    static Node window(const std::string& name, const std::string& picture, double x, double y, double w,
+                       double h);
     // A labelled button of one of the common colours ("green", "grey", ...), centred at (x, y).
-    static Node button(const std::string& name, const std::string& colour, ButtonSize size, const std::string& title,
-                       double x, double y);
+    static Node button(const std::string& name, const std::string& colour, ButtonSize size,
+                       const std::string& title, double x, double y);
     // A round icon button ("back", "ranking", ...), centred at (x, y).
-    static Node iconButton(const std::string& name, const std::string& icon, double x, double y, double scale);
+    static Node iconButton(const std::string& name, const std::string& icon, double x, double y,
+                           double scale);
     // A one-line label anchored at (ax, 0.5): 0 left, 0.5 centre, 1 right.
-    static Node label(const std::string& name, const std::string& text, double fontSize, TextTone tone, double x,
-                      double y, double ax);
+    static Node label(const std::string& name, const std::string& text, double fontSize, TextTone tone,
+                      double x, double y, double ax);
     // A block of centred lines in a box centred at (x, y).
-    static Node message(const std::string& name, const std::string& text, double fontSize, TextTone tone, double x,
-                        double y, double w, double h);
+    static Node message(const std::string& name, const std::string& text, double fontSize, TextTone tone,
+                        double x, double y, double w, double h);
     // A picture centred at (x, y).
     static Node picture(const std::string& name, const std::string& path, double x, double y, double scale);
     // The ribbon header with its title text as a direct child.

@@ -5,7 +5,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Widget/Button.h"
+#include "Engine/Widget/EditBox.h"
 #include "Engine/Widget/Layout.h"
+#include "Engine/Widget/Scale9Sprite.h"
 #include "Engine/Widget/Text.h"
 
 namespace Hosts {
@@ -31,6 +33,40 @@ Engine::Layout* makePanel(const std::string& name, const Engine::Color3B& color,
     panel->setPosition(rect.origin);
     return panel;
 }
+// A name box: the text entered shows in a label once editing ends.
+class NameBox : public Engine::Layout, public Engine::EditBoxDelegate {
+public:
+    static NameBox* create(Engine::Text* echo) {
+        auto* box = new NameBox();
+        if (!box->init()) {
+            delete box;
+            return nullptr;
+        }
+        box->autorelease();
+        box->mpEcho = echo;
+        box->mpEditBox = Engine::EditBox::create(Engine::Size(400, 100), Engine::Scale9Sprite::create());
+        box->mpEditBox->setName("NameBox");
+        box->mpEditBox->setAnchorPoint(Engine::Vec2(0, 0));
+        box->mpEditBox->setFont("", 40);
+        box->mpEditBox->setPlaceHolder("name?");
+        box->mpEditBox->setMaxLength(8);
+        box->mpEditBox->setDelegate(box);
+        box->addChild(box->mpEditBox);
+        box->setContentSize(Engine::Size(400, 100));
+        box->setBackGroundColorType(Engine::Layout::BackGroundColorType::SOLID);
+        box->setBackGroundColor(Engine::Color3B(230, 230, 230));
+        return box;
+    }
+    ~NameBox() override {
+        if (mpEditBox != nullptr) mpEditBox->setDelegate(nullptr);
+    }
+    void editBoxEditingDidEnd(Engine::EditBox* editBox) override { mpEcho->setString("name: " + editBox->getText()); }
+    void editBoxReturn(Engine::EditBox*) override {}
+
+private:
+    Engine::EditBox* mpEditBox = nullptr;
+    Engine::Text* mpEcho = nullptr;
+};
 }  // namespace
 
 Engine::Scene* DemoScene::create() {
@@ -68,6 +104,14 @@ Engine::Scene* DemoScene::create() {
     cover->setOpacity(160);
     cover->setTouchEnabled(true);
     scene->addChild(cover);
+
+    Engine::Text* echo = Engine::Text::create("name: ", "", 40);
+    echo->setName("NameEcho");
+    echo->setPosition(Engine::Vec2(300, 700));
+    scene->addChild(echo);
+    NameBox* nameBox = NameBox::create(echo);
+    nameBox->setPosition(Engine::Vec2(100, 510));
+    scene->addChild(nameBox);
     return scene;
 }
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Opens the game's window on a virtual X display, clicks its button as a
-# person would (through the X server and SDL's event queue) and checks that
-# the click reached the button.
+# Opens the game's window on a virtual X display, acts on it as a person
+# would (xdotool through the X server, so the input comes through SDL's
+# event queue) and lets the game's script check what the input did.
+#   xvfb-window.sh GAME SCRIPT WORK XDOTOOL-COMMANDS-FILE
+# Each line of the commands file is one xdotool command; %W is the window.
 set -euo pipefail
 game=$1
 script=$2
 work=$3
+actions=$4
 rm -rf "$work"
 mkdir -p "$work/save"
 
@@ -28,9 +31,12 @@ game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Brindlemoor$' 2>/dev/null | head -n1 || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/game.out"; exit 1; }
 sleep 0.5
-# The button stands at the middle of the width, 560 of the 960 points high:
-# in a 1280 x 720 window that is pixel (640, 300).
-xdotool mousemove --window "$window" 640 300 click 1
+while IFS= read -r line; do
+  case "$line" in ''|'#'*) continue ;; esac
+  # shellcheck disable=SC2086
+  xdotool ${line//%W/$window}
+  sleep 0.2
+done <"$actions"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""

@@ -38,7 +38,7 @@ void onEnded(Engine::Widget* pWidget, const std::function<void()>& action) {
 
 int Scene::mShowCount = 0;
 
-Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr) {}
+Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr), mIsSet(false) {}
 
 Scene* Scene::create() {
     Scene* pScene = new Scene();
@@ -80,7 +80,8 @@ bool Scene::init() {
 }
 
 void Scene::set(const Data* pData) {
-    if (pData == nullptr) return;
+    if (pData == nullptr || mIsSet) return;
+    mIsSet = true;
     mData = *pData;
     setText(UI_SCORE_TEXT, mData.mScore);
     setText(UI_DISTANCE_TEXT, mData.mDistance);

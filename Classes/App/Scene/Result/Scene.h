@@ -47,7 +47,8 @@ public:
     bool init() override;
 
     // The whole processing of the run; called once, right after the screen
-    // has become the current one.
+    // has become the current one. A second call is ignored: it would count
+    // the run and pay its coins twice.
     void set(const Data* pData);
     void set(const Data& data) { set(&data); }
     void setVisible(bool isVisible) override;
@@ -70,6 +71,7 @@ private:
     Library::Ui::Ui* mpUi;
     BestScorePopup* mpBestScorePopup;
     Data mData;
+    bool mIsSet;
 };
 
 }  // namespace Result

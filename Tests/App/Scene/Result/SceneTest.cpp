@@ -81,6 +81,18 @@ TEST_F(ResultSceneTest, RunIsShownSavedBeforeAnyAnswerAndItsCoinsPaid) {
     EXPECT_FALSE(isSpinnerShown());
 }
 
+TEST_F(ResultSceneTest, ARunIsCountedOnceEvenIfHandedOverTwice) {
+    setCoinNum(120);
+    App::Scene::Result::Scene* pScene = showResult(makeRun(980, 15));
+    const App::Scene::Result::Data again = makeRun(50, 7);
+    pScene->set(&again);
+    pump();
+    EXPECT_EQ(root()->getGlobalRecordData()->mRanking.getNum(), 1);
+    EXPECT_EQ(root()->getGlobalRecordData()->mCoinTotal, 15);
+    EXPECT_EQ(getCoinNum(), 135);
+    EXPECT_EQ(textIn(pScene, "ScoreNum"), "980");
+}
+
 TEST_F(ResultSceneTest, RecordFiguresIncludeTheRunJustMade) {
     App::Data::Score earlier;
     earlier.mScore1 = 2000;

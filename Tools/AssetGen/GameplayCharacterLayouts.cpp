@@ -23,6 +23,9 @@ const double HERO_BODY_WIDTH = 160;
 const double HERO_FEET_X = 80;
 const double PICTURE_WIDTH = 180;
 const double FEET_MARGIN = 4;
+// A tile of the select list (five across the design width).
+const double SELECT_TILE_WIDTH = 1704.0 / 5;
+const double SELECT_TILE_HEIGHT = 460;
 
 struct Key {
     int frame;
@@ -102,8 +105,9 @@ void writeHeroBody(Package* package, const std::string& folder) {
 // the name "Run", tints it while the hero is locked and plays the whole timeline.
 void writeHeroWalk(Package* package, const std::string& folder) {
     const std::string dir = "Ui/Image/animation/yuusya/" + folder + "/";
-    LayoutBuilder doc(N::node("HeroRun"));
-    doc.getRoot().add(N::imageView("Run", dir + "run_a.png").anchor(0.125, 0).position(0, 0));
+    // Placed like the princess of the same list, so that all stand on the tiles' shadows.
+    LayoutBuilder doc(N::node("HeroRun").size(SELECT_TILE_WIDTH, SELECT_TILE_HEIGHT));
+    doc.getRoot().add(N::imageView("Run", dir + "run_a.png").anchor(0.125, 0).position(79, 44));
     Timeline& t = doc.getTimeline();
     t.duration(32);
     pictures(t, "Run", dir, {{0, "run_a"}, {8, "run_b"}, {16, "run_c"}, {24, "run_b"}});

@@ -151,7 +151,7 @@ public:
   "frames":[{"frame":0,"value":[200,50]},{"frame":20,"value":[300,50]}]}]}})";
 
     static constexpr const char* BOOST = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Boost","children":[{"kind":"Layout","name":"Aura","size":[120,200]}]},
+"root":{"kind":"Node","name":"BoostAura","children":[{"kind":"Layout","name":"Aura","size":[120,200]}]},
 "timeline":{"duration":30}})";
 
     static constexpr const char* SPEED = R"({"format":"brindlemoor-layout","version":1,

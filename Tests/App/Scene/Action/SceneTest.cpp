@@ -123,6 +123,42 @@ TEST_F(ActionSceneTest, KillByAttackBooksEverything) {
     EXPECT_TRUE(mpAction->getAttackList()[0]->isVisible());
 }
 
+// Twenty kills by attack effects fill the gauge and light the boost button;
+// its tap starts the boost on the hero and on the gauge.
+TEST_F(ActionSceneTest, TwentyKillsLightTheBoost) {
+    mpAction->setHero(App::Data::HeroList::at(4));  // attack 4: every stage-0 monster dies at one hit
+    Engine::Widget* pBoost = find("Boost");
+    ASSERT_NE(pBoost, nullptr);
+    while (mpAction->getKillNum() < 20) {
+        Monster* pTarget = nullptr;
+        for (Monster* pMonster : mpAction->getMonsterList()) {
+            if (pMonster->isAlive() && pMonster->getPositionX() > 1000.0f) pTarget = pMonster;
+        }
+        if (pTarget == nullptr) {
+            mpAction->changeStage();
+            ASSERT_TRUE(runUntil([this]() { return !mpAction->isChangeStage(); }, 100));
+            continue;
+        }
+        EXPECT_FALSE(pBoost->isEnabled());
+        pTarget->setPosition(hero()->getPositionX() + 230.0f, hero()->getPositionY());
+        mpAction->addAttack(hero()->getPosition());
+        mpAction->checkCollision();
+        ASSERT_FALSE(pTarget->isAlive());
+        advance(0.4f);  // the effect plays out and the gauge is drawn
+        mpAction->update(0.0f);
+    }
+    EXPECT_EQ(mpAction->getBoostGauge().getCount(), 20);
+    EXPECT_TRUE(pBoost->isEnabled());
+
+    closeTutorial();
+    tap(pBoost);
+    EXPECT_TRUE(hero()->isBoost());
+    EXPECT_TRUE(mpAction->getBoostGauge().isBoost());
+    EXPECT_EQ(mpAction->getBoostGauge().getCount(), 0);
+    frame();
+    EXPECT_FALSE(pBoost->isEnabled());
+}
+
 // Running into a monster while boosting kills it without a gauge step; its
 // two coins come out 0.1 s apart. A monster that survives the contact is not
 // booked.

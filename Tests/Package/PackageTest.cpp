@@ -16,6 +16,8 @@
 
 #include "App/Data/Hero.h"
 #include "App/Data/HeroList.h"
+#include "App/Data/Monster.h"
+#include "App/Data/MonsterList.h"
 #include "App/Resource/FilePath.h"
 #include "AssetGen/Package.h"
 #include "Engine/Layout/LayoutReader.h"
@@ -240,6 +242,40 @@ TEST_F(PackageContentTest, EveryPictureAndSoundTheGameNamesIsInThePackage) {
         for (const std::string& path : missing) list += "\n  " + path;
         return "missing from the package:" + list;
     }();
+}
+
+// Every layout path the game builds, from the path constants and the catalogues,
+// is a document the reader takes without complaint.
+TEST_F(PackageContentTest, EveryLayoutTheGameNamesLoads) {
+    std::vector<std::string> paths = {
+        FilePath::UI_MAIN_SCENE,       FilePath::UI_LOGO_SCENE,          FilePath::UI_TITLE_SCENE,
+        FilePath::UI_LOGIN_INPUT_NAME, FilePath::UI_LOGIN_CHECK_NAME,    FilePath::UI_SELECT_SCENE,
+        FilePath::UI_SELECT_BUY_POPUP, FilePath::UI_SELECT_REVIEW_POPUP, FilePath::UI_OPTION_SCENE,
+        FilePath::UI_ACTION_SCENE,     FilePath::UI_ACTION_TUTORIAL,     FilePath::UI_ACTION_PAUSE,
+        FilePath::UI_ACTION_GAME_OVER, FilePath::UI_RESULT_SCENE,        FilePath::UI_RESULT_BEST_SCORE_POPUP,
+        FilePath::UI_RANKING_SCENE,    FilePath::UI_RANKING_SCORE,       FilePath::UI_STATUS_SCENE,
+        FilePath::UI_STATUS_SCORE,     FilePath::UI_PRINCESS_ANIMATION,  FilePath::UI_HERO_SPEED_ANIMATION};
+    for (int i = 0; i < App::Data::HeroList::getNum(); ++i) {
+        std::string folder = App::Data::HeroList::at(i)->getFolderName();
+        paths.push_back(FilePath::UI_HERO_ANIMATION_0 + folder + FilePath::UI_HERO_ANIMATION_1);
+        paths.push_back(FilePath::UI_HERO_WALK_ANIMATION_0 + folder + FilePath::UI_HERO_WALK_ANIMATION_1);
+        paths.push_back(FilePath::UI_HERO_EFFECT_ANIMATION_0 + folder + FilePath::UI_HERO_EFFECT_ANIMATION_1);
+        paths.push_back(FilePath::UI_HERO_BOOST_ANIMATION_0 + folder + FilePath::UI_HERO_BOOST_ANIMATION_1);
+    }
+    for (int i = 0; i < App::Data::MonsterList::getNum(); ++i) {
+        paths.push_back(FilePath::UI_MONSTER_ANIMATION_0 + App::Data::MonsterList::at(i)->getFolderName() +
+                        FilePath::UI_MONSTER_ANIMATION_1);
+    }
+    for (const std::string& path : std::set<std::string>(paths.begin(), paths.end())) {
+        SCOPED_TRACE(path);
+        TestSupport::LogCapture log;
+        EXPECT_NE(Engine::LayoutReader::createNode(path), nullptr);
+        EXPECT_NE(Engine::LayoutReader::createTimeline(path), nullptr);
+        for (const auto& line : log.lines()) {
+            EXPECT_LT(static_cast<int>(line.priority), static_cast<int>(Engine::Log::Priority::WARN))
+                << line.message;
+        }
+    }
 }
 
 TEST(PackageGeneratorTest, TwoRunsWriteTheSameFiles) {

@@ -111,8 +111,11 @@ void MenuLayouts::writeBestScore(Package* package) {
     const double w = 900;
     const double h = 520;
     Node window = MenuStyle::window("Window", "panel_popup.png", CX, CY, w, h);
-    window.add(MenuStyle::picture("Sparkle1", MenuStyle::common("sparkle.png"), 120, 420, 1))
-        .add(MenuStyle::picture("Sparkle2", MenuStyle::common("sparkle.png"), 780, 420, 1))
+    window
+        .add(MenuStyle::picture("Sparkle1", MenuStyle::common("sparkle.png"), 120, 420, 1.2)
+                 .color(250, 180, 40))
+        .add(MenuStyle::picture("Sparkle2", MenuStyle::common("sparkle.png"), 780, 420, 1.2)
+                 .color(250, 180, 40))
         .add(MenuStyle::label("Message", "ベストスコア更新！", 60, Tone::ACCENT, w / 2, 410, 0.5))
         .add(MenuStyle::label("Question", "ランキングに登録しますか？", 42, Tone::DARK, w / 2, 290, 0.5))
         .add(MenuStyle::button("BtnNo", "grey", Size::MEDIUM, "しない", w / 2 - 190, 100))

@@ -4,12 +4,15 @@
 
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Scene/Director.h"
+#include "Hosts/Headless/HeadlessPlatform.h"
 #include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/ScriptRunner.h"
 
 namespace Hosts {
 
 int HeadlessHost::run() {
+    HeadlessPlatform platform;
+    platform.install();
     GameSession session(mOptions);
     std::string error;
     if (!session.start(Engine::Size(1704.0f, 960.0f), error)) {
@@ -31,6 +34,7 @@ int HeadlessHost::run() {
     bool ok = runner.runFile(mOptions.scriptFile);
     if (!ok) std::cerr << "FAILED " << runner.getError() << std::endl;
     session.stop();
+    platform.uninstall();
     return ok ? 0 : 1;
 }
 

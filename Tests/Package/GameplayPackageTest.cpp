@@ -1,16 +1,19 @@
 // What the run needs of the package's pictures and layouts beyond names: the
-// drawn ground lies where units walk, the background panels join, and every
-// hero's thrown attack can hit every kind of monster.
+// drawn ground lies where units walk, the background panels join, characters
+// stand on their feet, and every hero's thrown attack can hit every kind of
+// monster.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "App/Resource/FilePath.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Render/TextureCache.h"
+#include "Engine/Scene/Sprite.h"
 #include "Library/Ui/Ui.h"
 #include "Tests/Support/EngineFixture.h"
 
@@ -110,6 +113,71 @@ TEST_F(GameplayPackageTest, BackgroundPanelsJoinAndCoverTheRaisedView) {
                 }
             }
         }
+    }
+}
+
+// The game centres a body on the unit's feet by the width of the first child
+// of the layout's content and stands it on the unit's y. So the picture's
+// feet (its lowest opaque pixels) must sit at the middle of that width and at
+// its bottom, in every hero and monster body; otherwise the figure floats,
+// sinks or stands off its hit rectangle.
+TEST_F(GameplayPackageTest, EveryCharacterStandsOnItsFeet) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string folder = "0" + std::to_string(i);
+        paths.push_back(FilePath::UI_HERO_ANIMATION_0 + folder + FilePath::UI_HERO_ANIMATION_1);
+        paths.push_back(FilePath::UI_MONSTER_ANIMATION_0 + folder + FilePath::UI_MONSTER_ANIMATION_1);
+    }
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Library::Ui::Ui* pUi = Library::Ui::Ui::create(path);
+        ASSERT_NE(pUi, nullptr);
+        mpScene->addChild(pUi);
+        pUi->setFrame(0);
+        Engine::Node* pBody = pUi->getChildren().front()->getChildren().front();
+        ASSERT_FALSE(pBody->getChildren().empty());
+        auto* pPicture = dynamic_cast<Engine::Sprite*>(pBody->getChildren().front());
+        ASSERT_NE(pPicture, nullptr);
+        ASSERT_NE(pPicture->getTexture(), nullptr);
+        const Engine::Texture* texture = pPicture->getTexture();
+        const int width = texture->getPixelsWide();
+        const int height = texture->getPixelsHigh();
+        // Feet in the body's space, from the picture's placement.
+        const float anchorX = pPicture->getAnchorPoint().x * width;
+        const float anchorRow = (1.0f - pPicture->getAnchorPoint().y) * height;
+        EXPECT_NEAR(pPicture->getPosition().x - pPicture->getAnchorPoint().x * width + anchorX,
+                    pBody->getContentSize().width / 2, 0.5f);
+        EXPECT_NEAR(pPicture->getPosition().y, 0.0f, 0.5f);
+        int lowestRow = -1;
+        for (int y = height - 1; y >= 0 && lowestRow < 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                if (alphaAt(texture, x, y) >= 128) {
+                    lowestRow = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(lowestRow, 0);
+        // The fly (monster 08) hovers: its rectangles start 70 above its feet.
+        const float hover = path == std::string(FilePath::UI_MONSTER_ANIMATION_0) + "08" +
+                                        FilePath::UI_MONSTER_ANIMATION_1
+                                ? 50.0f
+                                : 0.0f;
+        EXPECT_LE(lowestRow + 1, anchorRow + 6.0f) << "the figure sinks below its feet";
+        EXPECT_GE(lowestRow + 1, anchorRow - 6.0f - hover) << "the figure floats above its feet";
+        // The opaque pixels of the lowest 30 rows (the feet) lie around the anchor.
+        int left = width;
+        int right = -1;
+        for (int y = std::max(0, lowestRow - 30); y <= lowestRow; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (alphaAt(texture, x, y) >= 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_LT(left, anchorX) << "both feet are right of the unit's position";
+        EXPECT_GT(right, anchorX) << "both feet are left of the unit's position";
     }
 }
 

@@ -236,9 +236,11 @@ void BM_ActionStep(benchmark::State& state) {
     long quietAllocations = 0;
     long quietSteps = 0;
     double maxStep = 0.0;
+    double monsters = 0.0;
     for (auto _ : state) {
         w.step();
         BenchScene* pScene = w.mpScene;
+        monsters += static_cast<double>(pScene->getMonsterList().size());
         state.SetIterationTime(pScene->mLastStepSecond);
         maxStep = std::max(maxStep, pScene->mLastStepSecond);
         allocations += pScene->mLastAllocations;
@@ -255,7 +257,7 @@ void BM_ActionStep(benchmark::State& state) {
         quietSteps > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietSteps) : 0.0;
     state.counters["quiet_steps_pct"] = 100.0 * static_cast<double>(quietSteps) / steps;
     state.counters["max_step_us"] = maxStep * 1e6;
-    state.counters["monsters"] = static_cast<double>(w.mpScene->getMonsterList().size());
+    state.counters["monsters_mean"] = monsters / steps;
     state.counters["coins"] = static_cast<double>(w.mpScene->getCoinList().size());
     state.counters["effects"] = static_cast<double>(w.mpScene->getAttackList().size());
     state.counters["stage"] = w.mpScene->getStage();

@@ -134,6 +134,10 @@ void writeHeroEffect(Package* package, const std::string& folder) {
         .key("Holder/Slash", "opacity", 0, V(255))
         .key("Holder/Slash", "opacity", 12, V(255))
         .key("Holder/Slash", "opacity", 18, V(0));
+    // The ninja's shuriken and the star rider's star spin as they fly.
+    if (folder == "03" || folder == "09") {
+        doc.getTimeline().key("Holder/Slash", "rotation", 0, V(0)).key("Holder/Slash", "rotation", 18, V(540));
+    }
     doc.write(package, "Ui/Layer/Animation/Yuusya/" + folder + "/Effect.csb");
 }
 

@@ -92,6 +92,11 @@ std::string columnText(sqlite3_stmt* s, int column)
 
 } // namespace
 
+// What a reader prepares: every one-row read and the page's transaction.
+const SqliteStore::StatementId SqliteStore::READ_STATEMENTS[] = {
+    GET_COUNTER, GET_MESSAGE, FIND_SESSION, GET_BEST, GET_RANKED_RUN, BEGIN_READ, COMMIT,
+};
+
 SqliteStore::~SqliteStore()
 {
     close();
@@ -156,13 +161,12 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error)
         if (isOpen) {
             sqlite3_busy_timeout(reader->mpDatabase, 5000);
             isOpen = sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -16384;",
-                                  nullptr, nullptr, nullptr) == SQLITE_OK &&
-                     sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[GET_RANKED_RUN], -1,
-                                        SQLITE_PREPARE_PERSISTENT, &reader->mpRankedRun, nullptr) == SQLITE_OK &&
-                     sqlite3_prepare_v3(reader->mpDatabase, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT,
-                                        &reader->mpBegin, nullptr) == SQLITE_OK &&
-                     sqlite3_prepare_v3(reader->mpDatabase, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT,
-                                        &reader->mpCommit, nullptr) == SQLITE_OK;
+                                  nullptr, nullptr, nullptr) == SQLITE_OK;
+            for (StatementId id : READ_STATEMENTS) {
+                isOpen = isOpen && sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[id], -1,
+                                                      SQLITE_PREPARE_PERSISTENT, &reader->mStatements[id],
+                                                      nullptr) == SQLITE_OK;
+            }
         }
         if (!isOpen) {
             error = "cannot open a reader of the database " + path + ": " +
@@ -180,9 +184,10 @@ void SqliteStore::closeReaders()
 {
     for (auto& reader : mReaders) {
         std::lock_guard<std::mutex> lock(reader->mMutex);
-        sqlite3_finalize(reader->mpRankedRun);
-        sqlite3_finalize(reader->mpBegin);
-        sqlite3_finalize(reader->mpCommit);
+        for (sqlite3_stmt*& statement : reader->mStatements) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
         sqlite3_close(reader->mpDatabase);
     }
     mReaders.clear();
@@ -200,6 +205,35 @@ SqliteStore::Reader* SqliteStore::lockReader()
     Reader* reader = mReaders[first % mReaders.size()].get();
     reader->mMutex.lock();
     return reader;
+}
+
+template <typename Bind, typename Take>
+int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return SQLITE_MISUSE;
+    }
+    sqlite3_stmt* s = mStatements[id];
+    Reader* reader = nullptr;
+    if (!mReaders.empty()) {
+        // The writer's lock only guards the choice; the reader has its own.
+        reader = lockReader();
+        lock.unlock();
+        s = reader->mStatements[id];
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    bind(s);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        take(s);
+    }
+    sqlite3_reset(s);
+    if (reader) {
+        reader->mMutex.unlock();
+    }
+    return code;
 }
 
 void SqliteStore::close()
@@ -297,18 +331,13 @@ Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& ac
 
 Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(GET_COUNTER);
-    bindInt(s, 1, owner);
-    bindInt(s, 2, index);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        value = sqlite3_column_int64(s, 0);
-    }
-    sqlite3_reset(s);
+    int code = readRow(
+        GET_COUNTER,
+        [&](sqlite3_stmt* s) {
+            bindInt(s, 1, owner);
+            bindInt(s, 2, index);
+        },
+        [&](sqlite3_stmt* s) { value = sqlite3_column_int64(s, 0); });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
@@ -327,18 +356,13 @@ Status SqliteStore::setCounter(int64_t owner, int index, int64_t value)
 
 Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(GET_MESSAGE);
-    bindInt(s, 1, owner);
-    bindInt(s, 2, index);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        text = columnText(s, 0);
-    }
-    sqlite3_reset(s);
+    int code = readRow(
+        GET_MESSAGE,
+        [&](sqlite3_stmt* s) {
+            bindInt(s, 1, owner);
+            bindInt(s, 2, index);
+        },
+        [&](sqlite3_stmt* s) { text = columnText(s, 0); });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
@@ -413,19 +437,13 @@ Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerI
 
 Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(FIND_SESSION);
-    bindBlob(s, 1, tokenDigest);
-    int code = sqlite3_step(s);
     bool isLive = false;
-    if (code == SQLITE_ROW) {
-        gamerId = sqlite3_column_int64(s, 0);
-        isLive = sqlite3_column_int64(s, 1) > nowMs;
-    }
-    sqlite3_reset(s);
+    int code = readRow(
+        FIND_SESSION, [&](sqlite3_stmt* s) { bindBlob(s, 1, tokenDigest); },
+        [&](sqlite3_stmt* s) {
+            gamerId = sqlite3_column_int64(s, 0);
+            isLive = sqlite3_column_int64(s, 1) > nowMs;
+        });
     if (code != SQLITE_ROW && code != SQLITE_DONE) {
         return Status::FAILED;
     }
@@ -483,20 +501,30 @@ Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&valu
 
 Status SqliteStore::getBest(int type, int64_t gamerId, Best& best)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(GET_BEST);
-    bindInt(s, 1, type);
-    bindInt(s, 2, gamerId);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        best.runId = sqlite3_column_int64(s, 0);
-        best.value = sqlite3_column_int64(s, 1);
-    }
-    sqlite3_reset(s);
+    int code = readRow(
+        GET_BEST,
+        [&](sqlite3_stmt* s) {
+            bindInt(s, 1, type);
+            bindInt(s, 2, gamerId);
+        },
+        [&](sqlite3_stmt* s) {
+            best.runId = sqlite3_column_int64(s, 0);
+            best.value = sqlite3_column_int64(s, 1);
+        });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked)
+{
+    ranked.runId = runId;
+    ranked.gamerId = sqlite3_column_int64(s, 0);
+    ranked.name = columnText(s, 1);
+    ranked.run.score1 = sqlite3_column_int64(s, 2);
+    ranked.run.score2 = sqlite3_column_int64(s, 3);
+    ranked.run.score3 = sqlite3_column_int64(s, 4);
+    ranked.run.score4 = sqlite3_column_int64(s, 5);
+    ranked.run.score5 = columnText(s, 6);
+    ranked.run.modified = sqlite3_column_int64(s, 7);
 }
 
 int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked)
@@ -506,15 +534,7 @@ int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked
     bindInt(s, 1, runId);
     int code = sqlite3_step(s);
     if (code == SQLITE_ROW) {
-        ranked.runId = runId;
-        ranked.gamerId = sqlite3_column_int64(s, 0);
-        ranked.name = columnText(s, 1);
-        ranked.run.score1 = sqlite3_column_int64(s, 2);
-        ranked.run.score2 = sqlite3_column_int64(s, 3);
-        ranked.run.score3 = sqlite3_column_int64(s, 4);
-        ranked.run.score4 = sqlite3_column_int64(s, 5);
-        ranked.run.score5 = columnText(s, 6);
-        ranked.run.modified = sqlite3_column_int64(s, 7);
+        takeRankedRun(s, runId, ranked);
     }
     sqlite3_reset(s);
     return code;
@@ -522,11 +542,9 @@ int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked
 
 Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    int code = readRankedRun(mStatements[GET_RANKED_RUN], runId, ranked);
+    int code = readRow(
+        GET_RANKED_RUN, [&](sqlite3_stmt* s) { bindInt(s, 1, runId); },
+        [&](sqlite3_stmt* s) { takeRankedRun(s, runId, ranked); });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
@@ -548,9 +566,9 @@ Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vecto
         // The writer's lock only guards the choice; the reader has its own.
         reader = lockReader();
         lock.unlock();
-        select = reader->mpRankedRun;
-        begin = reader->mpBegin;
-        commit = reader->mpCommit;
+        select = reader->mStatements[GET_RANKED_RUN];
+        begin = reader->mStatements[BEGIN_READ];
+        commit = reader->mStatements[COMMIT];
     }
     // One read transaction for the page instead of one (with its file locks) per entry.
     int code = sqlite3_step(begin);

@@ -83,21 +83,27 @@ private:
     bool runStatement(StatementId id);
     bool exists(StatementId id);
     static int readRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
+    static void takeRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
 
-    // Ranking pages are read through connections of their own, so that they
-    // run side by side (WAL lets readers share the file with the writer).
+    // Reads of one row and ranking pages go through connections of their
+    // own, so that they run side by side (WAL lets readers share the file
+    // with the writer, and each read sees every write committed before it).
     struct Reader {
         sqlite3* mpDatabase = nullptr;
-        sqlite3_stmt* mpRankedRun = nullptr;
-        sqlite3_stmt* mpBegin = nullptr;
-        sqlite3_stmt* mpCommit = nullptr;
+        // Only the read statements are prepared here.
+        sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
         std::mutex mMutex;
     };
     static constexpr int READER_COUNT = 8;
+    static const StatementId READ_STATEMENTS[7];
 
     bool openReaders(const std::string& path, std::string& error);
     void closeReaders();
     Reader* lockReader();
+    // Steps the read statement once (on a reader when there are readers);
+    // bind sets its parameters, take reads a row. The SQLite step code.
+    template <typename Bind, typename Take>
+    int readRow(StatementId id, const Bind& bind, const Take& take);
 
     sqlite3* mpDatabase = nullptr;
     sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};

@@ -15,6 +15,7 @@
 #include "App/Scene/Action/Constant.h"
 #include "App/Scene/Action/Hero.h"
 #include "App/Scene/Action/Land.h"
+#include "App/Scene/Action/Monster.h"
 #include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Event/EventDispatcher.h"
@@ -29,6 +30,10 @@ namespace Hosts {
 namespace {
 
 constexpr int DRAG_STEPS = 10;
+// run-to monster: the monster looked for stands at least this far ahead of
+// the hero, who is put this far before it.
+constexpr float MONSTER_AHEAD_MIN = 400.0f;
+constexpr float MONSTER_AHEAD_PLACE = 350.0f;
 
 bool parseCompare(const std::string& op) {
     return op == "<" || op == "<=" || op == "==" || op == ">=" || op == ">" || op == "!=";
@@ -186,6 +191,16 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         }
         return tap(rest, reason);
     }
+    if (command == "tap-if-shown") {
+        // Test set-up for long runs: taps the node when a player could see
+        // it, and goes on without it otherwise.
+        if (rest.empty()) {
+            reason = "tap-if-shown needs a node path";
+            return false;
+        }
+        if (findNode(rest, true) == nullptr) return true;
+        return tap(rest, reason);
+    }
     if (command == "drag") {
         std::vector<std::string> words = splitWords(rest);
         float dx = 0.0f, dy = 0.0f;
@@ -333,10 +348,12 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     }
     if (command == "run-to") {
         // Test set-up: the hero of the running action scene stands at that
-        // metre of the current stage (on the ground there, if there is any).
+        // metre of the current stage (on the ground there, if there is any),
+        // or, with "monster", 350 before the nearest living monster ahead.
         float metres = 0.0f;
-        if (!parseNumber(rest, metres) || metres < 0.0f) {
-            reason = "run-to needs a number of metres";
+        const bool isMonster = rest == "monster";
+        if (!isMonster && (!parseNumber(rest, metres) || metres < 0.0f)) {
+            reason = "run-to needs a number of metres or the word monster";
             return false;
         }
         App::Scene::Main::Scene* root = App::Scene::Main::Scene::getInstance();
@@ -348,37 +365,21 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
             return false;
         }
         App::Scene::Action::Hero* hero = action->getHero();
-        const float x = metres / App::Scene::Action::DISTANCE_PER_SCROLL;
+        float x = metres / App::Scene::Action::DISTANCE_PER_SCROLL;
+        if (isMonster) {
+            const App::Scene::Action::Monster* nearest = nullptr;
+            for (const App::Scene::Action::Monster* monster : action->getMonsterList()) {
+                if (!monster->isAlive() || monster->getPositionX() < hero->getPositionX() + MONSTER_AHEAD_MIN) continue;
+                if (nearest == nullptr || monster->getPositionX() < nearest->getPositionX()) nearest = monster;
+            }
+            if (nearest == nullptr) {
+                reason = "no living monster ahead";
+                return false;
+            }
+            x = nearest->getPositionX() - MONSTER_AHEAD_PLACE;
+        }
         hero->setPositionX(x);
         if (action->getLand()->getHeight(x) > 0.0f) hero->fixHeight();
-        return true;
-    }
-    if (command == "expect-color") {
-        // expect-color PATH R G B: the node's own colour (a tint), exactly.
-        std::vector<std::string> words = splitWords(rest);
-        int channels[3] = {0, 0, 0};
-        bool valid = words.size() == 4;
-        for (int i = 0; valid && i < 3; ++i) {
-            char* end = nullptr;
-            long value = std::strtol(words[static_cast<size_t>(i) + 1].c_str(), &end, 10);
-            valid = end != nullptr && *end == '\0' && value >= 0 && value <= 255;
-            channels[i] = static_cast<int>(value);
-        }
-        if (!valid) {
-            reason = "expect-color needs a node path and three channels 0..255";
-            return false;
-        }
-        Engine::Node* node = findNode(words[0], false);
-        if (node == nullptr) {
-            reason = "no node at " + words[0];
-            return false;
-        }
-        const Engine::Color3B& color = node->getColor();
-        if (color.r != channels[0] || color.g != channels[1] || color.b != channels[2]) {
-            reason = "colour is " + std::to_string(color.r) + " " + std::to_string(color.g) + " " +
-                     std::to_string(color.b);
-            return false;
-        }
         return true;
     }
     if (command == "screen") {

@@ -74,7 +74,7 @@ void MenuLayouts::writeFrame(Package* package) {
                  .touchEnabled(true)
                  .visible(false)
                  .add(MenuStyle::picture("Wheel", MenuStyle::common("spinner.png"), CX, CY, 1))
-                 .add(MenuStyle::label("Loading", "Now Loading...", 44, Tone::LIGHT, W - 60, 60, 1)
+                 .add(MenuStyle::label("Loading", "読み込み中…", 44, Tone::LIGHT, W - 60, 60, 1)
                           .visible(false)))
         .add(Node::panel("ErrorPopUp")
                  .position(0, 0)

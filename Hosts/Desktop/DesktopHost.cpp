@@ -9,7 +9,6 @@
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
-#include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -118,11 +117,7 @@ bool DesktopHost::openOffscreen(std::string& error) {
 }
 
 void DesktopHost::step(bool waitForNetwork) {
-    Engine::HttpClient* http = Engine::HttpClient::getInstance();
-    if (waitForNetwork && http->getPendingCount() > 0 && !http->isAnswerReady()) {
-        http->waitForAnswer(http->getTimeout() + 1.0);
-    }
-    Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS);
+    GameSession::stepFrame(waitForNetwork);
     mPlatform.update(GameSession::FRAME_SECONDS);
 }
 

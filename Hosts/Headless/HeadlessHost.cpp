@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "Engine/Network/HttpClient.h"
 #include "Engine/Scene/Director.h"
 #include "Hosts/Headless/HeadlessPlatform.h"
 #include "Hosts/Script/GameSession.h"
@@ -38,15 +37,6 @@ int HeadlessHost::run() {
     return ok ? 0 : 1;
 }
 
-// Network time costs no virtual time: while a request is in flight the next
-// frame waits (in real time, up to the request's time-out) for its answer,
-// so that a script sees the same frames however fast the server is.
-void HeadlessHost::step() {
-    Engine::HttpClient* http = Engine::HttpClient::getInstance();
-    if (http->getPendingCount() > 0 && !http->isAnswerReady()) {
-        http->waitForAnswer(http->getTimeout() + 1.0);
-    }
-    Engine::Director::getInstance()->tick(GameSession::FRAME_SECONDS);
-}
+void HeadlessHost::step() { GameSession::stepFrame(true); }
 
 }  // namespace Hosts

@@ -126,4 +126,12 @@ void GameSession::stop() {
     mpApplication.reset();
 }
 
+void GameSession::stepFrame(bool waitForAnswers) {
+    Engine::HttpClient* http = Engine::HttpClient::getInstance();
+    if (waitForAnswers && http->getPendingCount() > 0 && !http->isAnswerReady()) {
+        http->waitForAnswer(http->getTimeout() + 1.0);
+    }
+    Engine::Director::getInstance()->tick(FRAME_SECONDS);
+}
+
 }  // namespace Hosts

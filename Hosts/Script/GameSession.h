@@ -31,6 +31,12 @@ public:
 
     static constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 
+    // One frame of the director. With waitForAnswers, a request in flight is
+    // waited for first (in real time, up to its time-out), so that network
+    // time costs no frames and scripted runs see the same frames however
+    // fast the server is.
+    static void stepFrame(bool waitForAnswers);
+
 private:
     bool prepareFiles(std::string& error);
     // Server address, certificate authority, cookie file and time-out.

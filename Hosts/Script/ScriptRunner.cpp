@@ -382,6 +382,34 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         if (action->getLand()->getHeight(x) > 0.0f) hero->fixHeight();
         return true;
     }
+    if (command == "expect-color") {
+        // expect-color PATH R G B: the node's own colour (a tint), exactly.
+        std::vector<std::string> words = splitWords(rest);
+        int channels[3] = {0, 0, 0};
+        bool valid = words.size() == 4;
+        for (int i = 0; valid && i < 3; ++i) {
+            char* end = nullptr;
+            long value = std::strtol(words[static_cast<size_t>(i) + 1].c_str(), &end, 10);
+            valid = end != nullptr && *end == '\0' && value >= 0 && value <= 255;
+            channels[i] = static_cast<int>(value);
+        }
+        if (!valid) {
+            reason = "expect-color needs a node path and three channels 0..255";
+            return false;
+        }
+        Engine::Node* node = findNode(words[0], false);
+        if (node == nullptr) {
+            reason = "no node at " + words[0];
+            return false;
+        }
+        const Engine::Color3B& color = node->getColor();
+        if (color.r != channels[0] || color.g != channels[1] || color.b != channels[2]) {
+            reason = "colour is " + std::to_string(color.r) + " " + std::to_string(color.g) + " " +
+                     std::to_string(color.b);
+            return false;
+        }
+        return true;
+    }
     if (command == "screen") {
         mOut << "screen " << topScreenClass() << std::endl;
         return true;

@@ -1,6 +1,6 @@
 // Answers the reference server never gives, from a stand-in on loopback:
 // a server stuck on "session disabled", a login that fails, bodies that are
-// not one JSON object. Each ends in the connection-error popup, once, with
+// not one JSON object or an object without "result". Each ends in the connection-error popup, once, with
 // no callback and no endless re-login.
 #include <string>
 #include <vector>
@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"EmptyBody", "", "", {"api/gamers/getcounter/"}},
                       OddCase{"JsonArray", "[{\"result\":0,\"value\":5}]", "", {"api/gamers/getcounter/"}},
                       OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
+        OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
                       OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.label; });
 

@@ -72,7 +72,9 @@ void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, 
 
 void Base::handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
                         const Callback& callback, const ErrorCallback& errorCallback, bool isRenewable) {
-    if (pDocument == nullptr) {
+    // An object without "result" is no answer of the game server (another
+    // service's JSON): reading it as 0 would report a failure as a success.
+    if (pDocument == nullptr || !pDocument->isHaveMember("result")) {
         showError(RESULT_CODE_ERROR_DATABASE_FIND, errorCallback);
         return;
     }

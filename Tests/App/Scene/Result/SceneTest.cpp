@@ -211,6 +211,11 @@ TEST_F(ResultSceneTest, EveryThirdReturnFromAPushedScreenShowsAnInterstitial) {
     EXPECT_EQ(mInterstitialCount, 0);  // creation and set do not count
     const int expected[] = {0, 0, 1, 1, 1, 2};
     for (int i = 0; i < 6; ++i) {
+        // The count goes on over the result screens of the process.
+        if (i == 2) {
+            pScene = showResult(makeRun(10, 0));
+            pump();
+        }
         // The option screen: the one pushed screen without a counter of its own.
         tapped(findIn(pScene, "BtnOption"));
         pump();

@@ -126,8 +126,10 @@ TEST_F(GameServerTest, RankingPagesNumberFromTheOffsetAndSelfRankIsNullBeforeAPu
     // the page at ((rank - 1) / 10) * 10 holds the entry.
     int64_t pointsRank = 0;
     int64_t distanceRank = 0;
-    App::Model::Ranking::getMyScore(0, [&](const App::Data::Score* pScore) { pointsRank = pScore->mRank; });
-    App::Model::Ranking::getMyScore(1, [&](const App::Data::Score* pScore) { distanceRank = pScore->mRank; });
+    App::Model::Ranking::getMyScore(
+        0, [&](const App::Data::Score* pScore) { pointsRank = pScore ? pScore->mRank : -1; });
+    App::Model::Ranking::getMyScore(
+        1, [&](const App::Data::Score* pScore) { distanceRank = pScore ? pScore->mRank : -1; });
     settle();
     EXPECT_EQ(pointsRank, 1);
     EXPECT_EQ(distanceRank, 23);

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"EmptyBody", "", "", {"api/gamers/getcounter/"}},
                       OddCase{"JsonArray", "[{\"result\":0,\"value\":5}]", "", {"api/gamers/getcounter/"}},
                       OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
-        OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
+                      OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
                       OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.label; });
 

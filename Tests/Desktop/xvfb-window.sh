@@ -30,7 +30,9 @@ export SDL_AUDIODRIVER=dummy
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Brindlemoor$' 2>/dev/null | head -n1 || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/game.out"; exit 1; }
-sleep 0.5
+# The script's first line prints "ready" once the game runs its frames.
+for _ in $(seq 1 200); do grep -q '^ready$' "$work/game.out" 2>/dev/null && break; sleep 0.1; done
+sleep 0.3
 while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
   # shellcheck disable=SC2086

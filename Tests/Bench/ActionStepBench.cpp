@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "App/Data/HeroList.h"
 #include "App/Data/MonsterList.h"
@@ -237,9 +238,12 @@ void BM_ActionStep(benchmark::State& state) {
     long quietSteps = 0;
     double maxStep = 0.0;
     double monsters = 0.0;
+    std::vector<double> stepTimes;
+    stepTimes.reserve(1 << 22);
     for (auto _ : state) {
         w.step();
         BenchScene* pScene = w.mpScene;
+        if (stepTimes.size() < stepTimes.capacity()) stepTimes.push_back(pScene->mLastStepSecond);
         monsters += static_cast<double>(pScene->getMonsterList().size());
         state.SetIterationTime(pScene->mLastStepSecond);
         maxStep = std::max(maxStep, pScene->mLastStepSecond);
@@ -257,6 +261,13 @@ void BM_ActionStep(benchmark::State& state) {
         quietSteps > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietSteps) : 0.0;
     state.counters["quiet_steps_pct"] = 100.0 * static_cast<double>(quietSteps) / steps;
     state.counters["max_step_us"] = maxStep * 1e6;
+    // The slowest steps are mostly the machine's (other processes); the
+    // 99th percentile is what a frame can count on.
+    if (!stepTimes.empty()) {
+        const size_t p99 = stepTimes.size() * 99 / 100;
+        std::nth_element(stepTimes.begin(), stepTimes.begin() + static_cast<long>(p99), stepTimes.end());
+        state.counters["p99_step_us"] = stepTimes[p99] * 1e6;
+    }
     state.counters["monsters_mean"] = monsters / steps;
     state.counters["coins"] = static_cast<double>(w.mpScene->getCoinList().size());
     state.counters["effects"] = static_cast<double>(w.mpScene->getAttackList().size());

@@ -15,6 +15,10 @@ fi
 dir=$1
 mkdir -p "$dir"
 umask 077
+# Tests that start in parallel all ask for the same folder: one makes the
+# files, the others wait and then find them.
+exec 9>"$dir/.lock"
+flock 9
 
 ca=$dir/ca.pem
 ca_key=$dir/ca-key.pem

@@ -61,13 +61,15 @@ TTF_Font* FontLibrary::getFont(int pixelSize) {
 }
 
 SDL_Texture* FontLibrary::getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width,
-                                  int& height) {
+                                  int& height, int alignment) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     if (renderer != mpRenderer) {
         clear();
         mpRenderer = renderer;
     }
-    std::string key = std::to_string(pixelSize) + '\x1f' + text;
+    const bool isMultiLine = text.find('\n') != std::string::npos;
+    if (!isMultiLine) alignment = 0;
+    std::string key = std::to_string(pixelSize) + '\x1f' + std::to_string(alignment) + '\x1f' + text;
     auto it = mTexts.find(key);
     if (it != mTexts.end()) {
         mAges.splice(mAges.begin(), mAges, it->second.age);
@@ -77,6 +79,9 @@ SDL_Texture* FontLibrary::getText(SDL_Renderer* renderer, const std::string& tex
     }
     TTF_Font* font = getFont(pixelSize);
     if (font == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(font, alignment == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);

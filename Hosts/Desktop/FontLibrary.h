@@ -24,7 +24,10 @@ public:
 
     // A texture of the text in white at the pixel size, or null for an empty
     // text. The texture stays valid until the next call that evicts it.
-    SDL_Texture* getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width, int& height);
+    // Lines of a text with several are aligned to each other by alignment
+    // (0 left, 1 centre, 2 right).
+    SDL_Texture* getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width, int& height,
+                         int alignment = 0);
     void clear();
     // Closes the fonts (before TTF_Quit).
     void close();

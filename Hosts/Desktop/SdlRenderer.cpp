@@ -103,7 +103,8 @@ void SdlRenderer::drawText(const Engine::DrawCommand& command) {
     if (nodeScale <= 0.0f) return;
     int pixelSize = static_cast<int>(std::lround(command.fontSize * nodeScale * mScale));
     int w = 0, h = 0;
-    SDL_Texture* texture = mFonts.getText(mpRenderer, command.text, std::max(pixelSize, 1), w, h);
+    SDL_Texture* texture =
+        mFonts.getText(mpRenderer, command.text, std::max(pixelSize, 1), w, h, command.horizontalAlignment);
     if (texture == nullptr) return;
     Engine::Vec2 ux = boxW > 0.0f ? ex * (1.0f / boxW) : Engine::Vec2(1, 0);
     Engine::Vec2 uy = boxH > 0.0f ? ey * (1.0f / boxH) : Engine::Vec2(0, 1);

@@ -246,3 +246,28 @@ TEST_F(ActionStageTest, ThousandMetresChangeTheStageOnce) {
     EXPECT_GE(mpAction->getTotalScore(), 1000);
     EXPECT_EQ(mpAction->getStageSpeedRate(), 1.1f);
 }
+
+// From the frame that starts a change to its switch no collision is tested:
+// a monster standing on the hero at 1000 m does not hurt him.
+TEST_F(ActionStageTest, NoCollisionWhileTheStageChanges) {
+    closeTutorial();
+    App::Scene::Action::Hero* pHero = mpAction->getHero();
+    pHero->setPositionX(39990.0f);
+    Monster* pMonster = nullptr;
+    for (Monster* pCandidate : mpAction->getMonsterList()) {
+        if (pCandidate->getData()->mAtk >= 1 && pCandidate->getPositionX() > 1000.0f) pMonster = pCandidate;
+    }
+    ASSERT_NE(pMonster, nullptr);
+    const float ground = mpAction->getLand()->getHeight(40040.0f);
+    pHero->setPositionY(ground > 0.0f ? ground : pHero->getPositionY());
+    pMonster->setMoveSpeedX(0.0f);
+    pMonster->setPosition(40040.0f, pHero->getPositionY());
+    frame();
+    ASSERT_TRUE(mpAction->isChangeStage());
+    for (int i = 0; i < 60 && mpAction->isChangeStage(); ++i) {
+        pMonster->setPosition(pHero->getPosition());
+        frame();
+    }
+    EXPECT_EQ(pHero->getHp(), 3);
+    EXPECT_EQ(mpAction->getStage(), 1);
+}

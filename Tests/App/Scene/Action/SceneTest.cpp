@@ -297,6 +297,24 @@ TEST_F(ActionSceneTest, PauseHoldsAStageFade) {
     EXPECT_GT(hero()->getPositionX(), -1.0f);
 }
 
+// Coins thrown by a kill wait while the run is paused and come out after.
+TEST_F(ActionSceneTest, PauseHoldsTheCoinDrops) {
+    // The run is not started: nobody picks the coins up.
+    hero()->boost();
+    ASSERT_NE(placeMonster(4, 60.0f), nullptr);  // two coins
+    // No coin is free for re-use yet: each thrown one is a new one.
+    const size_t coinsBefore = mpAction->getCoinList().size();
+    ASSERT_EQ(static_cast<size_t>(visibleCoins()), coinsBefore);
+    mpAction->checkCollision();
+    ASSERT_EQ(mpAction->getKillNum(), 1);
+    tap("BtnPause");
+    advance(1.0f);
+    EXPECT_EQ(mpAction->getCoinList().size(), coinsBefore);
+    tap(Library::Ui::Utility::searchChildByName(mpAction->getPause(), "BtnRevival"));
+    advance(0.2f);
+    EXPECT_EQ(mpAction->getCoinList().size(), coinsBefore + 2);
+}
+
 // The score counts whole metres, the stage's part capped at 1000; the
 // distance handed over is not capped.
 TEST_F(ActionSceneTest, ScoreAndHandedDistance) {

@@ -13,12 +13,19 @@ std::string findJapaneseFont() {
     const char* setting = std::getenv("BRINDLEMOOR_FONT");
     if (setting != nullptr && *setting != '\0') return setting;
     std::string path;
-    if (!FcInit()) return path;
+    // A configuration of our own, destroyed once the file is known: the
+    // library's default one would stay allocated until the process ends.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (pattern == nullptr) {
+        FcConfigDestroy(config);
+        return path;
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     if (match != nullptr) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
@@ -27,6 +34,7 @@ std::string findJapaneseFont() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "Engine/Base/AutoreleasePool.h"
 #include "Engine/Base/Ref.h"
 #include "Engine/Render/Texture.h"
 
@@ -29,11 +30,11 @@ Picture loadPng(const std::string& path) {
     Engine::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Engine::Texture* texture = Engine::Texture::createWithPngData(bytes, path);
     if (texture == nullptr) return picture;
-    texture->retain();
     picture.width = texture->getPixelsWide();
     picture.height = texture->getPixelsHigh();
     picture.pixels = texture->getPixels();
-    texture->release();
+    // No director drains the pool here: drain it, or every picture stays allocated.
+    Engine::AutoreleasePool::getInstance().clear();
     return picture;
 }
 

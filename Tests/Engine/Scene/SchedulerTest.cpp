@@ -28,7 +28,13 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleAndDestroyOtherTargets) {
     mpScene->addChild(a);
     mpScene->addChild(b);
     int bCalls = 0;
-    a->schedule([&](float) { b->removeFromParent(); }, 0.0f, "kill");
+    // b is gone after the first frame: the callback must not touch it again.
+    Node* victim = b;
+    a->schedule([&](float) {
+        if (victim == nullptr) return;
+        victim->removeFromParent();
+        victim = nullptr;
+    }, 0.0f, "kill");
     b->schedule([&](float) { ++bCalls; }, 0.0f, "tick");
     advance(0.5f);
     EXPECT_EQ(bCalls, 0);

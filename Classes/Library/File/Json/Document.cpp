@@ -9,6 +9,37 @@ namespace Library {
 namespace File {
 namespace Json {
 
+namespace {
+
+// The library's parser, deep copy and writer recurse once per nesting level,
+// so a text of a million open brackets (a broken or hostile answer) would
+// overflow the stack. Nothing the game reads is nested more than a few levels.
+const int MAX_DEPTH = 1000;
+
+bool isNestedTooDeep(const char* text) {
+    int depth = 0;
+    bool isInString = false;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char c = *p;
+        if (isInString) {
+            if (c == '\\' && p[1] != '\0') {
+                ++p;
+            } else if (c == '"') {
+                isInString = false;
+            }
+        } else if (c == '"') {
+            isInString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Document::Document() : Document("{}") {}
 
 Document::Document(const char* text) {
@@ -22,7 +53,11 @@ void Document::set(const char* text) {
     if (mDocument.IsObject()) {
         mDocument.RemoveAllMembers();
     }
-    mDocument.Parse(text ? text : "");
+    const char* source = text ? text : "";
+    // Too deep counts as text that is not JSON: the old root stays.
+    if (!isNestedTooDeep(source)) {
+        mDocument.Parse(source);
+    }
     Item::set(&mDocument, &mDocument);
 }
 

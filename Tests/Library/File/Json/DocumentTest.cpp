@@ -77,6 +77,34 @@ TEST(JsonDocumentTest, TextThatIsNotJson) {
     EXPECT_TRUE(fromNull.isNull());
 }
 
+TEST(JsonDocumentTest, TextNestedTooDeepIsRefusedLikeTextThatIsNotJson) {
+    auto nested = [](int depth, const std::string& inner) {
+        return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+    };
+    struct Case {
+        std::string text;
+        bool isParsed;
+    };
+    const Case cases[] = {
+        {nested(1000, "1"), true},
+        {nested(1001, "1"), false},
+        // A broken answer of a million brackets must not take the stack down.
+        {nested(1000000, ""), false},
+        // Brackets inside strings, escaped quotes included, are text.
+        {"[\"\\\"" + std::string(5000, '[') + "\"]", true},
+        {"{\"a\":" + nested(998, "{}") + "}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Document document(c.text.c_str());
+        EXPECT_EQ(document.isNull(), !c.isParsed);
+    }
+    // An object root stays, emptied, as for any text that is not JSON.
+    Document object("{\"a\":1}");
+    object.set(nested(2000, "").c_str());
+    EXPECT_EQ(object.getJsonString(), "{}");
+}
+
 TEST(JsonDocumentTest, SetReplacesTheRootAndRepointsTheItem) {
     Document document("{\"a\":1}");
     document.set("[1,2,3]");

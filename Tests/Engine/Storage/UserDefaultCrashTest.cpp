@@ -63,7 +63,7 @@ TEST(UserDefaultCrashTest, KilledWhileSavingLeavesTheOldOrTheNewValueOfEveryKey)
     int kills = 0;
     int killsDuringWrite = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (kills < 80 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    while (kills < 200 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
         UserDefault::purge();
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -110,6 +110,8 @@ TEST(UserDefaultCrashTest, KilledWhileSavingLeavesTheOldOrTheNewValueOfEveryKey)
     std::printf("[          ] %d kills, %d during a write, %lld saves\n", kills, killsDuringWrite,
                 static_cast<long long>(committed));
     EXPECT_GT(committed, 0) << "no save ever finished";
+    // Otherwise the test proved nothing about a flush cut short.
+    EXPECT_GT(killsDuringWrite, 0) << "no kill landed inside a flush";
     for (const std::string& name : folder.names()) {
         EXPECT_EQ(name.find(".unreadable"), std::string::npos) << name;
     }

@@ -139,6 +139,15 @@ TEST_F(UserDefaultTest, MissingSaveFolderIsCreated) {
     UserDefault* store = UserDefault::getInstance();
     store->setInt("A", 100);
     ASSERT_TRUE(store->flush());
+    // Folders the store makes are its owner's only, like the file.
+    for (const char* folder : {"a", "a/b", "a/b/save"}) {
+        struct stat st;
+        ASSERT_EQ(stat(mFolder.file(folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 077, 0u) << folder;
+    }
+    struct stat file;
+    ASSERT_EQ(stat(UserDefault::getInstance()->getFilePath().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
     UserDefault::setDirectory(nested);
     EXPECT_EQ(UserDefault::getInstance()->getInt("A", 0), 100);
 }

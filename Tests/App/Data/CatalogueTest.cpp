@@ -30,6 +30,28 @@ TEST(MonsterListTest, NineMonstersLookedUpById) {
     }
 }
 
+TEST(MonsterListTest, EveryRowOfTheCatalogue) {
+    struct Row {
+        int coin, score, hp, atk;
+        const char* name;
+    };
+    const Row rows[] = {
+        {1, 10, 1, 1, "ツノマル"},   {1, 20, 1, 1, "グール"},       {1, 30, 1, 1, "タナカくん"},
+        {2, 50, 2, 1, "ドブリン"},   {3, 100, 3, 1, "デュラハン"},  {3, 200, 4, 2, "アラクネ"},
+        {5, 300, 5, 3, "サイクロプス"}, {10, 400, 6, 2, "ベルゼブブ"}, {20, 500, 8, 3, "ドラゴン"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const Row& r = rows[i];
+        const Monster* monster = MonsterList::at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(monster->mCoin, r.coin);
+        EXPECT_EQ(monster->mScore, r.score);
+        EXPECT_EQ(monster->mHp, r.hp);
+        EXPECT_EQ(monster->mAtk, r.atk);
+        EXPECT_EQ(monster->mName, r.name);
+    }
+}
+
 TEST(MonsterListTest, IndexOutsideTheListIsReported) {
     TestSupport::LogCapture log;
     EXPECT_EQ(MonsterList::at(9)->mId, 0);
@@ -60,6 +82,17 @@ TEST(StageTest, MonsterMixGrowsAndEndsWithTwoDragons) {
     }
     EXPECT_EQ(Stage::get(10), Stage::at(9));
     EXPECT_EQ(Stage::get(11), nullptr);
+}
+
+TEST(StageTest, EveryRowOfTheTable) {
+    const int rows[10][3] = {{2, 3, 4}, {2, 4, 5}, {4, 5, 6}, {4, 6, 7}, {6, 7, 8},
+                             {6, 8, 9}, {7, 9, 9}, {7, 9, 9}, {8, 9, 9}, {8, 9, 9}};
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Stage::at(i)->mMonsterIdMax, rows[i][0]);
+        EXPECT_EQ(Stage::at(i)->mBossId0, rows[i][1]);
+        EXPECT_EQ(Stage::at(i)->mBossId1, rows[i][2]);
+    }
 }
 
 TEST(StageTest, IndexPastTheTableIsReportedAndServedByTheLastRow) {

@@ -25,6 +25,13 @@ trap cleanup EXIT
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# The virtual display has no session bus: name an absent one, or libdbus tries
+# to start one through X (and keeps a buffer of that failed try for good).
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent}
+# Nor has it a GPU: SDL's own software renderer, straight to the window,
+# instead of Mesa's GL in software (whose driver keeps memory past its unloading).
+export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+export SDL_FRAMEBUFFER_ACCELERATION=${SDL_FRAMEBUFFER_ACCELERATION:-0}
 
 "$game" --save "$work/save" --demo --script "$script" >"$work/game.out" 2>&1 &
 game_pid=$!

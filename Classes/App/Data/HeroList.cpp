@@ -1,6 +1,6 @@
 #include "App/Data/HeroList.h"
 
-#include "Engine/Base/Log.h"
+#include "App/Data/Catalogue.h"
 
 namespace App {
 namespace Data {
@@ -21,24 +21,14 @@ const std::vector<Hero> HeroList::mList = {
 };
 
 const Hero* HeroList::at(int index) {
-    if (index < 0 || index >= getNum()) {
-        Engine::Log::assertLine(__FILE__, "at", __LINE__);
-        static const Hero sBlank;
-        return &sBlank;
-    }
-    return &mList[static_cast<size_t>(index)];
+    static const Hero sBlank;
+    const Hero* pHero = Catalogue<Hero>::at(mList, index, __FILE__, __LINE__);
+    return pHero != nullptr ? pHero : &sBlank;
 }
 
-const Hero* HeroList::get(int id) {
-    for (const Hero& hero : mList) {
-        if (hero.mId == id) {
-            return &hero;
-        }
-    }
-    return nullptr;
-}
+const Hero* HeroList::get(int id) { return Catalogue<Hero>::get(mList, id); }
 
-int HeroList::getNum() { return static_cast<int>(mList.size()); }
+int HeroList::getNum() { return Catalogue<Hero>::getNum(mList); }
 
 }  // namespace Data
 }  // namespace App

@@ -1,6 +1,6 @@
 #include "App/Data/MonsterList.h"
 
-#include "Engine/Base/Log.h"
+#include "App/Data/Catalogue.h"
 
 namespace App {
 namespace Data {
@@ -18,24 +18,14 @@ const std::vector<Monster> MonsterList::mList = {
 };
 
 const Monster* MonsterList::at(int index) {
-    if (index < 0 || index >= getNum()) {
-        Engine::Log::assertLine(__FILE__, "at", __LINE__);
-        static const Monster sBlank;
-        return &sBlank;
-    }
-    return &mList[static_cast<size_t>(index)];
+    static const Monster sBlank;
+    const Monster* pMonster = Catalogue<Monster>::at(mList, index, __FILE__, __LINE__);
+    return pMonster != nullptr ? pMonster : &sBlank;
 }
 
-const Monster* MonsterList::get(int id) {
-    for (const Monster& monster : mList) {
-        if (monster.mId == id) {
-            return &monster;
-        }
-    }
-    return nullptr;
-}
+const Monster* MonsterList::get(int id) { return Catalogue<Monster>::get(mList, id); }
 
-int MonsterList::getNum() { return static_cast<int>(mList.size()); }
+int MonsterList::getNum() { return Catalogue<Monster>::getNum(mList); }
 
 }  // namespace Data
 }  // namespace App

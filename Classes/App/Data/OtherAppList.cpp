@@ -1,6 +1,6 @@
 #include "App/Data/OtherAppList.h"
 
-#include "Engine/Base/Log.h"
+#include "App/Data/Catalogue.h"
 
 // Store links are settings of the build; these are the maker's defaults.
 #ifndef BRINDLEMOOR_OTHER_APP_URL_1
@@ -36,24 +36,14 @@ const std::vector<OtherApp> OtherAppList::mList = {
 };
 
 const OtherApp* OtherAppList::at(int index) {
-    if (index < 0 || index >= getNum()) {
-        Engine::Log::assertLine(__FILE__, "at", __LINE__);
-        static const OtherApp sBlank;
-        return &sBlank;
-    }
-    return &mList[static_cast<size_t>(index)];
+    static const OtherApp sBlank;
+    const OtherApp* pOtherApp = Catalogue<OtherApp>::at(mList, index, __FILE__, __LINE__);
+    return pOtherApp != nullptr ? pOtherApp : &sBlank;
 }
 
-const OtherApp* OtherAppList::get(int id) {
-    for (const OtherApp& app : mList) {
-        if (app.mId == id) {
-            return &app;
-        }
-    }
-    return nullptr;
-}
+const OtherApp* OtherAppList::get(int id) { return Catalogue<OtherApp>::get(mList, id); }
 
-int OtherAppList::getNum() { return static_cast<int>(mList.size()); }
+int OtherAppList::getNum() { return Catalogue<OtherApp>::getNum(mList); }
 
 }  // namespace Data
 }  // namespace App

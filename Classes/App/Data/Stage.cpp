@@ -1,6 +1,6 @@
 #include "App/Data/Stage.h"
 
-#include "Engine/Base/Log.h"
+#include "App/Data/Catalogue.h"
 
 namespace App {
 namespace Data {
@@ -11,24 +11,17 @@ const std::vector<Stage> Stage::mList = {
 };
 
 const Stage* Stage::at(int index) {
-    if (index < 0 || index >= getNum()) {
-        Engine::Log::assertLine(__FILE__, "at", __LINE__);
+    const Stage* pStage = Catalogue<Stage>::at(mList, index, __FILE__, __LINE__);
+    if (pStage == nullptr) {
         // The nearest row keeps a run going with a sensible monster mix.
-        index = index < 0 ? 0 : getNum() - 1;
+        pStage = &mList[index < 0 ? 0 : mList.size() - 1];
     }
-    return &mList[static_cast<size_t>(index)];
+    return pStage;
 }
 
-const Stage* Stage::get(int id) {
-    for (const Stage& stage : mList) {
-        if (stage.mId == id) {
-            return &stage;
-        }
-    }
-    return nullptr;
-}
+const Stage* Stage::get(int id) { return Catalogue<Stage>::get(mList, id); }
 
-int Stage::getNum() { return static_cast<int>(mList.size()); }
+int Stage::getNum() { return Catalogue<Stage>::getNum(mList); }
 
 }  // namespace Data
 }  // namespace App

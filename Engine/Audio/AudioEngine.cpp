@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioEngine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Engine/Audio/NullAudioBackend.h"
 #include "Engine/Base/Log.h"
@@ -11,7 +12,12 @@ namespace Engine {
 
 namespace {
 
-constexpr const char* CLOCK_KEY = "Engine.AudioEngine.clock";
+// Made once: the scheduler takes its keys as strings, and every play asks
+// for this one.
+const std::string& clockKey() {
+    static const std::string key = "Engine.AudioEngine.clock";
+    return key;
+}
 
 struct Sound {
     int id = AudioEngine::INVALID_AUDIO_ID;
@@ -30,6 +36,11 @@ struct Mixer {
     std::vector<Sound> sounds;
     std::vector<int> finished;
     int nextId = 0;
+    // Files found for a name, kept while the root and the search paths stay
+    // as they were, so that effects played in a run look nothing up again.
+    std::string searchRoot;
+    std::vector<std::string> searchPaths;
+    std::unordered_map<std::string, std::string> fullPaths;
 };
 
 Mixer& mixer() {
@@ -69,13 +80,34 @@ void release(Sound& sound) {
 // sound starts, since a director reset drops every timer.
 void armClock() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-    if (scheduler->isScheduled(CLOCK_KEY, nullptr)) return;
-    scheduler->schedule([](float dt) { AudioEngine::update(dt); }, nullptr, 0.0f, -1, 0.0f, false, CLOCK_KEY);
+    if (scheduler->isScheduled(clockKey(), nullptr)) return;
+    scheduler->schedule([](float dt) { AudioEngine::update(dt); }, nullptr, 0.0f, -1, 0.0f, false, clockKey());
 }
 
-std::string resolve(const std::string& filePath) {
-    if (filePath.empty()) return std::string();
-    return FileUtils::getInstance().fullPathForFilename(filePath);
+// Empty when the file cannot be found; names not found are not kept, so a
+// file that appears later is found then.
+const std::string& resolve(const std::string& filePath) {
+    static const std::string notFound;
+    if (filePath.empty()) return notFound;
+    FileUtils& files = FileUtils::getInstance();
+    Mixer& m = mixer();
+    if (m.searchRoot != files.getResourceRoot() || m.searchPaths != files.getSearchPaths()) {
+        m.fullPaths.clear();
+        m.searchRoot = files.getResourceRoot();
+        m.searchPaths = files.getSearchPaths();
+    }
+    auto found = m.fullPaths.find(filePath);
+    if (found != m.fullPaths.end()) return found->second;
+    std::string fullPath = files.fullPathForFilename(filePath);
+    if (fullPath.empty()) return notFound;
+    return m.fullPaths.emplace(filePath, std::move(fullPath)).first->second;
+}
+
+void forgetPaths() {
+    Mixer& m = mixer();
+    m.fullPaths.clear();
+    m.searchRoot.clear();
+    m.searchPaths.clear();
 }
 
 }  // namespace
@@ -95,7 +127,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 AudioBackend* AudioEngine::getBackend() { return &backend(); }
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {
-    std::string fullPath = resolve(filePath);
+    const std::string& fullPath = resolve(filePath);
     if (fullPath.empty()) {
         Log::write(Log::Priority::WARN, Log::DEFAULT_TAG, "AudioEngine: file not found: %s", filePath.c_str());
         return INVALID_AUDIO_ID;
@@ -218,7 +250,7 @@ void AudioEngine::setFinishCallback(int audioId, const FinishCallback& callback)
 }
 
 void AudioEngine::preload(const std::string& filePath, const std::function<void(bool)>& callback) {
-    std::string fullPath = resolve(filePath);
+    const std::string& fullPath = resolve(filePath);
     float duration = TIME_UNKNOWN;
     bool isLoaded = !fullPath.empty() && backend().load(fullPath, duration);
     if (callback) callback(isLoaded);
@@ -227,6 +259,7 @@ void AudioEngine::preload(const std::string& filePath, const std::function<void(
 void AudioEngine::uncache(const std::string& filePath) {
     std::string fullPath = resolve(filePath);
     if (fullPath.empty()) return;
+    mixer().fullPaths.erase(filePath);
     // A sound cannot outlive the data it plays from.
     for (Sound& sound : mixer().sounds) {
         if (sound.id >= 0 && sound.fullPath == fullPath) stop(sound.id);
@@ -237,6 +270,7 @@ void AudioEngine::uncache(const std::string& filePath) {
 void AudioEngine::uncacheAll() {
     stopAll();
     backend().unloadAll();
+    forgetPaths();
 }
 
 void AudioEngine::getAudioInfos(std::vector<AudioInfo>& out) {
@@ -264,10 +298,14 @@ void AudioEngine::update(float dt) {
         Sound* sound = findSound(m.finished[i]);
         if (sound == nullptr) continue;
         int id = sound->id;
+        if (!sound->callback) {
+            release(*sound);
+            continue;
+        }
         FinishCallback callback = std::move(sound->callback);
         std::string filePath = sound->filePath;
         release(*sound);
-        if (callback) callback(id, filePath);
+        callback(id, filePath);
     }
 }
 
@@ -283,7 +321,8 @@ void AudioEngine::end() {
     m.finished.clear();
     m.backend.reset();
     m.nextId = 0;
-    Director::getInstance()->getScheduler()->unschedule(CLOCK_KEY, nullptr);
+    forgetPaths();
+    Director::getInstance()->getScheduler()->unschedule(clockKey(), nullptr);
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Audio/NullAudioBackend.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Support/EngineFixture.h"
 #include "Support/LogCapture.h"
 #include "Support/SoundFiles.h"
@@ -209,4 +210,52 @@ TEST_F(AudioEngineTest, InstalledBackendGetsTheCallsAndMayRefuse) {
     AudioEngine::setBackend(std::unique_ptr<AudioBackend>(new RecordingBackend(calls, false)));
     EXPECT_EQ(AudioEngine::play2d(mThreeSeconds), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+}
+
+namespace {
+// Keeps the full path of every start.
+class PathBackend : public NullAudioBackend {
+public:
+    explicit PathBackend(std::vector<std::string>& paths) : mPaths(paths) {}
+    bool start(int audioId, const std::string& fullPath, bool loop, float volume) override {
+        mPaths.push_back(fullPath);
+        return NullAudioBackend::start(audioId, fullPath, loop, volume);
+    }
+
+private:
+    std::vector<std::string>& mPaths;
+};
+}  // namespace
+
+// Found files are remembered for speed; the memory must follow the search
+// paths, a file added later and an uncached name.
+TEST_F(AudioEngineTest, NamesAreFoundThroughTheCurrentSearchPaths) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string previousRoot = files.getResourceRoot();
+    const std::vector<std::string> previousPaths = files.getSearchPaths();
+    files.setResourceRoot(mRoot);
+    files.setSearchPaths({"a"});
+    const std::string inA = SoundFiles::write(mRoot, "a/se.ogg", SoundFiles::vorbis(1000, 500));
+    const std::string inB = SoundFiles::write(mRoot, "b/se.ogg", SoundFiles::vorbis(1000, 500));
+    std::vector<std::string> paths;
+    AudioEngine::setBackend(std::unique_ptr<AudioBackend>(new PathBackend(paths)));
+
+    EXPECT_NE(AudioEngine::play2d("se.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(AudioEngine::play2d("se.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    files.setSearchPaths({"b", "a"});
+    EXPECT_NE(AudioEngine::play2d("se.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(paths, (std::vector<std::string>{inA, inA, inB}));
+
+    EXPECT_EQ(AudioEngine::play2d("late.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    const std::string late = SoundFiles::write(mRoot, "a/late.ogg", SoundFiles::vorbis(1000, 500));
+    EXPECT_NE(AudioEngine::play2d("late.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(paths.back(), late);
+
+    // Gone after an uncache: the name is looked up again.
+    AudioEngine::uncache("late.ogg");
+    ASSERT_EQ(::unlink(late.c_str()), 0);
+    EXPECT_EQ(AudioEngine::play2d("late.ogg"), AudioEngine::INVALID_AUDIO_ID);
+
+    files.setResourceRoot(previousRoot);
+    files.setSearchPaths(previousPaths);
 }

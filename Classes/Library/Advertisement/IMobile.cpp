@@ -3,18 +3,22 @@
 #include "Engine/Platform/AdKit.h"
 #include "Engine/Platform/HostBridge.h"
 
+#if !defined(BRINDLEMOOR_IMOBILE_PUBLISHER_ID) || !defined(BRINDLEMOOR_IMOBILE_SPOT_ID_WALL)
+#error "the i-mobile ids come from the build"
+#endif
+
 namespace Library {
 namespace Advertisement {
 
-const char* const IMOBILE_PUBLISHER_ID = "38104";
-const char* const IMOBILE_MEDIA_ID = "166524";
-const char* const IMOBILE_SPOT_ID_HEADER = "000000";
-const char* const IMOBILE_SPOT_ID_FOOTER = "460327";
-const char* const IMOBILE_SPOT_ID_MIDIUM_RECTANGLE = "000000";
-const char* const IMOBILE_SPOT_ID_ICON = "000000";
-const char* const IMOBILE_SPOT_ID_INTERSTITIAL = "000000";
-const char* const IMOBILE_SPOT_ID_TEXT_POPUP = "460329";
-const char* const IMOBILE_SPOT_ID_WALL = "460331";
+const char* const IMOBILE_PUBLISHER_ID = BRINDLEMOOR_IMOBILE_PUBLISHER_ID;
+const char* const IMOBILE_MEDIA_ID = BRINDLEMOOR_IMOBILE_MEDIA_ID;
+const char* const IMOBILE_SPOT_ID_HEADER = BRINDLEMOOR_IMOBILE_SPOT_ID_HEADER;
+const char* const IMOBILE_SPOT_ID_FOOTER = BRINDLEMOOR_IMOBILE_SPOT_ID_FOOTER;
+const char* const IMOBILE_SPOT_ID_MIDIUM_RECTANGLE = BRINDLEMOOR_IMOBILE_SPOT_ID_MIDIUM_RECTANGLE;
+const char* const IMOBILE_SPOT_ID_ICON = BRINDLEMOOR_IMOBILE_SPOT_ID_ICON;
+const char* const IMOBILE_SPOT_ID_INTERSTITIAL = BRINDLEMOOR_IMOBILE_SPOT_ID_INTERSTITIAL;
+const char* const IMOBILE_SPOT_ID_TEXT_POPUP = BRINDLEMOOR_IMOBILE_SPOT_ID_TEXT_POPUP;
+const char* const IMOBILE_SPOT_ID_WALL = BRINDLEMOOR_IMOBILE_SPOT_ID_WALL;
 
 int IMobile::mHeaderId = 0;
 int IMobile::mFooterId = 0;

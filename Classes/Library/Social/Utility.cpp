@@ -2,11 +2,15 @@
 
 #include "Engine/Platform/HostBridge.h"
 
+#if !defined(BRINDLEMOOR_TWITTER_URL) || !defined(BRINDLEMOOR_FACEBOOK_URL)
+#error "the share fallback pages come from the build"
+#endif
+
 namespace Library {
 namespace Social {
 
-const char* const TWITTER_URL = "https://twitter.com/";
-const char* const FACEBOOK_URL = "https://ja-jp.facebook.com/";
+const char* const TWITTER_URL = BRINDLEMOOR_TWITTER_URL;
+const char* const FACEBOOK_URL = BRINDLEMOOR_FACEBOOK_URL;
 
 namespace {
 void share(const char* methodName, const std::string& text, const char* fallbackUrl,

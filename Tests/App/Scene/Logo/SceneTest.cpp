@@ -47,4 +47,8 @@ TEST_F(LogoSceneTest, LogoWithoutTimelineGoesOnAtOnce) {
     ASSERT_NE(startRoot(), nullptr);
     frame();
     EXPECT_TRUE(find("Spinner")->isVisible());
+    // The hand-over still follows once the logo screen is on the stage.
+    advance(0.15f);
+    ASSERT_EQ(root()->getSceneList().size(), 1u);
+    EXPECT_NE(dynamic_cast<App::Scene::Login::Scene*>(root()->getSceneList()[0]), nullptr);
 }

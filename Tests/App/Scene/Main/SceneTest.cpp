@@ -309,3 +309,29 @@ TEST_F(RootSceneTest, RootLayoutWithoutScenePanelFailsCreationAndKeepsNothing) {
     writeResource("Ui/Layer/Frame.csb", TestSupport::FRAME_LAYOUT);
     EXPECT_NE(startRoot(), nullptr);
 }
+
+// A screen built outside the game (a tool, a test) may call the shortcuts
+// before any root scene exists; they do nothing, and sound takes the
+// settings of a first start.
+TEST_F(RootSceneTest, ShortcutsAndSoundBeforeTheRootSceneExistDoNothing) {
+    ASSERT_EQ(root(), nullptr);
+    TestScreen* pScreen = TestScreen::create();
+    pScreen->retain();
+    App::Scene::Base::changeScene(pScreen, true);
+    App::Scene::Base::pushScene(pScreen, true);
+    App::Scene::Base::popScene(true);
+    App::Scene::Base::showSpinner();
+    App::Scene::Base::showLoading();
+    App::Scene::Base::hideSpinner();
+    App::Scene::Base::hideLoading();
+    App::Scene::Base::showConnectErrorPopup([]() {});
+    App::Scene::Base::showNgWordPopup([]() {});
+    App::Scene::Base::showUserNameAlreadyRegistedPopup([]() {});
+    App::Scene::Base::hidePopup();
+    EXPECT_EQ(pScreen->getParent(), nullptr);
+    EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 0);
+    pScreen->release();
+
+    EXPECT_NE(App::Sound::Utility::playSe(SE_SCENE, false), -1);
+    EXPECT_NE(App::Sound::Utility::playBgm(BGM_TITLE, true), -1);
+}

@@ -73,8 +73,8 @@ TEST_F(NodeTest, ActionsStopWithTheirNode) {
 }
 
 TEST_F(NodeTest, PausedNodeStopsAndResumesWhereItWas) {
-    bool destroyed = false;
-    ProbeNode* node = ProbeNode::create(&destroyed);
+    // Still in the scene when the test ends: it must not report into this frame.
+    ProbeNode* node = ProbeNode::create(nullptr);
     mpScene->addChild(node);
     node->scheduleUpdate();
     node->runAction(MoveTo::create(1.0f, Vec2(100, 0)));

@@ -65,6 +65,7 @@ void SdlAudioBackend::unloadAll() {
     for (auto& c : mChunks) Mix_FreeChunk(c.second);
     mChunks.clear();
     mPlaying.clear();
+    mEndedIds.clear();
 }
 
 bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop, float volume) {
@@ -72,9 +73,15 @@ bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop,
     if (!load(fullPath, duration)) return false;
     int channel = Mix_PlayChannel(-1, mChunks[fullPath], loop ? -1 : 0);
     if (channel < 0) return false;
-    // A channel taken over from an older sound ends that sound.
+    // The mixer only hands out a channel whose sound has ended; that sound
+    // has not been reported yet, so the next update reports it.
     for (auto it = mPlaying.begin(); it != mPlaying.end();) {
-        it = it->second.channel == channel ? mPlaying.erase(it) : std::next(it);
+        if (it->second.channel != channel) {
+            ++it;
+            continue;
+        }
+        mEndedIds.push_back(it->first);
+        it = mPlaying.erase(it);
     }
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     mPlaying[audioId] = Playing{channel, 0.0f, duration, false, loop};
@@ -123,6 +130,8 @@ float SdlAudioBackend::getPosition(int audioId) const {
 }
 
 void SdlAudioBackend::update(float dt, std::vector<int>& finishedIds) {
+    finishedIds.insert(finishedIds.end(), mEndedIds.begin(), mEndedIds.end());
+    mEndedIds.clear();
     for (auto it = mPlaying.begin(); it != mPlaying.end();) {
         Playing& p = it->second;
         if (!p.paused) {

@@ -45,6 +45,8 @@ private:
 
     std::unordered_map<std::string, Mix_Chunk*> mChunks;
     std::unordered_map<int, Playing> mPlaying;
+    // Sounds that ended unseen before their channel was taken again.
+    std::vector<int> mEndedIds;
     int mFrequency = 44100;
     int mChannels = 2;
     Uint16 mFormat = AUDIO_S16SYS;

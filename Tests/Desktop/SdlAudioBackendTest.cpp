@@ -1,0 +1,63 @@
+#include "Hosts/Desktop/SdlAudioBackend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void putLe(std::ofstream& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A silent 16-bit stereo wave of the given number of frames.
+std::string writeWave(const std::string& path, uint32_t frames) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    uint32_t bytes = frames * 4;
+    out << "RIFF";
+    putLe(out, 36 + bytes, 4);
+    out << "WAVEfmt ";
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);
+    putLe(out, 2, 2);
+    putLe(out, 44100, 4);
+    putLe(out, 44100 * 4, 4);
+    putLe(out, 4, 2);
+    putLe(out, 16, 2);
+    out << "data";
+    putLe(out, bytes, 4);
+    for (uint32_t i = 0; i < bytes; ++i) out.put(0);
+    return path;
+}
+
+}  // namespace
+
+// A sound that ends between two frames frees its channel; when the next
+// sound takes that channel before the frame, the ended one must still be
+// reported, or the engine keeps it as playing for ever.
+TEST(SdlAudioBackendTest, SoundEndedBeforeItsChannelIsTakenAgainIsReported) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<Hosts::SdlAudioBackend> backend(Hosts::SdlAudioBackend::open(error));
+    if (!backend) GTEST_SKIP() << "no audio device: " << error;
+    const std::string wave =
+        writeWave(::testing::TempDir() + "sdl-audio-" + std::to_string(::getpid()) + ".wav", 441);
+    float duration = 0.0f;
+    ASSERT_TRUE(backend->load(wave, duration));
+
+    ASSERT_TRUE(backend->start(1, wave, false, 1.0f));
+    for (int i = 0; i < 500 && Mix_Playing(-1) > 0; ++i) ::usleep(10000);
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    ASSERT_TRUE(backend->start(2, wave, false, 1.0f));
+
+    std::vector<int> finished;
+    backend->update(0.0f, finished);
+    EXPECT_EQ(finished, std::vector<int>{1});
+    ::unlink(wave.c_str());
+}

@@ -75,3 +75,20 @@ TEST_F(SocialUtilityTest, HostWithoutShareDoesNothingAndEmptyCallbackIsSkipped) 
     EXPECT_EQ(mLog.back(), "open https://example.com/");
     EXPECT_EQ(Library::Social::Utility::getDeviceName(), "");
 }
+
+TEST_F(SocialUtilityTest, OfferListGoesToTheHostOnlyUnderItsOwnSignature) {
+    Library::Social::Utility::showGameFeat();
+    HostBridge::getInstance().registerMethod("showGameFeatJNI", "(Ljava/lang/String;)V",
+                                             [this](const std::vector<HostBridge::Value>&) {
+                                                 mLog.push_back("wrong signature");
+                                                 return HostBridge::Value();
+                                             });
+    Library::Social::Utility::showGameFeat();
+    EXPECT_TRUE(mLog.empty());
+    HostBridge::getInstance().registerMethod("showGameFeatJNI", "()V", [this](const std::vector<HostBridge::Value>&) {
+        mLog.push_back("showGameFeatJNI");
+        return HostBridge::Value();
+    });
+    Library::Social::Utility::showGameFeat();
+    EXPECT_EQ(mLog, std::vector<std::string>{"showGameFeatJNI"});
+}

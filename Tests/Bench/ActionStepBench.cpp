@@ -90,11 +90,13 @@ public:
     void update(float dt) override {
         const long allocationsBefore = gAllocationCount.load();
         const int killsBefore = getKillNum();
+        // The frame around this step may be counted too.
+        const bool wasCounting = gIsCounting.load();
         gIsCounting = true;
         const auto start = std::chrono::steady_clock::now();
         App::Scene::Action::Scene::update(dt);
         const auto end = std::chrono::steady_clock::now();
-        gIsCounting = false;
+        gIsCounting = wasCounting;
         mLastStepSecond = std::chrono::duration<double>(end - start).count();
         mLastAllocations = gAllocationCount.load() - allocationsBefore;
         mIsLastStepQuiet = getKillNum() == killsBefore;
@@ -212,7 +214,17 @@ public:
         keepBoosting();
         if (mFrame++ % 3 == 0) mpScene->addAttack(mpScene->getHero()->getPosition());
         if (mpScene->getHero()->getPositionX() > LAP_END_X) mpScene->restartStage();
+        // The whole frame, engine included: coins of a kill are thrown by an
+        // action, after the scene's step.
+        const long before = gAllocationCount.load();
+        const size_t coinsBefore = mpScene->getCoinList().size();
+        gIsCounting = true;
         tick();
+        gIsCounting = false;
+        mLastFrameAllocations = gAllocationCount.load() - before;
+        // A stage's coins are new ones (the last stage's went with it): the
+        // pool grows again until it holds the most coins in flight.
+        mIsLastFramePoolGrowing = mpScene->getCoinList().size() > coinsBefore;
         if (mpScene->isEnd() || mpScene->isLeft()) {
             std::fprintf(stderr, "the run ended at stage %d\n", mpScene->getStage());
             std::exit(1);
@@ -220,6 +232,8 @@ public:
     }
 
     BenchScene* mpScene = nullptr;
+    long mLastFrameAllocations = 0;
+    bool mIsLastFramePoolGrowing = false;
 
 private:
     TestSupport::StoreFolder mFolder;
@@ -236,6 +250,10 @@ void BM_ActionStep(benchmark::State& state) {
     long allocations = 0;
     long quietAllocations = 0;
     long quietSteps = 0;
+    long frameAllocations = 0;
+    long quietFrameAllocations = 0;
+    long steadyFrameAllocations = 0;
+    long steadyFrames = 0;
     double maxStep = 0.0;
     double monsters = 0.0;
     std::vector<double> stepTimes;
@@ -248,8 +266,14 @@ void BM_ActionStep(benchmark::State& state) {
         state.SetIterationTime(pScene->mLastStepSecond);
         maxStep = std::max(maxStep, pScene->mLastStepSecond);
         allocations += pScene->mLastAllocations;
+        frameAllocations += w.mLastFrameAllocations;
+        if (!w.mIsLastFramePoolGrowing) {
+            steadyFrameAllocations += w.mLastFrameAllocations;
+            ++steadyFrames;
+        }
         if (pScene->mIsLastStepQuiet) {
             quietAllocations += pScene->mLastAllocations;
+            quietFrameAllocations += w.mLastFrameAllocations;
             ++quietSteps;
         }
     }
@@ -259,6 +283,12 @@ void BM_ActionStep(benchmark::State& state) {
     // their path in the sound layer.
     state.counters["allocs_per_quiet_step"] =
         quietSteps > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietSteps) : 0.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / steps;
+    state.counters["allocs_per_quiet_frame"] =
+        quietSteps > 0 ? static_cast<double>(quietFrameAllocations) / static_cast<double>(quietSteps) : 0.0;
+    // Frames in which no coin was added to the pool: the steady state.
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyFrameAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["quiet_steps_pct"] = 100.0 * static_cast<double>(quietSteps) / steps;
     state.counters["max_step_us"] = maxStep * 1e6;
     // The slowest steps are mostly the machine's (other processes); the

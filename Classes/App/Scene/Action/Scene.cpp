@@ -12,6 +12,7 @@
 #include "App/Scene/Action/Bg.h"
 #include "App/Scene/Action/Block.h"
 #include "App/Scene/Action/Coin.h"
+#include "App/Scene/Action/CoinDrop.h"
 #include "App/Scene/Action/Constant.h"
 #include "App/Scene/Action/GameOver.h"
 #include "App/Scene/Action/Hero.h"
@@ -51,7 +52,6 @@ constexpr float STEP_MARGIN_RIGHT = 200.0f;
 constexpr float MONSTER_ATTACK_SCREEN_X = 1000.0f;
 // The collision scan stops at a monster this far right of the rectangle.
 constexpr float COLLISION_SCAN_RANGE = 1000.0f;
-constexpr float COIN_DROP_INTERVAL = 0.1f;
 constexpr float REVIVAL_HEIGHT = 500.0f;
 constexpr float ATTACK_BUTTON_FADE_DELAY = 10.0f;
 constexpr float ATTACK_BUTTON_FADE_SECOND = 2.0f;
@@ -158,6 +158,12 @@ bool Scene::initLayout() {
     mpFadeLayer->setPosition(0.0f, -(playSize.height * 0.25f));
     mpPopupPanel->addChild(mpFadeLayer);
     mpFadeLayer->setVisible(false);
+
+    // The thrown coins of every kill come from one action on the coin
+    // panel, which pausing the run holds.
+    mpCoinDrop = CoinDrop::create(
+        [this](const Engine::Vec2& position, float stageSpeedRate) { throwCoin(position, stageSpeedRate); });
+    mpCoinPanel->runAction(mpCoinDrop);
 
     setCoin(0);
     setScore(0);
@@ -476,32 +482,31 @@ void Scene::placeCoin(const Engine::Vec2& position) {
 }
 
 void Scene::dropCoin(const Engine::Vec2& position, int count) {
-    const float rate = getStageSpeedRate();
-    for (int i = 0; i < count; ++i) {
-        auto throwCoin = [this, position, rate]() {
-            Coin* pCoin = nullptr;
-            for (Coin* pFree : mCoinList) {
-                if (!pFree->isVisible()) {
-                    pCoin = pFree;
-                    break;
-                }
-            }
-            if (pCoin != nullptr) {
-                pCoin->setVisible(true);
-            } else {
-                pCoin = Coin::create();
-                if (pCoin == nullptr) return;
-                mpCoinPanel->addChild(pCoin);
-                mCoinList.push_back(pCoin);
-            }
-            pCoin->setLand(mpLand);
-            pCoin->setPosition(position);
-            pCoin->setMoveSpeedX(COIN_MOVE_SPEED_X * rate * mpHero->getSpeedRate());
-            pCoin->jump();
-        };
-        mpCoinPanel->runAction(Engine::Sequence::create(
-            {Engine::DelayTime::create(static_cast<float>(i) * COIN_DROP_INTERVAL), Engine::CallFunc::create(throwCoin)}));
+    if (mpCoinDrop != nullptr) mpCoinDrop->add(position, getStageSpeedRate(), count);
+}
+
+int Scene::getPendingCoinNum() const { return mpCoinDrop != nullptr ? mpCoinDrop->getPendingNum() : 0; }
+
+void Scene::throwCoin(const Engine::Vec2& position, float stageSpeedRate) {
+    Coin* pCoin = nullptr;
+    for (Coin* pFree : mCoinList) {
+        if (!pFree->isVisible()) {
+            pCoin = pFree;
+            break;
+        }
     }
+    if (pCoin != nullptr) {
+        pCoin->setVisible(true);
+    } else {
+        pCoin = Coin::create();
+        if (pCoin == nullptr) return;
+        mpCoinPanel->addChild(pCoin);
+        mCoinList.push_back(pCoin);
+    }
+    pCoin->setLand(mpLand);
+    pCoin->setPosition(position);
+    pCoin->setMoveSpeedX(COIN_MOVE_SPEED_X * stageSpeedRate * mpHero->getSpeedRate());
+    pCoin->jump();
 }
 
 void Scene::end() {

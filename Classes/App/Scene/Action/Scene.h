@@ -32,6 +32,7 @@ namespace Action {
 class Attack;
 class Bg;
 class Coin;
+class CoinDrop;
 class GameOver;
 class Hero;
 class Item;
@@ -101,6 +102,8 @@ public:
     const std::vector<Monster*>& getMonsterList() const { return mMonsterList; }
     const std::vector<Coin*>& getCoinList() const { return mCoinList; }
     const std::vector<Item*>& getItemList() const { return mItemList; }
+    // Coins of kills not thrown yet.
+    int getPendingCoinNum() const;
     const Distance& getDistanceInfo() const { return mDistanceInfo; }
     const Boost& getBoostGauge() const { return mBoostGauge; }
     int getCoinNum() const { return mCoinNum; }
@@ -133,6 +136,8 @@ protected:
     void switchStage();
     void bookKill(Monster* pMonster, bool isGauge);
     void takeCoin(Coin* pCoin);
+    // One coin of a kill's drop, due now.
+    void throwCoin(const Engine::Vec2& position, float stageSpeedRate);
     Engine::Widget* getPanel(const char* name) const;
     void forEachPausable(bool isPause);
 
@@ -175,6 +180,8 @@ protected:
     Engine::Text* mpCoinText = nullptr;
     Engine::Text* mpScoreText = nullptr;
     Engine::Text* mpComboText = nullptr;
+    // Runs on the coin panel (which holds it) and throws the coins of kills.
+    CoinDrop* mpCoinDrop = nullptr;
     // The collision pass's sorted copy of the monster list, reused.
     std::vector<Monster*> mSortedMonsterList;
     // Values last written to the labels, so that a label is rewritten only

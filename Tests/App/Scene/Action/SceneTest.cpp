@@ -174,11 +174,16 @@ TEST_F(ActionSceneTest, BoostKillDropsCoinsOneEveryTenthSecond) {
     EXPECT_EQ(mpAction->getBoostGauge().getCount(), 0);
     EXPECT_EQ(hero()->getHp(), 3);
 
-    frame();
+    // Frames of 1/30 s: the first coin in the next frame, the second in the
+    // third, when 0.1 s have passed; nothing is left to throw after.
+    EXPECT_EQ(mpAction->getPendingCoinNum(), 2);
     frame();
     EXPECT_EQ(visibleCoins(), coinsBefore + 1);
-    advance(0.15f);
+    frame();
+    EXPECT_EQ(visibleCoins(), coinsBefore + 1);
+    frame();
     EXPECT_EQ(visibleCoins(), coinsBefore + 2);
+    EXPECT_EQ(mpAction->getPendingCoinNum(), 0);
 }
 
 // A hurt hero loses his combo; two monsters touching him in one frame hurt

@@ -20,6 +20,9 @@ using TestSupport::StoreFolder;
 namespace {
 
 const int KEY_COUNT = 24;
+// Sent once the child has loaded the store, so that the random pause counts
+// from the first save and not from the start of a slow process.
+const int64_t READY = -1;
 
 std::string keyOf(int k) { return "key" + std::to_string(k); }
 
@@ -33,6 +36,9 @@ std::string valueOf(int64_t generation, int k) {
 [[noreturn]] void saveForever(int reportFd, int64_t generation) {
     Engine::Log::setSink([](Engine::Log::Priority, const std::string&, const std::string&) {});
     UserDefault* store = UserDefault::getInstance();
+    if (write(reportFd, &READY, sizeof(READY)) != sizeof(READY)) {
+        _exit(2);
+    }
     for (;;) {
         ++generation;
         for (int k = 0; k < KEY_COUNT; ++k) {
@@ -74,6 +80,9 @@ TEST(UserDefaultCrashTest, KilledWhileSavingLeavesTheOldOrTheNewValueOfEveryKey)
             saveForever(pipeFds[1], committed);
         }
         close(pipeFds[1]);
+        int64_t ready = 0;
+        ASSERT_EQ(read(pipeFds[0], &ready, sizeof(ready)), static_cast<ssize_t>(sizeof(ready)));
+        ASSERT_EQ(ready, READY);
         usleep(static_cast<useconds_t>(pause(random)));
         kill(child, SIGKILL);
         int status = 0;

@@ -10,9 +10,15 @@
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
 
+#ifndef BRINDLEMOOR_DEVELOPER_URL
+#error "the maker's page comes from the build"
+#endif
+
 namespace App {
 namespace Scene {
 namespace Option {
+
+const char* const DEVELOPER_URL = BRINDLEMOOR_DEVELOPER_URL;
 
 namespace {
 using TouchEventType = Engine::Widget::TouchEventType;

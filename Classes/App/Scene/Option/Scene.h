@@ -25,8 +25,9 @@ inline constexpr const char* UI_FEATURED_BUTTON = "Featured";
 inline constexpr const char* UI_DEVELOPER_BUTTON = "OrvaneApp";
 inline constexpr const char* UI_BACK_BUTTON = "BtnBack";
 
-// The maker's page of apps in the Android store.
-inline constexpr const char* DEVELOPER_URL = "https://play.google.com/store/apps/developer?id=Orvane";
+// The maker's page of apps in the Android store (build setting
+// BRINDLEMOOR_DEVELOPER_URL).
+extern const char* const DEVELOPER_URL;
 
 // The sound switches, the offer wall, the maker's apps and back. A switch
 // takes effect and is saved at once.

@@ -209,7 +209,8 @@ void Hero::update(float dt) {
 
     if (mBoostSecond > 0.0f) {
         mBoostSecond -= dt;
-        if (mBoostSecond < 0.0f) {
+        // Landing exactly on 0 ends the boost too, blink and cover included.
+        if (mBoostSecond <= 0.0f) {
             mBoostSecond = 0.0f;
             if (mpBoostUi != nullptr) {
                 mpBoostUi->stop();

@@ -35,7 +35,8 @@ void Unit::update(float dt) {
 
     if (mSpeedRateSecond > 0.0f) {
         mSpeedRateSecond -= dt;
-        if (mSpeedRateSecond < 0.0f) {
+        // Landing exactly on 0 ends the rate too; it would never end otherwise.
+        if (mSpeedRateSecond <= 0.0f) {
             mSpeedRateSecond = 0.0f;
             mSpeedRate = 1.0f;
         }

@@ -240,6 +240,32 @@ TEST_F(HeroTest, BoostIgnoresAttackAndDamageThenBlinksThreeInvincibleSeconds) {
     EXPECT_EQ(hero->getHp(), 2);
 }
 
+TEST_F(HeroTest, BoostAndSpeedItemEndAlsoWhenTheFramesAddUpToExactlyTenSeconds) {
+    addBlock(-500.0f, 0.0f, 80000.0f);
+    struct Case {
+        float dt;
+        int frames;  // steps until ten seconds have run out
+    };
+    // 0.5 and 1/32 add up to exactly 10 with no rounding left over.
+    const Case cases[] = {{1.0f / 60.0f, 600}, {1.0f / 30.0f, 300}, {0.5f, 20}, {1.0f / 32.0f, 320}};
+    for (const Case& c : cases) {
+        Hero* hero = makeHero(0.0f);
+        hero->boost();
+        hero->dash(1.5f);
+        for (int i = 0; i < c.frames - 1; ++i) hero->update(c.dt);
+        EXPECT_TRUE(hero->isBoost()) << "dt " << c.dt;
+        EXPECT_EQ(hero->getSpeedRate(), 1.5f) << "dt " << c.dt;
+
+        hero->update(c.dt);
+        EXPECT_FALSE(hero->isBoost()) << "dt " << c.dt;
+        EXPECT_EQ(hero->getSpeedRate(), 1.0f) << "dt " << c.dt;
+        EXPECT_FLOAT_EQ(hero->getInvincibleSecond(), 3.0f) << "dt " << c.dt;
+        EXPECT_NE(hero->getActionByTag(Hero::BOOST_BLINK_ACTION_TAG), nullptr) << "dt " << c.dt;
+        EXPECT_FALSE(hero->getBoostUi()->isVisible()) << "dt " << c.dt;
+        hero->removeFromParent();
+    }
+}
+
 TEST_F(HeroTest, BoostingHeroJumpsByHimselfAboveAGap) {
     addBlock(-500.0f, 0.0f, 500.0f);  // the ground ends at x = 0
     Hero* hero = makeHero(-10.0f);

@@ -5,10 +5,6 @@
 
 namespace Hosts {
 
-namespace {
-constexpr int MIXER_CHANNELS = 32;
-}
-
 SdlAudioBackend* SdlAudioBackend::open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
@@ -64,85 +60,89 @@ void SdlAudioBackend::unloadAll() {
     Mix_HaltChannel(-1);
     for (auto& c : mChunks) Mix_FreeChunk(c.second);
     mChunks.clear();
-    mPlaying.clear();
+    for (Playing& p : mPlaying) p = Playing();
     mEndedIds.clear();
+}
+
+SdlAudioBackend::Playing* SdlAudioBackend::find(int audioId) {
+    if (audioId < 0) return nullptr;
+    for (Playing& p : mPlaying) {
+        if (p.audioId == audioId) return &p;
+    }
+    return nullptr;
+}
+
+const SdlAudioBackend::Playing* SdlAudioBackend::find(int audioId) const {
+    return const_cast<SdlAudioBackend*>(this)->find(audioId);
 }
 
 bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop, float volume) {
     float duration = 0.0f;
     if (!load(fullPath, duration)) return false;
-    int channel = Mix_PlayChannel(-1, mChunks[fullPath], loop ? -1 : 0);
-    if (channel < 0) return false;
+    int channel = Mix_PlayChannel(-1, mChunks.find(fullPath)->second, loop ? -1 : 0);
+    if (channel < 0 || channel >= MIXER_CHANNELS) {
+        if (channel >= 0) Mix_HaltChannel(channel);
+        return false;
+    }
     // The mixer only hands out a channel whose sound has ended; that sound
     // has not been reported yet, so the next update reports it.
-    for (auto it = mPlaying.begin(); it != mPlaying.end();) {
-        if (it->second.channel != channel) {
-            ++it;
-            continue;
-        }
-        mEndedIds.push_back(it->first);
-        it = mPlaying.erase(it);
-    }
+    Playing& p = mPlaying[static_cast<size_t>(channel)];
+    if (p.audioId >= 0) mEndedIds.push_back(p.audioId);
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    mPlaying[audioId] = Playing{channel, 0.0f, duration, false, loop};
+    p = Playing{audioId, channel, 0.0f, duration, false, loop};
     return true;
 }
 
 void SdlAudioBackend::stop(int audioId) {
-    auto it = mPlaying.find(audioId);
-    if (it == mPlaying.end()) return;
-    Mix_HaltChannel(it->second.channel);
-    mPlaying.erase(it);
+    Playing* p = find(audioId);
+    if (p == nullptr) return;
+    Mix_HaltChannel(p->channel);
+    *p = Playing();
 }
 
 void SdlAudioBackend::pause(int audioId) {
-    auto it = mPlaying.find(audioId);
-    if (it == mPlaying.end()) return;
-    Mix_Pause(it->second.channel);
-    it->second.paused = true;
+    Playing* p = find(audioId);
+    if (p == nullptr) return;
+    Mix_Pause(p->channel);
+    p->paused = true;
 }
 
 void SdlAudioBackend::resume(int audioId) {
-    auto it = mPlaying.find(audioId);
-    if (it == mPlaying.end()) return;
-    Mix_Resume(it->second.channel);
-    it->second.paused = false;
+    Playing* p = find(audioId);
+    if (p == nullptr) return;
+    Mix_Resume(p->channel);
+    p->paused = false;
 }
 
 void SdlAudioBackend::setVolume(int audioId, float volume) {
-    auto it = mPlaying.find(audioId);
-    if (it == mPlaying.end()) return;
-    Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Playing* p = find(audioId);
+    if (p == nullptr) return;
+    Mix_Volume(p->channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioBackend::setLoop(int audioId, bool loop) {
     // SDL_mixer fixes the loop count when a channel starts; the engine keeps
     // the flag and a later start uses it.
-    auto it = mPlaying.find(audioId);
-    if (it != mPlaying.end()) it->second.loop = loop;
+    if (Playing* p = find(audioId)) p->loop = loop;
 }
 
 bool SdlAudioBackend::setPosition(int audioId, float seconds) { return false; }
 
 float SdlAudioBackend::getPosition(int audioId) const {
-    auto it = mPlaying.find(audioId);
-    return it == mPlaying.end() ? 0.0f : it->second.position;
+    const Playing* p = find(audioId);
+    return p == nullptr ? 0.0f : p->position;
 }
 
 void SdlAudioBackend::update(float dt, std::vector<int>& finishedIds) {
     finishedIds.insert(finishedIds.end(), mEndedIds.begin(), mEndedIds.end());
     mEndedIds.clear();
-    for (auto it = mPlaying.begin(); it != mPlaying.end();) {
-        Playing& p = it->second;
-        if (!p.paused) {
-            p.position += dt;
-            if (p.loop && p.duration > 0.0f) p.position = std::fmod(p.position, p.duration);
-        }
-        if (!p.paused && !Mix_Playing(p.channel)) {
-            finishedIds.push_back(it->first);
-            it = mPlaying.erase(it);
-        } else {
-            ++it;
+    for (Playing& p : mPlaying) {
+        if (p.audioId < 0 || p.paused) continue;
+        p.position += dt;
+        if (p.loop && p.duration > 0.0f) p.position = std::fmod(p.position, p.duration);
+        if (!Mix_Playing(p.channel)) {
+            finishedIds.push_back(p.audioId);
+            p = Playing();
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,17 +35,24 @@ public:
     void update(float dt, std::vector<int>& finishedIds) override;
 
 private:
-    SdlAudioBackend() = default;
+    static constexpr int MIXER_CHANNELS = 32;
+    // What plays on one mixer channel; a free channel has no audio id.
     struct Playing {
-        int channel;
-        float position;
-        float duration;
-        bool paused;
-        bool loop;
+        int audioId = -1;
+        int channel = -1;
+        float position = 0.0f;
+        float duration = 0.0f;
+        bool paused = false;
+        bool loop = false;
     };
 
+    SdlAudioBackend() = default;
+    Playing* find(int audioId);
+    const Playing* find(int audioId) const;
+
     std::unordered_map<std::string, Mix_Chunk*> mChunks;
-    std::unordered_map<int, Playing> mPlaying;
+    // One entry per channel, so that starting a sound allocates nothing.
+    std::array<Playing, MIXER_CHANNELS> mPlaying;
     // Sounds that ended unseen before their channel was taken again.
     std::vector<int> mEndedIds;
     int mFrequency = 44100;

@@ -61,3 +61,31 @@ TEST(SdlAudioBackendTest, SoundEndedBeforeItsChannelIsTakenAgainIsReported) {
     EXPECT_EQ(finished, std::vector<int>{1});
     ::unlink(wave.c_str());
 }
+
+TEST(SdlAudioBackendTest, EndedSoundsAreReportedOnceStoppedAndPausedOnesNot) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<Hosts::SdlAudioBackend> backend(Hosts::SdlAudioBackend::open(error));
+    if (!backend) GTEST_SKIP() << "no audio device: " << error;
+    const std::string base = ::testing::TempDir() + "sdl-audio-" + std::to_string(::getpid());
+    const std::string shortWave = writeWave(base + "-short.wav", 441);
+    const std::string longWave = writeWave(base + "-long.wav", 44100 * 5);
+
+    ASSERT_TRUE(backend->start(1, longWave, false, 1.0f));
+    ASSERT_TRUE(backend->start(2, longWave, false, 1.0f));
+    ASSERT_TRUE(backend->start(3, shortWave, false, 1.0f));
+    backend->pause(1);
+    backend->stop(2);
+    std::vector<int> finished;
+    for (int i = 0; i < 500 && finished.empty(); ++i) {
+        ::usleep(10000);
+        backend->update(0.01f, finished);
+    }
+    EXPECT_EQ(finished, std::vector<int>{3});
+    finished.clear();
+    backend->update(0.01f, finished);
+    EXPECT_TRUE(finished.empty());
+    backend->stop(1);
+    ::unlink(shortWave.c_str());
+    ::unlink(longWave.c_str());
+}

@@ -50,7 +50,8 @@ TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaults) {
 }
 
 TEST_F(UserDefaultTest, EveryKindSurvivesFlushAndReload) {
-    const std::string text = std::string("駆出し \"quoted\" \\ \n\t") + '\0' + "end";
+    // Bytes that are not UTF-8 (a name as a server sent it) come back as they were.
+    const std::string text = std::string("駆出し \"quoted\" \\ \n\t") + '\0' + "end \xff\xfe\xed\xa0\x80";
     Engine::Data bytes;
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<uint8_t>(i));
 

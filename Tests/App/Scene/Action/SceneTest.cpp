@@ -186,6 +186,41 @@ TEST_F(ActionSceneTest, BoostKillDropsCoinsOneEveryTenthSecond) {
     EXPECT_EQ(mpAction->getPendingCoinNum(), 0);
 }
 
+// A monster knocked back by an effect ignores hits until the push ends: a
+// boosting hero running into it then neither kills nor books it. Once the
+// push is over the same contact kills it and books it once.
+TEST_F(ActionSceneTest, BoostContactWithAKnockedBackMonsterBooksOnlyItsDeath) {
+    Monster* pMonster = placeMonster(4, 230.0f);  // 2 hit points, 50 points, 2 coins
+    ASSERT_NE(pMonster, nullptr);
+    mpAction->addAttack(hero()->getPosition());
+    mpAction->checkCollision();
+    ASSERT_TRUE(pMonster->isAlive());
+    ASSERT_TRUE(pMonster->isInvincible());
+    mpAction->getAttackList()[0]->setVisible(false);
+
+    hero()->boost();
+    pMonster->setPosition(hero()->getPositionX() + 60.0f, hero()->getPositionY());
+    for (int i = 0; i < 3; ++i) mpAction->checkCollision();
+    EXPECT_TRUE(pMonster->isAlive());
+    EXPECT_EQ(mpAction->getKillNum(), 0);
+    EXPECT_EQ(mpAction->getPoint(), 0);
+    EXPECT_EQ(mpAction->getCombo(), 0);
+    EXPECT_EQ(mpAction->getPendingCoinNum(), 0);
+
+    // The push lasts two frames at 60 fps; the third one's step ends it.
+    for (int i = 0; i < 3; ++i) pMonster->update(1.0f / 60.0f);
+    ASSERT_FALSE(pMonster->isInvincible());
+    pMonster->setPosition(hero()->getPositionX() + 60.0f, hero()->getPositionY());
+    mpAction->checkCollision();
+    mpAction->checkCollision();
+    EXPECT_FALSE(pMonster->isAlive());
+    EXPECT_EQ(mpAction->getKillNum(), 1);
+    EXPECT_EQ(mpAction->getPoint(), 50);
+    EXPECT_EQ(mpAction->getCombo(), 1);
+    EXPECT_EQ(mpAction->getPendingCoinNum(), 2);
+    EXPECT_EQ(mpAction->getBoostGauge().getCount(), 0);
+}
+
 // A hurt hero loses his combo; two monsters touching him in one frame hurt
 // him once.
 TEST_F(ActionSceneTest, TwoMonstersHurtOnce) {

@@ -271,3 +271,22 @@ TEST_F(ActionStageTest, NoCollisionWhileTheStageChanges) {
     EXPECT_EQ(pHero->getHp(), 3);
     EXPECT_EQ(mpAction->getStage(), 1);
 }
+
+// A change started while the last one still fades out keeps its white: the
+// last change's end does not hide the layer under the new fade. Frames are
+// 1/30 s: 1.6 / 1.1 s of fade-in and 1.6 s of fade-out.
+TEST_F(ActionStageTest, ChangeDuringTheLastFadeOutKeepsItsWhite) {
+    mpAction->changeStage();
+    ASSERT_TRUE(runUntil([this]() { return mpAction->getStage() == 1; }, 60));
+    advance(0.5f);
+    ASSERT_TRUE(mpAction->getFadeLayer()->isVisible());
+    mpAction->changeStage();
+    EXPECT_EQ(mpAction->getFadeLayer()->getOpacity(), 0);
+    int visibleFrames = 0;
+    while (mpAction->getFadeLayer()->isVisible() && visibleFrames < 200) {
+        frame();
+        ++visibleFrames;
+    }
+    EXPECT_EQ(mpAction->getStage(), 2);
+    EXPECT_NEAR(visibleFrames, (1.6f / 1.1f + 1.6f) * 30.0f, 1.01f);
+}

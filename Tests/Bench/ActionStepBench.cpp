@@ -218,6 +218,7 @@ public:
         // action, after the scene's step.
         const long before = gAllocationCount.load();
         const size_t coinsBefore = mpScene->getCoinList().size();
+        const size_t monstersBefore = mpScene->getMonsterList().size();
         gIsCounting = true;
         tick();
         gIsCounting = false;
@@ -225,6 +226,9 @@ public:
         // A stage's coins are new ones (the last stage's went with it): the
         // pool grows again until it holds the most coins in flight.
         mIsLastFramePoolGrowing = mpScene->getCoinList().size() > coinsBefore;
+        // Monsters are not pooled: one that has died or scrolled away is
+        // destroyed, and the engine's node removal allocates.
+        mIsLastFrameMonsterGone = mpScene->getMonsterList().size() < monstersBefore;
         if (mpScene->isEnd() || mpScene->isLeft()) {
             std::fprintf(stderr, "the run ended at stage %d\n", mpScene->getStage());
             std::exit(1);
@@ -234,6 +238,7 @@ public:
     BenchScene* mpScene = nullptr;
     long mLastFrameAllocations = 0;
     bool mIsLastFramePoolGrowing = false;
+    bool mIsLastFrameMonsterGone = false;
 
 private:
     TestSupport::StoreFolder mFolder;
@@ -267,7 +272,7 @@ void BM_ActionStep(benchmark::State& state) {
         maxStep = std::max(maxStep, pScene->mLastStepSecond);
         allocations += pScene->mLastAllocations;
         frameAllocations += w.mLastFrameAllocations;
-        if (!w.mIsLastFramePoolGrowing) {
+        if (!w.mIsLastFramePoolGrowing && !w.mIsLastFrameMonsterGone) {
             steadyFrameAllocations += w.mLastFrameAllocations;
             ++steadyFrames;
         }
@@ -286,7 +291,8 @@ void BM_ActionStep(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / steps;
     state.counters["allocs_per_quiet_frame"] =
         quietSteps > 0 ? static_cast<double>(quietFrameAllocations) / static_cast<double>(quietSteps) : 0.0;
-    // Frames in which no coin was added to the pool: the steady state.
+    // Frames in which no coin was added to the pool and no monster left: the
+    // steady state.
     state.counters["allocs_per_steady_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyFrameAllocations) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["quiet_steps_pct"] = 100.0 * static_cast<double>(quietSteps) / steps;

@@ -4,11 +4,11 @@
 #include "App/Resource/FilePath.h"
 #include "App/Resource/UserFile.h"
 #include "App/Scene/Main/Scene.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Sound/Utility.h"
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Social/Utility.h"
 #include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 
 #ifndef BRINDLEMOOR_DEVELOPER_URL
 #error "the maker's page comes from the build"
@@ -21,14 +21,8 @@ namespace Option {
 const char* const DEVELOPER_URL = BRINDLEMOOR_DEVELOPER_URL;
 
 namespace {
-using TouchEventType = Engine::Widget::TouchEventType;
-
 // Every button of the screen acts once, when the touch ends on it.
-void onEnded(Engine::Widget* pWidget, const std::function<void()>& action) {
-    Library::Ui::Utility::setTouchCallback(pWidget, [action](TouchEventType type) {
-        if (type == TouchEventType::ENDED) action();
-    });
-}
+const auto onEnded = Menu::Utility::setEndedCallback;
 }  // namespace
 
 Scene::Scene() : mpUi(nullptr) {}

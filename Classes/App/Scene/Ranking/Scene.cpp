@@ -4,12 +4,11 @@
 #include "App/Model/Ranking.h"
 #include "App/Resource/FilePath.h"
 #include "App/Resource/String.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Ranking/Score.h"
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Text.h"
-#include "Library/Advertisement/AdMob.h"
 #include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
 namespace App {
@@ -17,8 +16,6 @@ namespace Scene {
 namespace Ranking {
 
 namespace {
-using TouchEventType = Engine::Widget::TouchEventType;
-
 constexpr int SELF_PAGE = -1;
 
 // Texts of the own panel by kind: caption, value without an entry, unit.
@@ -48,11 +45,7 @@ int64_t getKindValue(const Data::Score* pScore, int kind) {
 }
 
 // Every button of the screen acts once, when the touch ends on it.
-void onEnded(Engine::Widget* pWidget, const std::function<void()>& action) {
-    Library::Ui::Utility::setTouchCallback(pWidget, [action](TouchEventType type) {
-        if (type == TouchEventType::ENDED) action();
-    });
-}
+const auto onEnded = Menu::Utility::setEndedCallback;
 }  // namespace
 
 int Scene::mOpenCount = 0;
@@ -73,11 +66,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     if (!Base::init()) return false;
 
-    ++mOpenCount;
-    if (mOpenCount >= RANKING_INTERSTITIAL_INTERVAL) {
-        Library::Advertisement::AdMob::showInterstitial();
-        mOpenCount = 0;
-    }
+    Menu::Utility::countShowing(mOpenCount, RANKING_INTERSTITIAL_INTERVAL);
 
     if (!initUi()) return false;
     showScoreRanking();

@@ -1,14 +1,10 @@
 #include "App/Scene/Ranking/Score.h"
 
-#include <cstdlib>
-
-#include "App/Data/Hero.h"
-#include "App/Data/HeroList.h"
 #include "App/Data/Score.h"
 #include "App/Resource/FilePath.h"
 #include "App/Resource/String.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Ranking/Scene.h"
-#include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Utility/Utility.h"
@@ -19,13 +15,6 @@ namespace Ranking {
 
 namespace {
 const Engine::Color3B WHITE(255, 255, 255);
-
-// The hero id kept as text in a score: its leading decimal digits, 0 when
-// there are none (or too many to be an id).
-int readHeroId(const std::string& text) {
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    return value > 0 && value < 1000000 ? static_cast<int>(value) : 0;
-}
 }  // namespace
 
 Score::Score() : mpUi(nullptr) {}
@@ -78,17 +67,7 @@ void Score::set(const Data::Score* pScore, int kind, bool isMine) {
         default: break;
     }
 
-    Engine::Widget* pHeroPanel = mpUi->searchChildByName(UI_HERO_PANEL);
-    if (pHeroPanel == nullptr) return;
-    pHeroPanel->removeAllChildren();
-    const Data::Hero* pHero = Data::HeroList::get(readHeroId(pScore->mScore5));
-    if (pHero == nullptr) return;
-    Engine::ImageView* pIcon = pHero->createIcon();
-    if (pIcon == nullptr) return;
-    pIcon->setScale(0.5f);
-    pIcon->setAnchorPoint(Engine::Vec2(0.5f, 0.0f));
-    pIcon->setPosition(Engine::Vec2(pHeroPanel->getContentSize().width / 2.0f, 0.0f));
-    pHeroPanel->addChild(pIcon);
+    Menu::Utility::setHeroIcon(mpUi->searchChildByName(UI_HERO_PANEL), pScore->mScore5);
 }
 
 void Score::setText(const char* name, const std::string& text) {

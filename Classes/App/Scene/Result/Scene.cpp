@@ -8,6 +8,7 @@
 #include "App/Resource/UserFile.h"
 #include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Ranking/Scene.h"
 #include "App/Scene/Result/BestScorePopup.h"
@@ -15,10 +16,8 @@
 #include "App/Scene/Select/Scene.h"
 #include "App/Scene/Status/Scene.h"
 #include "Engine/Widget/Text.h"
-#include "Library/Advertisement/AdMob.h"
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
 namespace App {
@@ -26,14 +25,8 @@ namespace Scene {
 namespace Result {
 
 namespace {
-using TouchEventType = Engine::Widget::TouchEventType;
-
 // Every button of the screen acts once, when the touch ends on it.
-void onEnded(Engine::Widget* pWidget, const std::function<void()>& action) {
-    Library::Ui::Utility::setTouchCallback(pWidget, [action](TouchEventType type) {
-        if (type == TouchEventType::ENDED) action();
-    });
-}
+const auto onEnded = Menu::Utility::setEndedCallback;
 }  // namespace
 
 int Scene::mShowCount = 0;
@@ -116,11 +109,7 @@ void Scene::set(const Data* pData) {
 void Scene::setVisible(bool isVisible) {
     Base::setVisible(isVisible);
     if (!isVisible) return;
-    ++mShowCount;
-    if (mShowCount >= RESULT_INTERSTITIAL_INTERVAL) {
-        Library::Advertisement::AdMob::showInterstitial();
-        mShowCount = 0;
-    }
+    Menu::Utility::countShowing(mShowCount, RESULT_INTERSTITIAL_INTERVAL);
 }
 
 void Scene::showBestScorePopup(const ::App::Data::Score& score) {

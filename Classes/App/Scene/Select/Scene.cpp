@@ -12,6 +12,7 @@
 #include "App/Resource/UserFile.h"
 #include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Ranking/Scene.h"
 #include "App/Scene/Result/CoinPayout.h"
@@ -27,7 +28,6 @@
 #include "Engine/Action/Sequence.h"
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Text.h"
-#include "Library/Advertisement/AdMob.h"
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Social/Utility.h"
 #include "Library/Ui/Ui.h"
@@ -45,14 +45,8 @@ constexpr int VISIBLE_ITEM_NUM = 5;
 constexpr int CENTER_ITEM_OFFSET = 2;
 constexpr float REVIEW_HIDE_DELAY = 0.1f;
 
-bool isEnded(Engine::Widget::TouchEventType type) { return type == Engine::Widget::TouchEventType::ENDED; }
-
 void setButtonCallback(Library::Ui::Ui* pUi, const char* name, const std::function<void()>& callback) {
-    Engine::Widget* pButton = pUi->searchChildByName(name);
-    if (pButton == nullptr) return;
-    Library::Ui::Utility::setTouchCallback(pButton, [callback](Engine::Widget::TouchEventType type) {
-        if (isEnded(type)) callback();
-    });
+    Menu::Utility::setEndedCallback(pUi->searchChildByName(name), callback);
 }
 
 Engine::Widget* getAnimationPanel(Engine::Widget* pItem) {
@@ -107,11 +101,7 @@ void Scene::onEnter() {
 void Scene::setVisible(bool visible) {
     Base::setVisible(visible);
     if (!visible) return;
-    ++mShowCount;
-    if (mShowCount == INTERSTITIAL_SHOW_INTERVAL) {
-        Library::Advertisement::AdMob::showInterstitial();
-        mShowCount = 0;
-    }
+    Menu::Utility::countShowing(mShowCount, INTERSTITIAL_SHOW_INTERVAL);
 }
 
 void Scene::initUi() {
@@ -148,11 +138,9 @@ void Scene::initHeroList() {
         Princess* pPrincess = Princess::create();
         pPrincessPanel->addChild(pPrincess);
         pPrincess->set();
-        Library::Ui::Utility::setTouchCallback(pPrincessPanel,
-                                               [this, pPrincess](Engine::Widget::TouchEventType type) {
-                                                   if (isEnded(type) && pPrincess == mpSelectedUnit)
-                                                       Library::Advertisement::IMobile::showWall();
-                                               });
+        Menu::Utility::setEndedCallback(pPrincessPanel, [this, pPrincess]() {
+            if (pPrincess == mpSelectedUnit) Library::Advertisement::IMobile::showWall();
+        });
     }
 
     for (int i = 0; i < Data::HeroList::getNum(); ++i) {
@@ -163,10 +151,8 @@ void Scene::initHeroList() {
         pPanel->addChild(pHero);
         pHero->set(Data::HeroList::at(i));
         pHero->setOpened(flags.test(static_cast<size_t>(i)));
-        Library::Ui::Utility::setTouchCallback(
-            pPanel, [this, pHero, pListView, i](Engine::Widget::TouchEventType type) {
-                if (isEnded(type)) onHeroTouched(pHero, pListView, i);
-            });
+        Menu::Utility::setEndedCallback(pPanel,
+                                        [this, pHero, pListView, i]() { onHeroTouched(pHero, pListView, i); });
     }
 
     pListView->addEventListener([this, pListView](Engine::Ref*, Engine::ScrollView::EventType type) {

@@ -4,12 +4,11 @@
 #include "App/Model/User.h"
 #include "App/Resource/FilePath.h"
 #include "App/Scene/Main/Scene.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Status/Score.h"
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Text.h"
-#include "Library/Advertisement/AdMob.h"
 #include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
 namespace App {
@@ -46,11 +45,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     if (!Base::init()) return false;
 
-    ++mCreateCount;
-    if (mCreateCount >= STATUS_INTERSTITIAL_INTERVAL) {
-        Library::Advertisement::AdMob::showInterstitial();
-        mCreateCount = 0;
-    }
+    Menu::Utility::countShowing(mCreateCount, STATUS_INTERSTITIAL_INTERVAL);
 
     initUi();
     if (mpUi == nullptr) return false;
@@ -70,10 +65,7 @@ void Scene::initUi() {
 
     if (auto* pCoin = dynamic_cast<Engine::Text*>(mpUi->searchChildByName(UI_COIN_TEXT))) pCoin->setString("");
 
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_BACK_BUTTON),
-                                           [](Engine::Widget::TouchEventType type) {
-                                               if (type == Engine::Widget::TouchEventType::ENDED) popScene(true);
-                                           });
+    Menu::Utility::setEndedCallback(mpUi->searchChildByName(UI_BACK_BUTTON), []() { popScene(true); });
 
     auto* pListView = dynamic_cast<Engine::ListView*>(mpUi->searchChildByName(UI_RANKING_LIST_VIEW));
     for (int number = 1; number <= STATUS_ROW_NUM; ++number) {

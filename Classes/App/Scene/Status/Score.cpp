@@ -1,14 +1,10 @@
 #include "App/Scene/Status/Score.h"
 
-#include <cstdlib>
-
-#include "App/Data/Hero.h"
-#include "App/Data/HeroList.h"
 #include "App/Data/Score.h"
 #include "App/Resource/FilePath.h"
 #include "App/Resource/String.h"
+#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Status/Scene.h"
-#include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Utility/Utility.h"
@@ -16,15 +12,6 @@
 namespace App {
 namespace Scene {
 namespace Status {
-
-namespace {
-// The hero id kept as text in a score: its leading decimal digits, 0 when
-// there are none (or too many to be an id).
-int readHeroId(const std::string& text) {
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    return value > 0 && value < 1000000 ? static_cast<int>(value) : 0;
-}
-}  // namespace
 
 Score::Score() : mpUi(nullptr) {}
 
@@ -67,17 +54,7 @@ void Score::set(const Data::Score* pScore) {
     setText(UI_KILL_TEXT, Library::Utility::itoa(pScore->mScore3, false));
     setText(UI_COMBO_TEXT, Library::Utility::itoa(pScore->mScore4, false));
 
-    Engine::Widget* pHeroPanel = mpUi->searchChildByName(UI_HERO_PANEL);
-    if (pHeroPanel == nullptr) return;
-    pHeroPanel->removeAllChildren();
-    const Data::Hero* pHero = Data::HeroList::get(readHeroId(pScore->mScore5));
-    if (pHero == nullptr) return;
-    Engine::ImageView* pIcon = pHero->createIcon();
-    if (pIcon == nullptr) return;
-    pIcon->setScale(0.5f);
-    pIcon->setAnchorPoint(Engine::Vec2(0.5f, 0.0f));
-    pIcon->setPosition(Engine::Vec2(pHeroPanel->getContentSize().width / 2.0f, 0.0f));
-    pHeroPanel->addChild(pIcon);
+    Menu::Utility::setHeroIcon(mpUi->searchChildByName(UI_HERO_PANEL), pScore->mScore5);
 }
 
 void Score::setText(const char* name, const std::string& text) {

@@ -35,23 +35,34 @@ const std::array<Engine::Rect, 10> HERO_BODY_RECT_LIST = {{
 }};
 
 // Gameplay effects are played once and asked for again, so that the next
-// one starts without loading. The path objects are built once.
+// one starts without loading.
 void playSe(const std::string& path) {
     Sound::Utility::playSe(path, false);
     Library::Sound::Utility::preload(path);
 }
 
-const std::string& seJump() {
-    static const std::string path = Resource::FilePath::SOUND_SE_JUMP;
-    return path;
-}
+// One path object per effect, built on first use: a frame that plays one
+// builds no string.
+enum SoundEffect { SE_JUMP, SE_LAND, SE_ATTACK, SE_DAMAGE, SE_BOOST, SE_SPEED_UP, SE_SPEED_DOWN, SE_NUM };
 
-const std::string& seLand() {
-    static const std::string path = Resource::FilePath::SOUND_SE_LAND;
-    return path;
+void playSe(SoundEffect effect) {
+    static const std::array<std::string, SE_NUM> PATH_LIST = {{
+        Resource::FilePath::SOUND_SE_JUMP,
+        Resource::FilePath::SOUND_SE_LAND,
+        Resource::FilePath::SOUND_SE_ATTACK,
+        Resource::FilePath::SOUND_SE_DAMAGE,
+        Resource::FilePath::SOUND_SE_BOOST,
+        Resource::FilePath::SOUND_SE_SPEED_UP,
+        Resource::FilePath::SOUND_SE_SPEED_DOWN,
+    }};
+    playSe(PATH_LIST[effect]);
 }
 
 }  // namespace
+
+Hero::~Hero() {
+    if (mpBoostBlink != nullptr) mpBoostBlink->release();
+}
 
 Hero* Hero::create() {
     Hero* hero = new Hero();
@@ -131,7 +142,7 @@ void Hero::jump() {
     mJumpCount += 1;
     mIsFirstAttack = true;
     mState = STATE_JUMP;
-    playSe(seJump());
+    playSe(SE_JUMP);
 }
 
 void Hero::fall() {
@@ -151,7 +162,7 @@ void Hero::attack() {
     }
     mIsFirstAttack = !mIsFirstAttack;
     mState = STATE_ATTACK;
-    playSe(Resource::FilePath::SOUND_SE_ATTACK);
+    playSe(SE_ATTACK);
 }
 
 void Hero::damage(int value) {
@@ -172,7 +183,7 @@ void Hero::damage(int value) {
         mState = STATE_DAMAGE;
     }
     mIsFirstAttack = true;
-    playSe(Resource::FilePath::SOUND_SE_DAMAGE);
+    playSe(SE_DAMAGE);
 }
 
 void Hero::fixHeight() {
@@ -192,14 +203,14 @@ void Hero::update(float dt) {
         mMoveSpeedY = HERO_JUMP_SPEED;
         mIsFirstAttack = true;
         mState = STATE_JUMP;
-        playSe(seJump());
+        playSe(SE_JUMP);
     }
 
     Unit::update(dt);
 
     if (!wasLand && isLand() && mPosition.y == getLandHeight(mPosition.x)) {
         mJumpCount = 0;
-        playSe(seLand());
+        playSe(SE_LAND);
     }
 
     if (mInvincibleSecond > 0.0f) {
@@ -217,10 +228,13 @@ void Hero::update(float dt) {
                 mpBoostUi->setVisible(false);
             }
             stopActionByTag(BOOST_BLINK_ACTION_TAG);
-            Engine::Action* blink =
-                Engine::Blink::create(static_cast<float>(BOOST_INVINCIBLE_SECOND), 8);
-            blink->setTag(BOOST_BLINK_ACTION_TAG);
-            runAction(blink);
+            // Made once and run again at every boost's end.
+            if (mpBoostBlink == nullptr) {
+                mpBoostBlink = Engine::Blink::create(static_cast<float>(BOOST_INVINCIBLE_SECOND), 8);
+                mpBoostBlink->setTag(BOOST_BLINK_ACTION_TAG);
+                mpBoostBlink->retain();
+            }
+            runAction(mpBoostBlink);
             mInvincibleSecond = static_cast<float>(BOOST_INVINCIBLE_SECOND);
         }
     }
@@ -236,7 +250,7 @@ void Hero::boost() {
         mpBoostUi->setVisible(true);
     }
     mBoostSecond = static_cast<float>(BOOST_SECOND);
-    playSe(Resource::FilePath::SOUND_SE_BOOST);
+    playSe(SE_BOOST);
 }
 
 bool Hero::isBoost() const { return mBoostSecond > 0.0f; }
@@ -250,7 +264,7 @@ void Hero::dash(float rate) {
         mpSpeedUi->setVisible(true);
         mpSpeedUi->play(isUp ? UI_HERO_SPEED_UP_ANIMATION : UI_HERO_SPEED_DOWN_ANIMATION, false);
     }
-    playSe(isUp ? Resource::FilePath::SOUND_SE_SPEED_UP : Resource::FilePath::SOUND_SE_SPEED_DOWN);
+    playSe(isUp ? SE_SPEED_UP : SE_SPEED_DOWN);
 }
 
 Engine::Rect Hero::getBodyRect() const {

@@ -3,6 +3,10 @@
 #include "App/Scene/Action/Unit.h"
 #include "Engine/Base/Types.h"
 
+namespace Engine {
+class Action;
+}
+
 namespace App {
 namespace Data {
 struct Hero;
@@ -59,6 +63,7 @@ public:
 
 protected:
     Hero() = default;
+    ~Hero() override;
     // After an attack or a hurt animation: run on the ground, fall in the air.
     void settle();
 
@@ -69,6 +74,8 @@ protected:
     float mInvincibleSecond = 0.0f;
     float mBoostSecond = 0.0f;
     bool mIsFirstAttack = true;
+    // The blink of a boost's end, kept for the next one.
+    Engine::Action* mpBoostBlink = nullptr;
 };
 
 }  // namespace Action

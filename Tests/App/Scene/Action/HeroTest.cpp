@@ -240,6 +240,29 @@ TEST_F(HeroTest, BoostIgnoresAttackAndDamageThenBlinksThreeInvincibleSeconds) {
     EXPECT_EQ(hero->getHp(), 2);
 }
 
+TEST_F(HeroTest, EveryBoostEndsInItsOwnBlink) {
+    addBlock(-500.0f, 0.0f, 80000.0f);
+    Hero* hero = makeHero(0.0f);
+    for (int round = 1; round <= 2; ++round) {
+        hero->boost();
+        for (int i = 0; i < 600; ++i) {
+            hero->update(FRAME_60);
+            tick(FRAME_60);
+        }
+        ASSERT_FALSE(hero->isBoost()) << "round " << round;
+        int hidings = 0;
+        bool wasVisible = true;
+        for (int i = 0; i < 200; ++i) {
+            tick(FRAME_60);
+            if (wasVisible && !hero->isVisible()) ++hidings;
+            wasVisible = hero->isVisible();
+        }
+        EXPECT_EQ(hidings, 8) << "round " << round;
+        EXPECT_TRUE(hero->isVisible()) << "round " << round;
+        EXPECT_EQ(hero->getActionByTag(Hero::BOOST_BLINK_ACTION_TAG), nullptr) << "round " << round;
+    }
+}
+
 TEST_F(HeroTest, BoostAndSpeedItemEndAlsoWhenTheFramesAddUpToExactlyTenSeconds) {
     addBlock(-500.0f, 0.0f, 80000.0f);
     struct Case {

@@ -1,8 +1,6 @@
 #include "App/Scene/Select/BuyPopup.h"
 
 #include "App/Resource/FilePath.h"
-#include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 
 namespace App {
 namespace Scene {
@@ -18,27 +16,15 @@ BuyPopup* BuyPopup::create() {
     return nullptr;
 }
 
-bool BuyPopup::init() {
-    if (!Engine::Layout::init()) return false;
-    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_SELECT_BUY_POPUP);
-    if (mpUi == nullptr) return false;
-    addChild(mpUi);
-    if (Engine::Widget* pYes = mpUi->searchChildByName("BtnYes")) {
-        Library::Ui::Utility::setTouchCallback(pYes, [this](Engine::Widget::TouchEventType type) {
-            if (type != Engine::Widget::TouchEventType::ENDED) return;
-            setVisible(false);
-            if (mBuyCallback) {
-                std::function<void()> callback = mBuyCallback;
-                callback();
-            }
-        });
+bool BuyPopup::init() { return initPopup(Resource::FilePath::UI_SELECT_BUY_POPUP); }
+
+void BuyPopup::onYes() {
+    setVisible(false);
+    if (mBuyCallback) {
+        // A copy: the callback may set the next one.
+        std::function<void()> callback = mBuyCallback;
+        callback();
     }
-    if (Engine::Widget* pNo = mpUi->searchChildByName("BtnNo")) {
-        Library::Ui::Utility::setTouchCallback(pNo, [this](Engine::Widget::TouchEventType type) {
-            if (type == Engine::Widget::TouchEventType::ENDED) setVisible(false);
-        });
-    }
-    return true;
 }
 
 }  // namespace Select

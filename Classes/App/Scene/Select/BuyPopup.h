@@ -2,13 +2,7 @@
 
 #include <functional>
 
-#include "Engine/Widget/Layout.h"
-
-namespace Library {
-namespace Ui {
-class Ui;
-}
-}  // namespace Library
+#include "App/Scene/Select/Popup.h"
 
 namespace App {
 namespace Scene {
@@ -16,7 +10,7 @@ namespace Select {
 
 // Asks whether to buy the hero at the centre; its question is part of the
 // layout.
-class BuyPopup : public Engine::Layout {
+class BuyPopup : public Popup {
 public:
     static BuyPopup* create();
     bool init() override;
@@ -26,9 +20,9 @@ public:
 
 protected:
     BuyPopup() = default;
+    void onYes() override;
 
 private:
-    Library::Ui::Ui* mpUi = nullptr;
     std::function<void()> mBuyCallback;
 };
 

@@ -2,20 +2,14 @@
 
 #include <functional>
 
-#include "Engine/Widget/Layout.h"
-
-namespace Library {
-namespace Ui {
-class Ui;
-}
-}  // namespace Library
+#include "App/Scene/Select/Popup.h"
 
 namespace App {
 namespace Scene {
 namespace Select {
 
 // Asks for a store review, rewarded with coins.
-class ReviewPopup : public Engine::Layout {
+class ReviewPopup : public Popup {
 public:
     static ReviewPopup* create();
     bool init() override;
@@ -25,9 +19,9 @@ public:
 
 protected:
     ReviewPopup() = default;
+    void onYes() override;
 
 private:
-    Library::Ui::Ui* mpUi = nullptr;
     std::function<void()> mReviewCallback;
 };
 

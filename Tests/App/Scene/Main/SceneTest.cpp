@@ -132,6 +132,11 @@ TEST_F(RootSceneTest, ChangingToAScreenAlreadyOnTheStackKeepsIt) {
     root()->changeScene(nullptr, true);
     root()->pushScene(nullptr, true);
     EXPECT_EQ(root()->getSceneList().size(), 1u);
+    // Pushing the screen already shown would hide it under itself.
+    root()->pushScene(pSecond, true);
+    EXPECT_EQ(root()->getSceneList().size(), 1u);
+    EXPECT_TRUE(pSecond->isVisible());
+    EXPECT_EQ(mpAudio->countStarts(SE_SCENE), 0);
 }
 
 // The scene panel is enabled only once both overlays are hidden, whatever

@@ -5,9 +5,11 @@
 #include "App/Data/Hero.h"
 #include "App/Data/HeroList.h"
 #include "Engine/Widget/ImageView.h"
+#include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Widget.h"
 #include "Library/Advertisement/AdMob.h"
 #include "Library/Ui/Utility.h"
+#include "Library/Utility/Utility.h"
 
 namespace App {
 namespace Scene {
@@ -31,6 +33,17 @@ void Utility::countShowing(int& count, int interval) {
         Library::Advertisement::AdMob::showInterstitial();
         count = 0;
     }
+}
+
+Engine::Node* Utility::getRowPanel(Engine::ListView* pListView, const char* prefix, int number,
+                                   const char* childName) {
+    if (pListView == nullptr) return nullptr;
+    const std::string name = prefix + Library::Utility::itoa(number, false);
+    for (int i = 0; i < pListView->getItemCount(); ++i) {
+        Engine::Widget* pItem = pListView->getItem(i);
+        if (pItem->getName() == name) return pItem->getChildByName(childName);
+    }
+    return nullptr;
 }
 
 void Utility::setHeroIcon(Engine::Widget* pPanel, const std::string& heroIdText) {

@@ -4,16 +4,18 @@
 #include <string>
 
 namespace Engine {
+class ListView;
+class Node;
 class Widget;
-}
+}  // namespace Engine
 
 namespace App {
 namespace Scene {
 namespace Menu {
 
 // What the menu screens do alike: buttons that act when a touch ends on
-// them, an interstitial every so many showings, and the hero icon of a run
-// in a row of a list.
+// them, an interstitial every so many showings, the rows of a list of runs
+// and the hero icon of a run in a row.
 class Utility {
 public:
     // The action runs once per touch, on its ended phase; a null widget is
@@ -23,6 +25,11 @@ public:
     // Counts one showing; the interval-th shows the interstitial and starts
     // the count again.
     static void countShowing(int& count, int interval);
+
+    // The container of row number (from 1) of a list of runs: the child
+    // childName of the list item prefix + number; null without one.
+    static Engine::Node* getRowPanel(Engine::ListView* pListView, const char* prefix, int number,
+                                     const char* childName);
 
     // Puts the icon of the hero whose id the text holds (as a score keeps
     // it) on the middle of the panel's bottom edge, at half size, in place

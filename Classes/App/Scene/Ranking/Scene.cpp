@@ -213,13 +213,7 @@ void Scene::setRanking(const Data::Ranking* pRanking, int kind, int64_t myId) {
 
 Engine::Node* Scene::getRowPanel(int number) const {
     auto* pListView = dynamic_cast<Engine::ListView*>(mpUi->searchChildByName(UI_RANKING_LIST_VIEW));
-    if (pListView == nullptr) return nullptr;
-    const std::string name = UI_RANKING_PARENT_PANEL + Library::Utility::itoa(number, false);
-    for (int i = 0; i < pListView->getItemCount(); ++i) {
-        Engine::Widget* pItem = pListView->getItem(i);
-        if (pItem->getName() == name) return pItem->getChildByName(UI_RANKING_SCORE_PANEL);
-    }
-    return nullptr;
+    return Menu::Utility::getRowPanel(pListView, UI_RANKING_PARENT_PANEL, number, UI_RANKING_SCORE_PANEL);
 }
 
 void Scene::setMyText(const char* name, const std::string& text) {

@@ -151,8 +151,8 @@ void Scene::initHeroList() {
         pPanel->addChild(pHero);
         pHero->set(Data::HeroList::at(i));
         pHero->setOpened(flags.test(static_cast<size_t>(i)));
-        Menu::Utility::setEndedCallback(pPanel,
-                                        [this, pHero, pListView, i]() { onHeroTouched(pHero, pListView, i); });
+        Menu::Utility::setEndedCallback(
+            pPanel, [this, pHero, pListView, i]() { onHeroTouched(pHero, pListView, i); });
     }
 
     pListView->addEventListener([this, pListView](Engine::Ref*, Engine::ScrollView::EventType type) {

@@ -18,13 +18,7 @@ namespace Status {
 namespace {
 // The "Panel" of list item "Panel" + number, which holds that row.
 Engine::Node* getRowPanel(Engine::ListView* pListView, int number) {
-    if (pListView == nullptr) return nullptr;
-    const std::string name = UI_RANKING_PARENT_PANEL + Library::Utility::itoa(number, false);
-    for (int i = 0; i < pListView->getItemCount(); ++i) {
-        Engine::Widget* pItem = pListView->getItem(i);
-        if (pItem->getName() == name) return pItem->getChildByName(UI_RANKING_SCORE_PANEL);
-    }
-    return nullptr;
+    return Menu::Utility::getRowPanel(pListView, UI_RANKING_PARENT_PANEL, number, UI_RANKING_SCORE_PANEL);
 }
 }  // namespace
 

@@ -72,6 +72,8 @@ TEST_F(ActionStageTest, LandAndMonstersPerStage) {
         const Land* pLand = mpAction->getLand();
         const int blockNum = pLand->getBlockNum();
         ASSERT_GE(blockNum, 3);
+        // A tenth of the first speed more per stage, without limit.
+        EXPECT_FLOAT_EQ(mpAction->getHero()->getMoveSpeedX(), 1000.0f + 100.0f * static_cast<float>(c.stage));
 
         EXPECT_EQ(pLand->getBlock(0)->getPositionX(), -500.0f);
         for (int b = 0; b < blockNum; ++b) {

@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* COIN_REQUEST_WATCH_KEY = "GameOver.coinRequest";
 
-bool isEnded(Engine::Widget::TouchEventType type) { return type == Engine::Widget::TouchEventType::ENDED; }
-
 // The request layer hides the spinner when it gives up on a request.
 bool isSpinnerShown() {
     Main::Scene* root = Main::Scene::getInstance();
@@ -44,27 +42,11 @@ GameOver* GameOver::create() {
 }
 
 bool GameOver::init() {
-    if (!Engine::Layout::init()) return false;
-    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_ACTION_GAME_OVER);
-    if (mpUi == nullptr) return false;
-    addChild(mpUi);
-    setContentSize(mpUi->getContentSize());
+    if (!initWithLayout(Resource::FilePath::UI_ACTION_GAME_OVER)) return false;
     mpUi->setVisible(false);
-
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PAUSE_REVIVAL_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (isEnded(type)) reviveForCoins();
-                                           });
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PAUSE_TWITTER_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (isEnded(type)) share();
-                                           });
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PAUSE_END_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (!isEnded(type) || !mEndCallback) return;
-                                               std::function<void()> callback = mEndCallback;
-                                               callback();
-                                           });
+    setButtonCallback(UI_PAUSE_REVIVAL_BUTTON, [this]() { reviveForCoins(); });
+    setButtonCallback(UI_PAUSE_TWITTER_BUTTON, [this]() { share(); });
+    setButtonCallback(UI_PAUSE_END_BUTTON, [this]() { call(mEndCallback); });
     return true;
 }
 
@@ -88,8 +70,6 @@ void GameOver::setVisible(bool visible) {
 }
 
 void GameOver::setRevivalCallback(const std::function<void()>& callback) { mRevivalCallback = callback; }
-
-void GameOver::setEndCallback(const std::function<void()>& callback) { mEndCallback = callback; }
 
 void GameOver::onCoinNum(int coinNum) {
     mIsWaitingCoinNum = false;
@@ -122,9 +102,7 @@ void GameOver::reviveForCoins() {
     Model::User::setCoinNum(mCoinNum - REVIVAL_COIN_NUM, [this, token]() {
         if (token.expired()) return;
         Base::hideSpinner();
-        if (!mRevivalCallback) return;
-        std::function<void()> callback = mRevivalCallback;
-        callback();
+        call(mRevivalCallback);
     });
 }
 
@@ -134,9 +112,8 @@ void GameOver::share() {
                              Resource::String::TITLE_TWITTER_2;
     std::weak_ptr<char> token = mpLifeToken;
     Library::Social::Utility::openTwitter(text, [this, token]() {
-        if (token.expired() || !mRevivalCallback) return;
-        std::function<void()> callback = mRevivalCallback;
-        callback();
+        if (token.expired()) return;
+        call(mRevivalCallback);
     });
 }
 

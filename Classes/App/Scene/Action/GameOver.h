@@ -3,13 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Engine/Widget/Layout.h"
-
-namespace Library {
-namespace Ui {
-class Ui;
-}
-}  // namespace Library
+#include "App/Scene/Action/Overlay.h"
 
 namespace App {
 namespace Scene {
@@ -24,14 +18,13 @@ constexpr int REVIVAL_COIN_NUM = 500;
 // The game-over overlay: revive for 500 coins, revive by sharing the game,
 // or end the run. Its buttons appear once the player's coin count is known;
 // when it cannot be read they appear anyway, without the coin revival.
-class GameOver : public Engine::Layout {
+class GameOver : public Overlay {
 public:
     static GameOver* create();
     bool init() override;
     void setVisible(bool visible) override;
 
     void setRevivalCallback(const std::function<void()>& callback);
-    void setEndCallback(const std::function<void()>& callback);
 
     int getCoinNum() const { return mCoinNum; }
     Library::Ui::Ui* getUi() const { return mpUi; }
@@ -46,10 +39,8 @@ protected:
     void reviveForCoins();
     void share();
 
-    Library::Ui::Ui* mpUi = nullptr;
     int mCoinNum = 0;
     std::function<void()> mRevivalCallback;
-    std::function<void()> mEndCallback;
     // A coin-count request is out; each showing starts a new one and only
     // the latest may show the content.
     bool mIsWaitingCoinNum = false;

@@ -4,8 +4,6 @@
 #include "App/Scene/Base.h"
 #include "App/Scene/Select/Scene.h"
 #include "Library/Advertisement/AdMob.h"
-#include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 
 namespace App {
 namespace Scene {
@@ -18,8 +16,6 @@ constexpr int PAUSE_INTERSTITIAL_INTERVAL = 2;
 
 // Lives as long as the process: across overlays, runs and screens.
 int sShowCount = 0;
-
-bool isEnded(Engine::Widget::TouchEventType type) { return type == Engine::Widget::TouchEventType::ENDED; }
 
 }  // namespace
 
@@ -34,22 +30,9 @@ Pause* Pause::create() {
 }
 
 bool Pause::init() {
-    if (!Engine::Layout::init()) return false;
-    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_ACTION_PAUSE);
-    if (mpUi == nullptr) return false;
-    addChild(mpUi);
-    setContentSize(mpUi->getContentSize());
-
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PAUSE_RETURN_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (isEnded(type)) returnToSelect();
-                                           });
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PAUSE_CLOSE_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (!isEnded(type) || !mEndCallback) return;
-                                               std::function<void()> callback = mEndCallback;
-                                               callback();
-                                           });
+    if (!initWithLayout(Resource::FilePath::UI_ACTION_PAUSE)) return false;
+    setButtonCallback(UI_PAUSE_RETURN_BUTTON, [this]() { returnToSelect(); });
+    setButtonCallback(UI_PAUSE_CLOSE_BUTTON, [this]() { call(mEndCallback); });
     return true;
 }
 
@@ -62,8 +45,6 @@ void Pause::setVisible(bool visible) {
         sShowCount = 0;
     }
 }
-
-void Pause::setEndCallback(const std::function<void()>& callback) { mEndCallback = callback; }
 
 int Pause::getShowCount() { return sShowCount; }
 

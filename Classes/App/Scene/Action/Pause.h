@@ -1,14 +1,6 @@
 #pragma once
 
-#include <functional>
-
-#include "Engine/Widget/Layout.h"
-
-namespace Library {
-namespace Ui {
-class Ui;
-}
-}  // namespace Library
+#include "App/Scene/Action/Overlay.h"
 
 namespace App {
 namespace Scene {
@@ -20,13 +12,11 @@ constexpr const char* UI_PAUSE_CLOSE_BUTTON = "BtnRevival";
 
 // The pause overlay: resume the run, or drop it for a new select screen.
 // Every second showing in the life of the process brings an interstitial.
-class Pause : public Engine::Layout {
+class Pause : public Overlay {
 public:
     static Pause* create();
     bool init() override;
     void setVisible(bool visible) override;
-
-    void setEndCallback(const std::function<void()>& callback);
 
     // Showings counted towards the next interstitial (process-wide).
     static int getShowCount();
@@ -35,9 +25,6 @@ public:
 protected:
     Pause() = default;
     void returnToSelect();
-
-    Library::Ui::Ui* mpUi = nullptr;
-    std::function<void()> mEndCallback;
 };
 
 }  // namespace Action

@@ -4,7 +4,6 @@
 
 #include "App/Resource/FilePath.h"
 #include "Library/Ui/Ui.h"
-#include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
 namespace App {
@@ -12,8 +11,6 @@ namespace Scene {
 namespace Action {
 
 namespace {
-
-bool isEnded(Engine::Widget::TouchEventType type) { return type == Engine::Widget::TouchEventType::ENDED; }
 
 void setVisibleIfAny(Engine::Widget* widget, bool visible) {
     if (widget != nullptr) widget->setVisible(visible);
@@ -32,47 +29,30 @@ Tutorial* Tutorial::create() {
 }
 
 bool Tutorial::init() {
-    if (!Engine::Layout::init()) return false;
-    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_ACTION_TUTORIAL);
-    if (mpUi == nullptr) return false;
-    addChild(mpUi);
-    setContentSize(mpUi->getContentSize());
+    if (!initWithLayout(Resource::FilePath::UI_ACTION_TUTORIAL)) return false;
 
     mPage = 0;
     showPage();
     setVisibleIfAny(mpUi->searchChildByName(UI_PREV_BUTTON), false);
 
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_PREV_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (!isEnded(type) || mPage <= 0) return;
-                                               mPage -= 1;
-                                               showPage();
-                                               if (mPage == 0) {
-                                                   setVisibleIfAny(mpUi->searchChildByName(UI_PREV_BUTTON), false);
-                                               }
-                                               setVisibleIfAny(mpUi->searchChildByName(UI_NEXT_BUTTON), true);
-                                           });
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_NEXT_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (!isEnded(type) || mPage >= TUTORIAL_PAGE_NUM - 1) return;
-                                               mPage += 1;
-                                               showPage();
-                                               if (mPage == TUTORIAL_PAGE_NUM - 1) {
-                                                   setVisibleIfAny(mpUi->searchChildByName(UI_NEXT_BUTTON), false);
-                                               }
-                                               setVisibleIfAny(mpUi->searchChildByName(UI_PREV_BUTTON), true);
-                                           });
-    Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_CLOSE_BUTTON),
-                                           [this](Engine::Widget::TouchEventType type) {
-                                               if (!isEnded(type) || !mEndCallback) return;
-                                               // The scene removes the tutorial in the callback.
-                                               std::function<void()> callback = mEndCallback;
-                                               callback();
-                                           });
+    setButtonCallback(UI_PREV_BUTTON, [this]() {
+        if (mPage <= 0) return;
+        mPage -= 1;
+        showPage();
+        if (mPage == 0) setVisibleIfAny(mpUi->searchChildByName(UI_PREV_BUTTON), false);
+        setVisibleIfAny(mpUi->searchChildByName(UI_NEXT_BUTTON), true);
+    });
+    setButtonCallback(UI_NEXT_BUTTON, [this]() {
+        if (mPage >= TUTORIAL_PAGE_NUM - 1) return;
+        mPage += 1;
+        showPage();
+        if (mPage == TUTORIAL_PAGE_NUM - 1) setVisibleIfAny(mpUi->searchChildByName(UI_NEXT_BUTTON), false);
+        setVisibleIfAny(mpUi->searchChildByName(UI_PREV_BUTTON), true);
+    });
+    // The scene removes the tutorial in the callback.
+    setButtonCallback(UI_CLOSE_BUTTON, [this]() { call(mEndCallback); });
     return true;
 }
-
-void Tutorial::setEndCallback(const std::function<void()>& callback) { mEndCallback = callback; }
 
 void Tutorial::showPage() {
     for (int i = 0; i < TUTORIAL_PAGE_NUM; ++i) {

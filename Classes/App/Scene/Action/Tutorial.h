@@ -1,14 +1,6 @@
 #pragma once
 
-#include <functional>
-
-#include "Engine/Widget/Layout.h"
-
-namespace Library {
-namespace Ui {
-class Ui;
-}
-}  // namespace Library
+#include "App/Scene/Action/Overlay.h"
 
 namespace App {
 namespace Scene {
@@ -22,21 +14,18 @@ constexpr int TUTORIAL_PAGE_NUM = 4;
 
 // The how-to pages shown before every run; closing them on any page starts
 // the run.
-class Tutorial : public Engine::Layout {
+class Tutorial : public Overlay {
 public:
     static Tutorial* create();
     bool init() override;
 
-    void setEndCallback(const std::function<void()>& callback);
     int getPage() const { return mPage; }
 
 protected:
     Tutorial() = default;
     void showPage();
 
-    Library::Ui::Ui* mpUi = nullptr;
     int mPage = 0;
-    std::function<void()> mEndCallback;
 };
 
 }  // namespace Action

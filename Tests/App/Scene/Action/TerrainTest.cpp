@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,41 @@ TEST_F(TerrainTest, LandIgnoresTheStageNumber) {
         }
     }
     EXPECT_GE(first.size(), 3u);
+}
+
+// A land starts at -500, keeps its blocks at the three heights with gaps of
+// 300 to 600, and stops once the next block would start past 44904: the
+// screen, the stage's 1000 m and both fades.
+TEST_F(TerrainTest, LandCoversTheStageWithBlocksAndGaps) {
+    const float length = 1704.0f + 1000.0f / 0.025f + (1.6f + 1.6f) * 1000.0f;
+    ASSERT_NEAR(length, 44904.0f, 0.01f);
+    for (unsigned int seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Library::Utility::seedForTesting(seed);
+        Land* pLand = Land::create();
+        mpScene->addChild(pLand);
+        pLand->set(App::Scene::Action::WILD_LAND, App::Scene::Action::EVENING, 1);
+        const int blockNum = pLand->getBlockNum();
+        ASSERT_GE(blockNum, 2);
+        EXPECT_EQ(pLand->getBlock(0)->getPositionX(), -500.0f);
+
+        float maxHeight = 0.0f;
+        for (int b = 0; b < blockNum; ++b) {
+            const Block* pBlock = pLand->getBlock(b);
+            const float y = pBlock->getPositionY();
+            EXPECT_TRUE(y == 0.0f || y == -100.0f || y == -200.0f) << "block " << b << " at " << y;
+            maxHeight = std::max(maxHeight, pBlock->getHeight());
+            if (b + 1 < blockNum) {
+                const float gap = pLand->getBlock(b + 1)->getPositionX() - pBlock->getPositionX() - pBlock->getWidth();
+                EXPECT_GE(gap, 300.0f) << "after block " << b;
+                EXPECT_LE(gap, 600.0f) << "after block " << b;
+                EXPECT_EQ(gap, static_cast<float>(static_cast<int>(gap))) << "after block " << b;
+            }
+        }
+        const Block* pLast = pLand->getBlock(blockNum - 1);
+        EXPECT_LE(pLast->getPositionX(), length);
+        EXPECT_GT(pLast->getPositionX() + pLast->getWidth() + 600.0f, length) << "room for one more block";
+        EXPECT_EQ(pLand->getMaxHeight(), maxHeight);
+        pLand->removeFromParent();
+    }
 }

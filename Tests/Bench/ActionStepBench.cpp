@@ -2,7 +2,9 @@
 // a run reaches: stage 10 and beyond, six monsters on every block, all ten
 // placed coins, a pool of attack effects in flight and thrown coins, the hero
 // boosting through it all. Reports the time of one step, of one collision
-// pass, and the heap allocations per step (target: none in steady state).
+// pass, and the heap allocations per step and per whole frame (target: none
+// in steady state, i.e. in frames that neither grow the coin pool after a
+// stage change nor destroy a monster, which is not pooled).
 
 #include <benchmark/benchmark.h>
 

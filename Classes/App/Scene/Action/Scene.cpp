@@ -430,7 +430,11 @@ void Scene::setCoin(int coinNum) {
 }
 
 void Scene::setScore(int point) {
-    const int distance = static_cast<int>(std::min(mDistanceInfo.get(), DISTANCE_PER_STAGE) + mDistanceInfo.getOffset());
+    // Whole metres of this stage plus the whole stages before: summed as
+    // whole numbers, since a float sum of a far stage's offset and 999.99
+    // rounds up to the next metre.
+    const int distance = static_cast<int>(std::min(mDistanceInfo.get(), DISTANCE_PER_STAGE)) +
+                         static_cast<int>(mDistanceInfo.getOffset());
     mPoint = point;
     mTotalScore = point + distance;
     if (mpScoreText != nullptr && mTotalScore != mShownScore) {
@@ -579,7 +583,7 @@ void Scene::changeResultScene() {
     Result::Data data;
     data.mHeroId = mpHero->getData()->mId;
     data.mScore = mTotalScore;
-    data.mDistance = static_cast<int>(mDistanceInfo.get() + mDistanceInfo.getOffset());
+    data.mDistance = static_cast<int>(mDistanceInfo.get()) + static_cast<int>(mDistanceInfo.getOffset());
     data.mKillNum = mKillNum;
     data.mComboMax = mComboMax;
     data.mCoinNum = mCoinNum;

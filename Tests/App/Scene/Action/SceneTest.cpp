@@ -374,3 +374,15 @@ TEST_F(ActionSceneTest, ScoreAndHandedDistance) {
     EXPECT_TRUE(mpAction->isLeft());
     EXPECT_EQ(mpAction->getResultData().mDistance, static_cast<int>(metres));
 }
+
+// Far into a run the metres are still whole: stage 1000 at 999.99 m counts
+// 1000999, not the next metre a float sum would round to.
+TEST_F(ActionSceneTest, FarStageScoreCountsWholeMetres) {
+    mpAction->setStage(1000);
+    hero()->setPositionX(39999.6f);  // 999.99 m
+    mpAction->update(0.0f);
+    ASSERT_LT(mpAction->getDistanceInfo().get(), 1000.0f);
+    EXPECT_EQ(mpAction->getTotalScore(), 1000999);
+    mpAction->changeResultScene();
+    EXPECT_EQ(mpAction->getResultData().mDistance, 1000999);
+}

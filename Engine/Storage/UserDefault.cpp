@@ -21,7 +21,10 @@ namespace Engine {
 namespace {
 
 const int FORMAT_VERSION = 1;
-const int PARSE_FLAGS = rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag;
+// Iterative: a damaged file nested many thousands deep must not run the
+// parser out of stack before the file can be set aside.
+const int PARSE_FLAGS =
+    rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
 using StoreWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 

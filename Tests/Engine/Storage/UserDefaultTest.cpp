@@ -218,6 +218,23 @@ TEST_F(UserDefaultTest, MalformedEntryIsSkippedAndTheRestKept) {
     EXPECT_TRUE(log.contains("entry \"B\" is malformed"));
 }
 
+TEST_F(UserDefaultTest, DeeplyNestedFileNeitherCrashesNorLosesTheRest) {
+    const std::string deep(200000, '[');
+    TestSupport::LogCapture log;
+    // Deep inside one entry: that entry is skipped, the others read.
+    StoreFolder::write(storePath(), "{\"format\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":100},"
+                                    "\"B\":{\"type\":\"int\",\"value\":" +
+                                        deep + std::string(deep.size(), ']') + "}}}");
+    UserDefault* store = reload();
+    EXPECT_EQ(store->getInt("A", 0), 100);
+    EXPECT_FALSE(store->hasKey("B"));
+    // Deep and never closed: the whole file is set aside.
+    StoreFolder::write(storePath(), deep);
+    store = reload();
+    EXPECT_FALSE(store->hasKey("A"));
+    EXPECT_EQ(StoreFolder::read(storePath() + ".unreadable-1"), deep);
+}
+
 TEST_F(UserDefaultTest, FailedFlushKeepsTheOldFileAndRetries) {
     UserDefault* store = UserDefault::getInstance();
     store->setString("E", "old record");

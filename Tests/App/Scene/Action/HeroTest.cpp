@@ -263,6 +263,48 @@ TEST_F(HeroTest, EveryBoostEndsInItsOwnBlink) {
     }
 }
 
+// A paused run holds the body, both overlays and the blink of a boost's end;
+// resuming lets them go on.
+TEST_F(HeroTest, PauseHoldsTheBodyBothOverlaysAndTheBlink) {
+    addBlock(-500.0f, 0.0f, 80000.0f);
+    Hero* hero = makeHero(0.0f);
+    hero->boost();
+    for (int i = 0; i < 600; ++i) hero->update(FRAME_60);
+    ASSERT_NE(hero->getActionByTag(Hero::BOOST_BLINK_ACTION_TAG), nullptr);
+    hero->boost();
+    hero->dash(1.5f);
+    tick(FRAME_60);
+
+    const std::vector<Library::Ui::Ui*> uis = {hero->getUi(), hero->getBoostUi(), hero->getSpeedUi()};
+    auto frames = [&uis]() {
+        std::vector<int> list;
+        for (const Library::Ui::Ui* ui : uis) list.push_back(ui->getFrame());
+        return list;
+    };
+    // Visibility changes over 25 frames (no animation comes back to the same
+    // frame in that time); the blink turns every 3/16 s.
+    auto blinksOverTwentyFiveFrames = [this, hero]() {
+        int changes = 0;
+        bool wasVisible = hero->isVisible();
+        for (int i = 0; i < 25; ++i) {
+            tick(FRAME_60);
+            if (hero->isVisible() != wasVisible) ++changes;
+            wasVisible = hero->isVisible();
+        }
+        return changes;
+    };
+
+    hero->pauseAction();
+    const std::vector<int> held = frames();
+    EXPECT_EQ(blinksOverTwentyFiveFrames(), 0);
+    EXPECT_EQ(frames(), held);
+
+    hero->resumeAction();
+    EXPECT_GT(blinksOverTwentyFiveFrames(), 0);
+    const std::vector<int> moved = frames();
+    for (size_t i = 0; i < uis.size(); ++i) EXPECT_NE(moved[i], held[i]) << "animation " << i;
+}
+
 TEST_F(HeroTest, BoostAndSpeedItemEndAlsoWhenTheFramesAddUpToExactlyTenSeconds) {
     addBlock(-500.0f, 0.0f, 80000.0f);
     struct Case {

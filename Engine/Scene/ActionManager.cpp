@@ -135,6 +135,7 @@ void ActionManager::purge() {
     // Release after erasing: a release may destroy a node whose destructor
     // calls back into this manager.
     std::vector<Action*> released;
+    released.swap(mReleaseSpare);
     for (const Entry& e : mEntries) {
         if (e.dead) released.push_back(e.action);
     }
@@ -146,6 +147,9 @@ void ActionManager::purge() {
     for (Entry& e : mAdded) mEntries.push_back(e);
     mAdded.clear();
     for (Action* action : released) action->release();
+    // A purge run by one of those releases took the spare; keep the larger.
+    released.clear();
+    if (released.capacity() > mReleaseSpare.capacity()) mReleaseSpare.swap(released);
 }
 
 }  // namespace Engine

@@ -35,6 +35,8 @@ private:
 
     std::vector<Entry> mEntries;
     std::vector<Entry> mAdded;
+    // Kept between purges so that ending actions allocates nothing.
+    std::vector<Action*> mReleaseSpare;
     bool mIsUpdating = false;
 };
 

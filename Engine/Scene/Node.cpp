@@ -3,12 +3,56 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 
 #include "Engine/Action/Action.h"
 #include "Engine/Render/DrawList.h"
 #include "Engine/Scene/Director.h"
 
 namespace Engine {
+
+namespace {
+
+// A retained copy of a child list to walk while callbacks change the real
+// one. The copies come from a stack of lists kept for the whole run (one a
+// level of the tree), so that entering and leaving allocates nothing once
+// the tree's depth has been seen.
+class ChildWalk {
+public:
+    explicit ChildWalk(const std::vector<Node*>& children) : mList(borrow()) {
+        mList.assign(children.begin(), children.end());
+        for (Node* child : mList) child->retain();
+    }
+    ~ChildWalk() {
+        // Releasing may destroy nodes, whose exits borrow lists again.
+        for (Node* child : mList) child->release();
+        mList.clear();
+        --depth();
+    }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+    const std::vector<Node*>& children() const { return mList; }
+
+private:
+    static std::deque<std::vector<Node*>>& lists() {
+        // Never destroyed: nodes may still leave the tree while the process
+        // ends.
+        static auto* sLists = new std::deque<std::vector<Node*>>();
+        return *sLists;
+    }
+    static size_t& depth() {
+        static size_t sDepth = 0;
+        return sDepth;
+    }
+    static std::vector<Node*>& borrow() {
+        if (depth() == lists().size()) lists().emplace_back();
+        return lists()[depth()++];
+    }
+
+    std::vector<Node*>& mList;
+};
+
+}  // namespace
 
 namespace {
 std::atomic<long> sLiveNodes{0};
@@ -295,30 +339,22 @@ void Node::onEnter() {
     mIsRunning = true;
     resume();
     // Walk a copy: an onEnter may add or remove siblings.
-    std::vector<Node*> children = mChildren;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    ChildWalk walk(mChildren);
+    for (Node* child : walk.children()) {
         if (child->mpParent == this && !child->mIsRunning) {
             child->onEnter();
         }
-        child->release();
     }
 }
 
 void Node::onExit() {
     pause();
     mIsRunning = false;
-    std::vector<Node*> children = mChildren;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    ChildWalk walk(mChildren);
+    for (Node* child : walk.children()) {
         if (child->mpParent == this && child->mIsRunning) {
             child->onExit();
         }
-        child->release();
     }
 }
 

@@ -118,8 +118,12 @@ void EditBox::setContentSize(const Size& size) {
 
 void EditBox::onTouchEnded(Touch* touch) {
     bool tapped = mIsHighlighted && !mIsTouchTakenOver;
+    // The tap's callback may remove the box: no editing of a box off the
+    // screen, nor of one already destroyed.
+    retain();
     Widget::onTouchEnded(touch);
-    if (tapped) beginEditing();
+    if (tapped && isRunning()) beginEditing();
+    release();
 }
 
 void EditBox::onExit() {

@@ -232,25 +232,45 @@ void ScrollView::finishScrolling() {
 
 // --- touches ---
 
+// The touch callback run by the widget part may remove this view: it is kept
+// alive to the end of each call, and a view taken off the screen neither
+// scrolls nor reports scrolling any more.
+
 bool ScrollView::onTouchBegan(Touch* touch) {
+    retain();
     bool claimed = Layout::onTouchBegan(touch);
-    if (claimed) handlePressLogic(touch);
+    if (claimed && isRunning()) handlePressLogic(touch);
+    release();
     return claimed;
 }
 
 void ScrollView::onTouchMoved(Touch* touch) {
+    retain();
     Layout::onTouchMoved(touch);
-    handleMoveLogic(touch);
+    if (isRunning()) handleMoveLogic(touch);
+    release();
 }
 
 void ScrollView::onTouchEnded(Touch* touch) {
+    retain();
     Layout::onTouchEnded(touch);
-    handleReleaseLogic(touch);
+    if (isRunning()) {
+        handleReleaseLogic(touch);
+    } else {
+        mIsTouching = false;
+    }
+    release();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch) {
+    retain();
     Layout::onTouchCancelled(touch);
-    handleReleaseLogic(touch);
+    if (isRunning()) {
+        handleReleaseLogic(touch);
+    } else {
+        mIsTouching = false;
+    }
+    release();
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {

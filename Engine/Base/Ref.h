@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 namespace Engine {
 
 // Reference-counted base of every engine object. A new object starts with one
@@ -27,5 +29,18 @@ protected:
 private:
     unsigned int mReferenceCount;
 };
+
+// The creation idiom of engine objects: a new object that initialises is
+// handed to the pool and returned; one that does not is destroyed, and null
+// is returned.
+template <typename T, typename... Args>
+T* initAndAutorelease(T* object, Args&&... args) {
+    if (object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
 
 }  // namespace Engine

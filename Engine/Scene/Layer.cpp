@@ -5,13 +5,7 @@
 namespace Engine {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return Engine::initAndAutorelease(new Layer());
 }
 
 bool Layer::init() {

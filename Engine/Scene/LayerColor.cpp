@@ -6,13 +6,7 @@
 namespace Engine {
 
 LayerColor* LayerColor::create() {
-    LayerColor* layer = new LayerColor();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return Engine::initAndAutorelease(new LayerColor());
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {

@@ -61,13 +61,7 @@ constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return Engine::initAndAutorelease(new Node());
 }
 
 Node::Node() { ++sLiveNodes; }

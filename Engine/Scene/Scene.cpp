@@ -5,13 +5,7 @@
 namespace Engine {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

@@ -9,13 +9,7 @@
 namespace Engine {
 
 Sprite* Sprite::create() {
-    Sprite* sprite = new Sprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return Engine::initAndAutorelease(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& path) {

@@ -7,13 +7,7 @@
 namespace Engine {
 
 Button* Button::create() {
-    Button* button = new Button();
-    if (button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return Engine::initAndAutorelease(new Button());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {

@@ -7,13 +7,7 @@
 namespace Engine {
 
 ImageView* ImageView::create() {
-    ImageView* view = new ImageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return Engine::initAndAutorelease(new ImageView());
 }
 
 ImageView* ImageView::create(const std::string& path) {

@@ -7,13 +7,7 @@
 namespace Engine {
 
 Layout* Layout::create() {
-    Layout* layout = new Layout();
-    if (layout->init()) {
-        layout->autorelease();
-        return layout;
-    }
-    delete layout;
-    return nullptr;
+    return Engine::initAndAutorelease(new Layout());
 }
 
 bool Layout::init() {

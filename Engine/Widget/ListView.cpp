@@ -7,13 +7,7 @@
 namespace Engine {
 
 ListView* ListView::create() {
-    ListView* view = new ListView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return Engine::initAndAutorelease(new ListView());
 }
 
 bool ListView::init() {

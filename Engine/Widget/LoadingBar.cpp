@@ -9,13 +9,7 @@
 namespace Engine {
 
 LoadingBar* LoadingBar::create() {
-    LoadingBar* bar = new LoadingBar();
-    if (bar->init()) {
-        bar->autorelease();
-        return bar;
-    }
-    delete bar;
-    return nullptr;
+    return Engine::initAndAutorelease(new LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& path, float percent) {

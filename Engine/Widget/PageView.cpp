@@ -6,13 +6,7 @@
 namespace Engine {
 
 PageView* PageView::create() {
-    PageView* view = new PageView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return Engine::initAndAutorelease(new PageView());
 }
 
 bool PageView::init() {

@@ -9,13 +9,7 @@
 namespace Engine {
 
 Scale9Sprite* Scale9Sprite::create() {
-    Scale9Sprite* sprite = new Scale9Sprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scale9Sprite());
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& path) {

@@ -27,13 +27,7 @@ float easeOutCubic(float t) {
 }  // namespace
 
 ScrollView* ScrollView::create() {
-    ScrollView* view = new ScrollView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return Engine::initAndAutorelease(new ScrollView());
 }
 
 bool ScrollView::init() {

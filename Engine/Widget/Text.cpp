@@ -7,13 +7,7 @@
 namespace Engine {
 
 Text* Text::create() {
-    Text* text = new Text();
-    if (text->init()) {
-        text->autorelease();
-        return text;
-    }
-    delete text;
-    return nullptr;
+    return Engine::initAndAutorelease(new Text());
 }
 
 Text* Text::create(const std::string& string, const std::string& fontName, float fontSize) {

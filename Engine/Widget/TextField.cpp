@@ -6,13 +6,7 @@
 namespace Engine {
 
 TextField* TextField::create() {
-    TextField* field = new TextField();
-    if (field->init()) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return Engine::initAndAutorelease(new TextField());
 }
 
 bool TextField::init() {

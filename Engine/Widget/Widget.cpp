@@ -7,13 +7,7 @@
 namespace Engine {
 
 Widget* Widget::create() {
-    Widget* widget = new Widget();
-    if (widget->init()) {
-        widget->autorelease();
-        return widget;
-    }
-    delete widget;
-    return nullptr;
+    return Engine::initAndAutorelease(new Widget());
 }
 
 bool Widget::init() {

@@ -9,13 +9,7 @@ namespace Library {
 namespace Ui {
 
 TextField* TextField::create(const Engine::TextField* pTextField) {
-    TextField* pField = new TextField();
-    if (pField->init(pTextField)) {
-        pField->autorelease();
-        return pField;
-    }
-    delete pField;
-    return nullptr;
+    return Engine::initAndAutorelease(new TextField(), pTextField);
 }
 
 void TextField::exchange(Engine::TextField* pTextField) {

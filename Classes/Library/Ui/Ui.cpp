@@ -10,13 +10,7 @@ namespace Library {
 namespace Ui {
 
 Ui* Ui::create(const std::string& path) {
-    Ui* pUi = new Ui();
-    if (pUi->init(path)) {
-        pUi->autorelease();
-        return pUi;
-    }
-    delete pUi;
-    return nullptr;
+    return Engine::initAndAutorelease(new Ui(), path);
 }
 
 void Ui::pause() {

@@ -16,13 +16,7 @@ constexpr float ATTACK_RECT_MARGIN = 20.0f;
 }  // namespace
 
 Attack* Attack::create() {
-    Attack* attack = new Attack();
-    if (attack->init()) {
-        attack->autorelease();
-        return attack;
-    }
-    delete attack;
-    return nullptr;
+    return Engine::initAndAutorelease(new Attack());
 }
 
 void Attack::set(const ::App::Data::Hero* pData) {

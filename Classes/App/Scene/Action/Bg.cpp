@@ -13,13 +13,7 @@ constexpr int BG_PARTS_NUM = 4;
 }  // namespace
 
 Bg* Bg::create() {
-    Bg* bg = new Bg();
-    if (bg->init()) {
-        bg->autorelease();
-        return bg;
-    }
-    delete bg;
-    return nullptr;
+    return Engine::initAndAutorelease(new Bg());
 }
 
 void Bg::set(MapKind kind, MapTime time) {

@@ -28,13 +28,7 @@ const char* getTimeWord(MapTime time) {
 }  // namespace
 
 BgParts* BgParts::create() {
-    BgParts* parts = new BgParts();
-    if (parts->init()) {
-        parts->autorelease();
-        return parts;
-    }
-    delete parts;
-    return nullptr;
+    return Engine::initAndAutorelease(new BgParts());
 }
 
 void BgParts::set(MapKind kind, MapTime time, int index) {

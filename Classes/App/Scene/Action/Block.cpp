@@ -27,13 +27,7 @@ float addPiece(Engine::Node* block, const std::string& path, float x) {
 }  // namespace
 
 Block* Block::create() {
-    Block* block = new Block();
-    if (block->init()) {
-        block->autorelease();
-        return block;
-    }
-    delete block;
-    return nullptr;
+    return Engine::initAndAutorelease(new Block());
 }
 
 void Block::set(MapKind kind, MapTime time) {

@@ -15,13 +15,7 @@ constexpr float COIN_IMAGE_SCALE = 1.5f;
 }  // namespace
 
 Coin* Coin::create() {
-    Coin* coin = new Coin();
-    if (coin->init()) {
-        coin->autorelease();
-        return coin;
-    }
-    delete coin;
-    return nullptr;
+    return Engine::initAndAutorelease(new Coin());
 }
 
 bool Coin::init() {

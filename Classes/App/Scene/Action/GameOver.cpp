@@ -32,13 +32,7 @@ bool isSpinnerShown() {
 }  // namespace
 
 GameOver* GameOver::create() {
-    GameOver* gameOver = new GameOver();
-    if (gameOver->init()) {
-        gameOver->autorelease();
-        return gameOver;
-    }
-    delete gameOver;
-    return nullptr;
+    return Engine::initAndAutorelease(new GameOver());
 }
 
 bool GameOver::init() {

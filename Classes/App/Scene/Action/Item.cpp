@@ -14,13 +14,7 @@ constexpr float ITEM_IMAGE_SCALE = 1.5f;
 }  // namespace
 
 Item* Item::create() {
-    Item* item = new Item();
-    if (item->init()) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return Engine::initAndAutorelease(new Item());
 }
 
 bool Item::init() {

@@ -22,13 +22,7 @@ constexpr float BLOCK_OFFSET_LIST[] = {0.0f, -100.0f, -200.0f};
 }  // namespace
 
 Land* Land::create() {
-    Land* land = new Land();
-    if (land->init()) {
-        land->autorelease();
-        return land;
-    }
-    delete land;
-    return nullptr;
+    return Engine::initAndAutorelease(new Land());
 }
 
 void Land::preload() {

@@ -30,13 +30,7 @@ const std::array<Engine::Rect, 9> MONSTER_RECT_LIST = {{
 }  // namespace
 
 Monster* Monster::create() {
-    Monster* monster = new Monster();
-    if (monster->init()) {
-        monster->autorelease();
-        return monster;
-    }
-    delete monster;
-    return nullptr;
+    return Engine::initAndAutorelease(new Monster());
 }
 
 void Monster::set(const ::App::Data::Monster* pData) {

@@ -20,13 +20,7 @@ int sShowCount = 0;
 }  // namespace
 
 Pause* Pause::create() {
-    Pause* pause = new Pause();
-    if (pause->init()) {
-        pause->autorelease();
-        return pause;
-    }
-    delete pause;
-    return nullptr;
+    return Engine::initAndAutorelease(new Pause());
 }
 
 bool Pause::init() {

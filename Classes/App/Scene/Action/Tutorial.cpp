@@ -19,13 +19,7 @@ void setVisibleIfAny(Engine::Widget* widget, bool visible) {
 }  // namespace
 
 Tutorial* Tutorial::create() {
-    Tutorial* tutorial = new Tutorial();
-    if (tutorial->init()) {
-        tutorial->autorelease();
-        return tutorial;
-    }
-    delete tutorial;
-    return nullptr;
+    return Engine::initAndAutorelease(new Tutorial());
 }
 
 bool Tutorial::init() {

@@ -10,13 +10,7 @@ namespace Scene {
 namespace Login {
 
 CheckNameUi* CheckNameUi::create() {
-    CheckNameUi* pUi = new CheckNameUi();
-    if (pUi->init(Resource::FilePath::UI_LOGIN_CHECK_NAME)) {
-        pUi->autorelease();
-        return pUi;
-    }
-    delete pUi;
-    return nullptr;
+    return Engine::initAndAutorelease(new CheckNameUi(), Resource::FilePath::UI_LOGIN_CHECK_NAME);
 }
 
 bool CheckNameUi::init(const std::string& path) { return Library::Ui::Ui::init(path); }

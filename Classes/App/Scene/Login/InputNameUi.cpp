@@ -14,13 +14,7 @@ const Engine::Color4B NAME_COLOR(66, 33, 11, 255);
 }
 
 InputNameUi* InputNameUi::create() {
-    InputNameUi* pUi = new InputNameUi();
-    if (pUi->init(Resource::FilePath::UI_LOGIN_INPUT_NAME)) {
-        pUi->autorelease();
-        return pUi;
-    }
-    delete pUi;
-    return nullptr;
+    return Engine::initAndAutorelease(new InputNameUi(), Resource::FilePath::UI_LOGIN_INPUT_NAME);
 }
 
 bool InputNameUi::init(const std::string& path) {

@@ -23,13 +23,7 @@ void playSceneSe() { Sound::Utility::playSe(Resource::FilePath::SOUND_SE_SCENE, 
 Scene::Scene() : mpInputNameUi(nullptr), mpCheckNameUi(nullptr) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

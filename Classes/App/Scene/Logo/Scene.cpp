@@ -15,13 +15,7 @@ namespace Logo {
 Scene::Scene() : mpUi(nullptr) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

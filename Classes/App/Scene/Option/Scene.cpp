@@ -28,13 +28,7 @@ const auto onEnded = Menu::Utility::setEndedCallback;
 Scene::Scene() : mpUi(nullptr) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

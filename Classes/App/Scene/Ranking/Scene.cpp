@@ -54,13 +54,7 @@ Scene::Scene()
     : mpUi(nullptr), mRankingType(0), mPage(0), mHasPrevPage(false), mHasNextPage(false) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

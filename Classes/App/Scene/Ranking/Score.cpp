@@ -20,13 +20,7 @@ const Engine::Color3B WHITE(255, 255, 255);
 Score::Score() : mpUi(nullptr) {}
 
 Score* Score::create() {
-    Score* pScore = new Score();
-    if (pScore->init()) {
-        pScore->autorelease();
-        return pScore;
-    }
-    delete pScore;
-    return nullptr;
+    return Engine::initAndAutorelease(new Score());
 }
 
 bool Score::init() {

@@ -11,13 +11,7 @@ namespace Result {
 BestScorePopup::BestScorePopup() : mpUi(nullptr) {}
 
 BestScorePopup* BestScorePopup::create() {
-    BestScorePopup* pPopup = new BestScorePopup();
-    if (pPopup->init()) {
-        pPopup->autorelease();
-        return pPopup;
-    }
-    delete pPopup;
-    return nullptr;
+    return Engine::initAndAutorelease(new BestScorePopup());
 }
 
 bool BestScorePopup::init() {

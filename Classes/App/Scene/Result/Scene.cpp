@@ -34,13 +34,7 @@ int Scene::mShowCount = 0;
 Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr), mIsSet(false) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

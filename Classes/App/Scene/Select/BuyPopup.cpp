@@ -7,13 +7,7 @@ namespace Scene {
 namespace Select {
 
 BuyPopup* BuyPopup::create() {
-    BuyPopup* pPopup = new BuyPopup();
-    if (pPopup->init()) {
-        pPopup->autorelease();
-        return pPopup;
-    }
-    delete pPopup;
-    return nullptr;
+    return Engine::initAndAutorelease(new BuyPopup());
 }
 
 bool BuyPopup::init() { return initPopup(Resource::FilePath::UI_SELECT_BUY_POPUP); }

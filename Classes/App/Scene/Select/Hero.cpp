@@ -42,13 +42,7 @@ void showIcons(Engine::Node* pPanel, int count) {
 }  // namespace
 
 Hero* Hero::create() {
-    Hero* pHero = new Hero();
-    if (pHero->init()) {
-        pHero->autorelease();
-        return pHero;
-    }
-    delete pHero;
-    return nullptr;
+    return Engine::initAndAutorelease(new Hero());
 }
 
 void Hero::set(const Data::Hero* pData) {

@@ -10,13 +10,7 @@ namespace Scene {
 namespace Select {
 
 Princess* Princess::create() {
-    Princess* pPrincess = new Princess();
-    if (pPrincess->init()) {
-        pPrincess->autorelease();
-        return pPrincess;
-    }
-    delete pPrincess;
-    return nullptr;
+    return Engine::initAndAutorelease(new Princess());
 }
 
 void Princess::set() {

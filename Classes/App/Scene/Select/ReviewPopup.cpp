@@ -10,13 +10,7 @@ namespace Scene {
 namespace Select {
 
 ReviewPopup* ReviewPopup::create() {
-    ReviewPopup* pPopup = new ReviewPopup();
-    if (pPopup->init()) {
-        pPopup->autorelease();
-        return pPopup;
-    }
-    delete pPopup;
-    return nullptr;
+    return Engine::initAndAutorelease(new ReviewPopup());
 }
 
 bool ReviewPopup::init() {

@@ -64,13 +64,7 @@ Scene::Scene()
     : mpUi(nullptr), mpBuyPopup(nullptr), mpReviewPopup(nullptr), mpSelectedUnit(nullptr), mCoinNum(0) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() { return Base::init(); }

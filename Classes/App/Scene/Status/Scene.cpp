@@ -27,13 +27,7 @@ int Scene::mCreateCount = 0;
 Scene::Scene() : mpUi(nullptr) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

@@ -16,13 +16,7 @@ namespace Status {
 Score::Score() : mpUi(nullptr) {}
 
 Score* Score::create() {
-    Score* pScore = new Score();
-    if (pScore->init()) {
-        pScore->autorelease();
-        return pScore;
-    }
-    delete pScore;
-    return nullptr;
+    return Engine::initAndAutorelease(new Score());
 }
 
 bool Score::init() {

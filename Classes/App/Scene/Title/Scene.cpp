@@ -14,13 +14,7 @@ namespace Title {
 Scene::Scene() : mpUi(nullptr) {}
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

@@ -431,7 +431,9 @@ std::string Api::makeSessionCookie(const std::string& token, bool isSecure) cons
     return cookie;
 }
 
-int Api::openSession(Call& call, const Storage::Account& account) const
+// A new session for the account, its cookie, and the account's members of
+// the answer (sign-up and login answer alike).
+int Api::openSession(Call& call, const Storage::Account& account, const std::string& uuid) const
 {
     int64_t now = nowMs();
     mStore.deleteExpiredSessions(now);
@@ -444,6 +446,9 @@ int Api::openSession(Call& call, const Storage::Account& account) const
         return RESULT_DATABASE_UPDATE;
     }
     call.setCookie = makeSessionCookie(token, call.isSecure);
+    call.addInt("gamer_number", account.gamerNumber);
+    call.addString("username", account.name);
+    call.addString("uuid", uuid);
     return RESULT_SUCCESS;
 }
 
@@ -487,14 +492,7 @@ int Api::userSignup(Call& call) const
     if (status != Status::OK) {
         return RESULT_DATABASE_UPDATE;
     }
-    int result = openSession(call, account);
-    if (result != RESULT_SUCCESS) {
-        return result;
-    }
-    call.addInt("gamer_number", account.gamerNumber);
-    call.addString("username", account.name);
-    call.addString("uuid", uuid);
-    return RESULT_SUCCESS;
+    return openSession(call, account, uuid);
 }
 
 int Api::userLogin(Call& call) const
@@ -515,14 +513,7 @@ int Api::userLogin(Call& call) const
     if (status != Status::OK) {
         return RESULT_DATABASE_FIND;
     }
-    int result = openSession(call, account);
-    if (result != RESULT_SUCCESS) {
-        return result;
-    }
-    call.addInt("gamer_number", account.gamerNumber);
-    call.addString("username", account.name);
-    call.addString("uuid", uuid);
-    return RESULT_SUCCESS;
+    return openSession(call, account, uuid);
 }
 
 int Api::setCounter(Call& call, int64_t owner, int count) const

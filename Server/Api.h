@@ -80,7 +80,7 @@ private:
     int64_t nowMs() const;
     bool findSession(const std::string& cookieHeader, int64_t& gamerId) const;
     std::string makeSessionCookie(const std::string& token, bool isSecure) const;
-    int openSession(Call& call, const Storage::Account& account) const;
+    int openSession(Call& call, const Storage::Account& account, const std::string& uuid) const;
     bool isAppCode(const std::string* parameter) const;
 
     int appInfo(Call& call) const;

@@ -620,6 +620,9 @@ void Scene::setMap(int stage) {
     if (mpLand != nullptr) mpLand->removeFromParent();
     mpLand = Land::create();
     mpLandPanel->addChild(mpLand);
+    // The old land is gone: no unit may keep standing on it.
+    if (mpHero != nullptr) mpHero->setLand(mpLand);
+    for (Attack* pAttack : mAttackList) pAttack->setLand(mpLand);
     mpLand->set(static_cast<MapKind>(kind), static_cast<MapTime>(time), stage);
 
     for (Coin* pCoin : mCoinList) pCoin->removeFromParent();

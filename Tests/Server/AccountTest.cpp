@@ -106,6 +106,10 @@ struct NameCase {
     int result;
 };
 
+// The label, not the struct's raw bytes (addresses and padding, which would
+// change the test's listed name on every build).
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
 class SignupNameTest : public ServerFixture, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(SignupNameTest, NameRules)

@@ -10,6 +10,10 @@ struct DecodeCase {
     std::string bytes;
 };
 
+// Names the case by its text: gtest would print the struct's raw bytes
+// (addresses and padding), a different test name on every build.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class Base64DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Base64DecodeTest, DecodesTheGamesForm)

@@ -13,6 +13,10 @@ struct EncodeCase {
     std::string encoded;
 };
 
+// Names the case by its encoded form (plain ASCII): gtest would print the
+// struct's raw bytes (addresses and padding), a different name every build.
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << '"' << c.encoded << '"'; }
+
 class Base64EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Base64EncodeTest, EncodesWithDashForSlashAndDecodesBack) {

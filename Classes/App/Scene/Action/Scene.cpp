@@ -70,13 +70,7 @@ Engine::Rect moved(Engine::Rect rect, const Engine::Vec2& position) {
 }  // namespace
 
 Scene* Scene::create() {
-    Scene* pScene = new Scene();
-    if (pScene->init()) {
-        pScene->autorelease();
-        return pScene;
-    }
-    delete pScene;
-    return nullptr;
+    return Engine::initAndAutorelease(new Scene());
 }
 
 bool Scene::init() {

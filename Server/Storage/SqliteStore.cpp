@@ -236,6 +236,17 @@ int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take)
     return code;
 }
 
+template <typename Bind>
+Status SqliteStore::writeRow(StatementId id, const Bind& bind)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    bind(statement(id));
+    return runStatement(id) ? Status::OK : Status::FAILED;
+}
+
 void SqliteStore::close()
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -343,15 +354,11 @@ Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value)
 
 Status SqliteStore::setCounter(int64_t owner, int index, int64_t value)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(SET_COUNTER);
-    bindInt(s, 1, owner);
-    bindInt(s, 2, index);
-    bindInt(s, 3, value);
-    return runStatement(SET_COUNTER) ? Status::OK : Status::FAILED;
+    return writeRow(SET_COUNTER, [&](sqlite3_stmt* s) {
+        bindInt(s, 1, owner);
+        bindInt(s, 2, index);
+        bindInt(s, 3, value);
+    });
 }
 
 Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
@@ -368,15 +375,11 @@ Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
 
 Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(SET_MESSAGE);
-    bindInt(s, 1, owner);
-    bindInt(s, 2, index);
-    bindText(s, 3, text);
-    return runStatement(SET_MESSAGE) ? Status::OK : Status::FAILED;
+    return writeRow(SET_MESSAGE, [&](sqlite3_stmt* s) {
+        bindInt(s, 1, owner);
+        bindInt(s, 2, index);
+        bindText(s, 3, text);
+    });
 }
 
 Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason, int64_t at,
@@ -424,15 +427,11 @@ Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, 
 
 Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(INSERT_SESSION);
-    bindBlob(s, 1, tokenDigest);
-    bindInt(s, 2, gamerId);
-    bindInt(s, 3, expiresAtMs);
-    return runStatement(INSERT_SESSION) ? Status::OK : Status::FAILED;
+    return writeRow(INSERT_SESSION, [&](sqlite3_stmt* s) {
+        bindBlob(s, 1, tokenDigest);
+        bindInt(s, 2, gamerId);
+        bindInt(s, 3, expiresAtMs);
+    });
 }
 
 Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId)
@@ -452,12 +451,7 @@ Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, i
 
 Status SqliteStore::deleteExpiredSessions(int64_t nowMs)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    bindInt(statement(DELETE_EXPIRED), 1, nowMs);
-    return runStatement(DELETE_EXPIRED) ? Status::OK : Status::FAILED;
+    return writeRow(DELETE_EXPIRED, [&](sqlite3_stmt* s) { bindInt(s, 1, nowMs); });
 }
 
 Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],

@@ -104,6 +104,9 @@ private:
     // bind sets its parameters, take reads a row. The SQLite step code.
     template <typename Bind, typename Take>
     int readRow(StatementId id, const Bind& bind, const Take& take);
+    // One write statement under the writer's lock: bind, then step to done.
+    template <typename Bind>
+    Status writeRow(StatementId id, const Bind& bind);
 
     sqlite3* mpDatabase = nullptr;
     sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};

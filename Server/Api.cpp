@@ -1,9 +1,5 @@
 #include "Server/Api.h"
 
-#include "Server/Base64.h"
-#include "Server/Secret.h"
-#include "Server/Utf8.h"
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -13,6 +9,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+
+#include "Server/Base64.h"
+#include "Server/Secret.h"
+#include "Server/Utf8.h"
 
 namespace Server {
 
@@ -26,26 +26,23 @@ struct Api::Call {
     rapidjson::Document answer;
     std::string setCookie;
 
-    const std::string* param(size_t index) const
-    {
+    const std::string* param(size_t index) const {
         return index < params.size() && isPresent[index] ? &params[index] : nullptr;
     }
 
     rapidjson::Document::AllocatorType& allocator() { return answer.GetAllocator(); }
 
-    void addInt(const char* key, int64_t value)
-    {
-        answer.AddMember(rapidjson::StringRef(key), rapidjson::Value(static_cast<int64_t>(value)), allocator());
+    void addInt(const char* key, int64_t value) {
+        answer.AddMember(rapidjson::StringRef(key), rapidjson::Value(static_cast<int64_t>(value)),
+                         allocator());
     }
 
-    void addString(const char* key, const std::string& value)
-    {
+    void addString(const char* key, const std::string& value) {
         rapidjson::Value text(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator());
         answer.AddMember(rapidjson::StringRef(key), text, allocator());
     }
 
-    void addValue(const char* key, rapidjson::Value& value)
-    {
+    void addValue(const char* key, rapidjson::Value& value) {
         answer.AddMember(rapidjson::StringRef(key), value, allocator());
     }
 };
@@ -58,8 +55,7 @@ const int64_t POINT_LIMIT = INT32_MAX;
 const int64_t OFFSET_MAX = int64_t(1) << 53;
 
 // Plain decimal, optional '-', no spaces or '+', within [low, high].
-bool readInt(const std::string* text, int64_t low, int64_t high, int64_t& out)
-{
+bool readInt(const std::string* text, int64_t low, int64_t high, int64_t& out) {
     if (!text || text->empty() || text->size() > 20) {
         return false;
     }
@@ -96,8 +92,7 @@ bool readInt(const std::string* text, int64_t low, int64_t high, int64_t& out)
 }
 
 // A Base64 text parameter that must decode to UTF-8 without control characters.
-bool readText(const std::string* encoded, size_t maxBytes, bool isLineBreakAllowed, std::string& out)
-{
+bool readText(const std::string* encoded, size_t maxBytes, bool isLineBreakAllowed, std::string& out) {
     if (!encoded || encoded->size() > (maxBytes + 2) / 3 * 4 + 4) {
         return false;
     }
@@ -107,8 +102,7 @@ bool readText(const std::string* encoded, size_t maxBytes, bool isLineBreakAllow
     return out.size() <= maxBytes && Utf8::isValid(out) && !Utf8::hasControl(out, isLineBreakAllowed);
 }
 
-bool isUuid(const std::string& text)
-{
+bool isUuid(const std::string& text) {
     if (text.size() != 36) {
         return false;
     }
@@ -125,8 +119,7 @@ bool isUuid(const std::string& text)
     return true;
 }
 
-std::string toLower(std::string text)
-{
+std::string toLower(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -135,8 +128,7 @@ std::string toLower(std::string text)
     return text;
 }
 
-bool isToken(const std::string& text)
-{
+bool isToken(const std::string& text) {
     if (text.size() != 64) {
         return false;
     }
@@ -149,14 +141,13 @@ bool isToken(const std::string& text)
 }
 
 // Names under the files folder: no separators, no leading dot, so no way out of it.
-bool isFileName(const std::string& name)
-{
+bool isFileName(const std::string& name) {
     if (name.empty() || name.size() > 64 || name[0] == '.') {
         return false;
     }
     for (char c : name) {
-        bool isAllowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-' || c == '.';
+        bool isAllowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         c == '_' || c == '-' || c == '.';
         if (!isAllowed) {
             return false;
         }
@@ -164,8 +155,7 @@ bool isFileName(const std::string& name)
     return true;
 }
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -179,8 +169,7 @@ int hexValue(char c)
 }
 
 // The game sends values raw; a form encoder would escape them. Both read the same.
-bool percentDecode(const std::string& text, std::string& out)
-{
+bool percentDecode(const std::string& text, std::string& out) {
     out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -203,8 +192,7 @@ bool percentDecode(const std::string& text, std::string& out)
 }
 
 // "param0=a&param1=b" into positions; false on anything else.
-bool parseBody(const std::string& body, std::vector<std::string>& params, std::vector<bool>& isPresent)
-{
+bool parseBody(const std::string& body, std::vector<std::string>& params, std::vector<bool>& isPresent) {
     const size_t MAX_PARAMS = 16;
     params.assign(MAX_PARAMS, std::string());
     isPresent.assign(MAX_PARAMS, false);
@@ -238,8 +226,7 @@ bool parseBody(const std::string& body, std::vector<std::string>& params, std::v
     return true;
 }
 
-std::string formatTime(int64_t seconds, char separator)
-{
+std::string formatTime(int64_t seconds, char separator) {
     time_t t = static_cast<time_t>(seconds);
     struct tm local {};
     localtime_r(&t, &local);
@@ -250,8 +237,7 @@ std::string formatTime(int64_t seconds, char separator)
 }
 
 void scoreObject(const RankingBoard::Entry& entry, rapidjson::Value& object,
-                 rapidjson::Document::AllocatorType& allocator)
-{
+                 rapidjson::Document::AllocatorType& allocator) {
     const Storage::RankedRun& ranked = entry.ranked;
     object.SetObject();
     object.AddMember("id", rapidjson::Value(static_cast<int64_t>(ranked.runId)), allocator);
@@ -266,12 +252,9 @@ void scoreObject(const RankingBoard::Entry& entry, rapidjson::Value& object,
     object.AddMember("modified", rapidjson::Value(modified.c_str(), allocator), allocator);
 }
 
-std::string resultOnly(int result)
-{
-    return "{\"result\":" + std::to_string(result) + "}";
-}
+std::string resultOnly(int result) { return "{\"result\":" + std::to_string(result) + "}"; }
 
-} // namespace
+}  // namespace
 
 const Api::Operation Api::OPERATIONS[] = {
     {"api/applications/info/", false, true, 0, &Api::appInfo},
@@ -296,12 +279,9 @@ const Api::Operation Api::OPERATIONS[] = {
 };
 
 Api::Api(Storage::Store& store, RankingBoard& board, const NgWordList& ngWords, const Config& config)
-    : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config)
-{
-}
+    : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config) {}
 
-int64_t Api::nowMs() const
-{
+int64_t Api::nowMs() const {
     if (mConfig.clockMs) {
         return mConfig.clockMs();
     }
@@ -309,8 +289,7 @@ int64_t Api::nowMs() const
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Api::Reply Api::handle(const Request& request) const
-{
+Api::Reply Api::handle(const Request& request) const {
     Reply reply;
     const std::string base = BASE_PATH;
     if (request.path.compare(0, base.size(), base) != 0) {
@@ -343,7 +322,8 @@ Api::Reply Api::handle(const Request& request) const
 
     Call call;
     call.isSecure = request.isSecure;
-    size_t restStart = std::min(request.path.size(), base.size() + std::char_traits<char>::length(operation->path));
+    size_t restStart =
+        std::min(request.path.size(), base.size() + std::char_traits<char>::length(operation->path));
     std::string rest = request.path.substr(restStart);
     bool isWellFormed = true;
     if (operation->isPost) {
@@ -395,8 +375,7 @@ Api::Reply Api::handle(const Request& request) const
     return reply;
 }
 
-bool Api::findSession(const std::string& cookieHeader, int64_t& gamerId) const
-{
+bool Api::findSession(const std::string& cookieHeader, int64_t& gamerId) const {
     const std::string name = SESSION_COOKIE;
     size_t start = 0;
     while (start < cookieHeader.size()) {
@@ -405,8 +384,9 @@ bool Api::findSession(const std::string& cookieHeader, int64_t& gamerId) const
             end = cookieHeader.size();
         }
         size_t first = cookieHeader.find_first_not_of(' ', start);
-        if (first != std::string::npos && first < end && cookieHeader.compare(first, name.size(), name) == 0 &&
-            first + name.size() < end && cookieHeader[first + name.size()] == '=') {
+        if (first != std::string::npos && first < end &&
+            cookieHeader.compare(first, name.size(), name) == 0 && first + name.size() < end &&
+            cookieHeader[first + name.size()] == '=') {
             std::string token = cookieHeader.substr(first + name.size() + 1, end - first - name.size() - 1);
             while (!token.empty() && token.back() == ' ') {
                 token.pop_back();
@@ -421,10 +401,10 @@ bool Api::findSession(const std::string& cookieHeader, int64_t& gamerId) const
     return false;
 }
 
-std::string Api::makeSessionCookie(const std::string& token, bool isSecure) const
-{
+std::string Api::makeSessionCookie(const std::string& token, bool isSecure) const {
     std::string cookie = std::string(SESSION_COOKIE) + "=" + token + "; Path=" + BASE_PATH +
-                         "; Max-Age=" + std::to_string(mConfig.sessionSeconds) + "; HttpOnly; SameSite=Strict";
+                         "; Max-Age=" + std::to_string(mConfig.sessionSeconds) +
+                         "; HttpOnly; SameSite=Strict";
     if (isSecure) {
         cookie += "; Secure";
     }
@@ -433,8 +413,7 @@ std::string Api::makeSessionCookie(const std::string& token, bool isSecure) cons
 
 // A new session for the account, its cookie, and the account's members of
 // the answer (sign-up and login answer alike).
-int Api::openSession(Call& call, const Storage::Account& account, const std::string& uuid) const
-{
+int Api::openSession(Call& call, const Storage::Account& account, const std::string& uuid) const {
     int64_t now = nowMs();
     mStore.deleteExpiredSessions(now);
     std::string token = Secret::newToken();
@@ -452,15 +431,13 @@ int Api::openSession(Call& call, const Storage::Account& account, const std::str
     return RESULT_SUCCESS;
 }
 
-bool Api::isAppCode(const std::string* parameter) const
-{
+bool Api::isAppCode(const std::string* parameter) const {
     std::string code;
     return parameter && Base64::decodeParameter(*parameter, code) && !mConfig.appCode.empty() &&
            toLower(code) == toLower(mConfig.appCode);
 }
 
-int Api::userSignup(Call& call) const
-{
+int Api::userSignup(Call& call) const {
     if (!isAppCode(call.param(0))) {
         return RESULT_APPLICATION_NOT_FOUND;
     }
@@ -495,8 +472,7 @@ int Api::userSignup(Call& call) const
     return openSession(call, account, uuid);
 }
 
-int Api::userLogin(Call& call) const
-{
+int Api::userLogin(Call& call) const {
     if (!isAppCode(call.param(0))) {
         return RESULT_APPLICATION_NOT_FOUND;
     }
@@ -516,8 +492,7 @@ int Api::userLogin(Call& call) const
     return openSession(call, account, uuid);
 }
 
-int Api::setCounter(Call& call, int64_t owner, int count) const
-{
+int Api::setCounter(Call& call, int64_t owner, int count) const {
     int64_t index = 0;
     int64_t value = 0;
     if (!readInt(call.param(0), 1, count, index)) {
@@ -532,8 +507,7 @@ int Api::setCounter(Call& call, int64_t owner, int count) const
     return RESULT_SUCCESS;
 }
 
-int Api::getCounter(Call& call, int64_t owner, int count) const
-{
+int Api::getCounter(Call& call, int64_t owner, int count) const {
     int64_t index = 0;
     if (!readInt(call.param(0), 1, count, index)) {
         return RESULT_INDEX_NOT_CORRECT;
@@ -547,8 +521,7 @@ int Api::getCounter(Call& call, int64_t owner, int count) const
     return RESULT_SUCCESS;
 }
 
-int Api::setMessage(Call& call, int64_t owner, int count) const
-{
+int Api::setMessage(Call& call, int64_t owner, int count) const {
     int64_t index = 0;
     if (!readInt(call.param(0), 1, count, index)) {
         return RESULT_INDEX_NOT_CORRECT;
@@ -563,8 +536,7 @@ int Api::setMessage(Call& call, int64_t owner, int count) const
     return RESULT_SUCCESS;
 }
 
-int Api::getMessage(Call& call, int64_t owner, int count) const
-{
+int Api::getMessage(Call& call, int64_t owner, int count) const {
     int64_t index = 0;
     if (!readInt(call.param(0), 1, count, index)) {
         return RESULT_INDEX_NOT_CORRECT;
@@ -579,48 +551,31 @@ int Api::getMessage(Call& call, int64_t owner, int count) const
     return RESULT_SUCCESS;
 }
 
-int Api::appSetCounter(Call& call) const
-{
+int Api::appSetCounter(Call& call) const {
     return setCounter(call, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
 }
 
-int Api::appGetCounter(Call& call) const
-{
+int Api::appGetCounter(Call& call) const {
     return getCounter(call, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
 }
 
-int Api::appSetMessage(Call& call) const
-{
+int Api::appSetMessage(Call& call) const {
     return setMessage(call, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
 }
 
-int Api::appGetMessage(Call& call) const
-{
+int Api::appGetMessage(Call& call) const {
     return getMessage(call, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
 }
 
-int Api::userSetCounter(Call& call) const
-{
-    return setCounter(call, call.gamerId, GAMER_COUNTER_COUNT);
-}
+int Api::userSetCounter(Call& call) const { return setCounter(call, call.gamerId, GAMER_COUNTER_COUNT); }
 
-int Api::userGetCounter(Call& call) const
-{
-    return getCounter(call, call.gamerId, GAMER_COUNTER_COUNT);
-}
+int Api::userGetCounter(Call& call) const { return getCounter(call, call.gamerId, GAMER_COUNTER_COUNT); }
 
-int Api::userSetMessage(Call& call) const
-{
-    return setMessage(call, call.gamerId, GAMER_MESSAGE_COUNT);
-}
+int Api::userSetMessage(Call& call) const { return setMessage(call, call.gamerId, GAMER_MESSAGE_COUNT); }
 
-int Api::userGetMessage(Call& call) const
-{
-    return getMessage(call, call.gamerId, GAMER_MESSAGE_COUNT);
-}
+int Api::userGetMessage(Call& call) const { return getMessage(call, call.gamerId, GAMER_MESSAGE_COUNT); }
 
-int Api::appInfo(Call& call) const
-{
+int Api::appInfo(Call& call) const {
     std::string messages[APP_MESSAGE_COUNT];
     int64_t counters[APP_COUNTER_COUNT] = {};
     for (int i = 0; i < APP_MESSAGE_COUNT; ++i) {
@@ -647,8 +602,7 @@ int Api::appInfo(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::appGetFile(Call& call) const
-{
+int Api::appGetFile(Call& call) const {
     std::string name;
     if (!readText(call.param(0), 64, false, name) || !isFileName(name)) {
         return RESULT_VALUE_NOT_CORRECT;
@@ -676,8 +630,7 @@ int Api::appGetFile(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::rankingPush(Call& call) const
-{
+int Api::rankingPush(Call& call) const {
     Storage::Run run;
     int64_t* scores[] = {&run.score1, &run.score2, &run.score3, &run.score4};
     for (size_t i = 0; i < 4; ++i) {
@@ -697,8 +650,7 @@ int Api::rankingPush(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::rankingSelf(Call& call) const
-{
+int Api::rankingSelf(Call& call) const {
     int64_t type = 0;
     if (!readInt(call.param(0), 1, Storage::RANKING_TYPE_COUNT, type)) {
         return RESULT_INDEX_NOT_CORRECT;
@@ -716,8 +668,7 @@ int Api::rankingSelf(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::rankingList(Call& call) const
-{
+int Api::rankingList(Call& call) const {
     int64_t type = 0;
     int64_t offset = 0;
     int64_t count = 0;
@@ -741,14 +692,14 @@ int Api::rankingList(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::pointPresent(Call& call) const
-{
+int Api::pointPresent(Call& call) const {
     int64_t amount = 0;
     if (!readInt(call.param(0), 1, POINT_LIMIT, amount)) {
         return RESULT_VALUE_NOT_CORRECT;
     }
     int64_t balance = 0;
-    Status status = mStore.changePoints(call.gamerId, amount, POINT_LIMIT, "present", nowMs() / 1000, balance);
+    Status status =
+        mStore.changePoints(call.gamerId, amount, POINT_LIMIT, "present", nowMs() / 1000, balance);
     if (status == Status::NOT_FOUND) {
         return RESULT_VALUE_NOT_CORRECT;
     }
@@ -759,8 +710,7 @@ int Api::pointPresent(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::pointUse(Call& call) const
-{
+int Api::pointUse(Call& call) const {
     std::string reason;
     int64_t amount = 0;
     if (!readText(call.param(0), REASON_MAX_BYTES, false, reason) ||
@@ -779,23 +729,22 @@ int Api::pointUse(Call& call) const
     return RESULT_SUCCESS;
 }
 
-int Api::utilNowTime(Call& call) const
-{
+int Api::utilNowTime(Call& call) const {
     int64_t seconds = nowMs() / 1000;
     call.addString("datetime", formatTime(seconds, '/'));
     call.addInt("timestamp", seconds);
     return RESULT_SUCCESS;
 }
 
-int Api::utilNgWords(Call& call) const
-{
+int Api::utilNgWords(Call& call) const {
     rapidjson::Value words(rapidjson::kArrayType);
     for (const auto& word : mNgWords.getWords()) {
-        words.PushBack(rapidjson::Value(word.data(), static_cast<rapidjson::SizeType>(word.size()), call.allocator()),
-                       call.allocator());
+        words.PushBack(
+            rapidjson::Value(word.data(), static_cast<rapidjson::SizeType>(word.size()), call.allocator()),
+            call.allocator());
     }
     call.addValue("words", words);
     return RESULT_SUCCESS;
 }
 
-} // namespace Server
+}  // namespace Server

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Server/Config.h"
 #include "Server/NgWordList.h"
 #include "Server/RankingBoard.h"
 #include "Server/Storage/Store.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace Server {
 
@@ -45,7 +45,7 @@ public:
 
     struct Request {
         std::string method;
-        std::string path; // already percent-decoded by the HTTP layer
+        std::string path;  // already percent-decoded by the HTTP layer
         std::string body;
         std::string cookieHeader;
         bool isSecure = false;
@@ -114,4 +114,4 @@ private:
     const Config& mConfig;
 };
 
-} // namespace Server
+}  // namespace Server

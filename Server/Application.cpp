@@ -4,13 +4,9 @@ namespace Server {
 
 Application::Application(Config config) : mConfig(std::move(config)) {}
 
-Application::~Application()
-{
-    stop();
-}
+Application::~Application() { stop(); }
 
-bool Application::start(std::string& error)
-{
+bool Application::start(std::string& error) {
     if (mConfig.appCode.empty()) {
         error = "no application code (--app-code)";
         return false;
@@ -36,8 +32,7 @@ bool Application::start(std::string& error)
     return true;
 }
 
-void Application::stop()
-{
+void Application::stop() {
     if (mpHttp) {
         mpHttp->stop();
     }
@@ -47,4 +42,4 @@ void Application::stop()
     mStore.close();
 }
 
-} // namespace Server
+}  // namespace Server

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "Server/Api.h"
 #include "Server/Config.h"
 #include "Server/HttpServer.h"
 #include "Server/NgWordList.h"
 #include "Server/RankingBoard.h"
 #include "Server/Storage/SqliteStore.h"
-
-#include <memory>
-#include <string>
 
 namespace Server {
 
@@ -39,4 +39,4 @@ private:
     std::unique_ptr<HttpServer> mpHttp;
 };
 
-} // namespace Server
+}  // namespace Server

@@ -8,8 +8,7 @@ namespace {
 
 const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int valueOf(char c)
-{
+int valueOf(char c) {
     if (c >= 'A' && c <= 'Z') {
         return c - 'A';
     }
@@ -28,10 +27,9 @@ int valueOf(char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-bool Base64::decodeParameter(const std::string& text, std::string& out)
-{
+bool Base64::decodeParameter(const std::string& text, std::string& out) {
     out.clear();
     size_t length = text.size();
     size_t padding = 0;
@@ -70,8 +68,7 @@ bool Base64::decodeParameter(const std::string& text, std::string& out)
     return true;
 }
 
-std::string Base64::encode(const std::string& bytes)
-{
+std::string Base64::encode(const std::string& bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
@@ -99,8 +96,7 @@ std::string Base64::encode(const std::string& bytes)
     return out;
 }
 
-std::string Base64::encodeParameter(const std::string& bytes)
-{
+std::string Base64::encodeParameter(const std::string& bytes) {
     std::string out = encode(bytes);
     for (char& c : out) {
         if (c == '/') {
@@ -110,4 +106,4 @@ std::string Base64::encodeParameter(const std::string& bytes)
     return out;
 }
 
-} // namespace Server
+}  // namespace Server

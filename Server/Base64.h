@@ -19,4 +19,4 @@ public:
     static std::string encodeParameter(const std::string& bytes);
 };
 
-} // namespace Server
+}  // namespace Server

@@ -25,4 +25,4 @@ struct Config {
     std::function<int64_t()> clockMs;
 };
 
-} // namespace Server
+}  // namespace Server

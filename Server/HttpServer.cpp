@@ -11,24 +11,19 @@ namespace Server {
 
 namespace {
 
-bool isLoopback(const std::string& host)
-{
+bool isLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.compare(0, 4, "127.") == 0;
 }
 
 const char* const JSON_TYPE = "application/json; charset=utf-8";
 
-} // namespace
+}  // namespace
 
 HttpServer::HttpServer(const Api& api, const Config& config) : mApi(api), mConfig(config) {}
 
-HttpServer::~HttpServer()
-{
-    stop();
-}
+HttpServer::~HttpServer() { stop(); }
 
-bool HttpServer::start(std::string& error)
-{
+bool HttpServer::start(std::string& error) {
     if (mpServer) {
         error = "already started";
         return false;
@@ -93,8 +88,7 @@ bool HttpServer::start(std::string& error)
     return true;
 }
 
-void HttpServer::stop()
-{
+void HttpServer::stop() {
     if (!mpServer) {
         return;
     }
@@ -105,14 +99,12 @@ void HttpServer::stop()
     mpServer.reset();
 }
 
-std::string HttpServer::getUrl() const
-{
+std::string HttpServer::getUrl() const {
     std::string host = mConfig.host.find(':') != std::string::npos ? "[" + mConfig.host + "]" : mConfig.host;
     return std::string(mConfig.isHttp ? "http" : "https") + "://" + host + ":" + std::to_string(mPort) + "/";
 }
 
-void HttpServer::install()
-{
+void HttpServer::install() {
     httplib::Server& server = *mpServer;
     int threads = mConfig.threads > 0 ? mConfig.threads : 1;
     // A kept-alive connection holds a worker, so the pool bounds how many
@@ -156,19 +148,21 @@ void HttpServer::install()
         response.set_content(reply.body, JSON_TYPE);
         if (isVerbose) {
             // The operation and its result only: parameters carry the uuid.
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             std::fprintf(stderr, "%s %s -> %d result %d (%.2f ms)\n", request.method.c_str(),
-                         reply.operation.empty() ? "(unknown)" : reply.operation.c_str(), reply.status, reply.result,
-                         ms);
+                         reply.operation.empty() ? "(unknown)" : reply.operation.c_str(), reply.status,
+                         reply.result, ms);
         }
     };
     server.Get("/orvanesystem/.*", serve);
     server.Post("/orvanesystem/.*", serve);
 
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        response.status = 500;
-        response.set_content("{\"result\":-3}", JSON_TYPE);
-    });
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            response.status = 500;
+            response.set_content("{\"result\":-3}", JSON_TYPE);
+        });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {
             response.set_content("{\"result\":-3}", JSON_TYPE);
@@ -176,4 +170,4 @@ void HttpServer::install()
     });
 }
 
-} // namespace Server
+}  // namespace Server

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Server/Api.h"
-#include "Server/Config.h"
-
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "Server/Api.h"
+#include "Server/Config.h"
 
 namespace httplib {
 class Server;
@@ -41,4 +41,4 @@ private:
     int mPort = 0;
 };
 
-} // namespace Server
+}  // namespace Server

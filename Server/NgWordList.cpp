@@ -1,13 +1,12 @@
 #include "Server/NgWordList.h"
 
-#include "Server/Utf8.h"
-
 #include <fstream>
+
+#include "Server/Utf8.h"
 
 namespace Server {
 
-bool NgWordList::load(const std::string& path, std::string& error)
-{
+bool NgWordList::load(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the banned-word list " + path;
@@ -34,8 +33,7 @@ bool NgWordList::load(const std::string& path, std::string& error)
     return true;
 }
 
-void NgWordList::setWords(std::vector<std::string> words)
-{
+void NgWordList::setWords(std::vector<std::string> words) {
     mWords.clear();
     // An empty word would ban every name.
     for (auto& word : words) {
@@ -45,8 +43,7 @@ void NgWordList::setWords(std::vector<std::string> words)
     }
 }
 
-bool NgWordList::isNg(const std::string& text) const
-{
+bool NgWordList::isNg(const std::string& text) const {
     for (const auto& word : mWords) {
         if (text.find(word) != std::string::npos) {
             return true;
@@ -55,4 +52,4 @@ bool NgWordList::isNg(const std::string& text) const
     return false;
 }
 
-} // namespace Server
+}  // namespace Server

@@ -22,4 +22,4 @@ private:
     std::vector<std::string> mWords;
 };
 
-} // namespace Server
+}  // namespace Server

@@ -14,8 +14,7 @@ namespace Server {
 
 namespace {
 
-bool readNumber(const std::string& text, long long low, long long high, long long& out)
-{
+bool readNumber(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) {
         return false;
     }
@@ -29,18 +28,16 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
     return true;
 }
 
-} // namespace
+}  // namespace
 
-Config Options::defaultConfig()
-{
+Config Options::defaultConfig() {
     Config config;
     config.appCode = BRINDLEMOOR_APP_CODE;
     config.ngWordsPath = BRINDLEMOOR_SERVER_NG_WORDS;
     return config;
 }
 
-std::string Options::usage()
-{
+std::string Options::usage() {
     return "usage: brindlemoor-server [options]\n"
            "  --host ADDR            address to listen on (default 127.0.0.1)\n"
            "  --port N               port (default 8443; 0 picks a free one)\n"
@@ -57,8 +54,7 @@ std::string Options::usage()
            "  --help                 this text\n";
 }
 
-Options::Outcome Options::parse(int argc, const char* const argv[], Config& config, std::string& error)
-{
+Options::Outcome Options::parse(int argc, const char* const argv[], Config& config, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -122,4 +118,4 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
     return Outcome::RUN;
 }
 
-} // namespace Server
+}  // namespace Server

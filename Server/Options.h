@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Server/Config.h"
-
 #include <string>
+
+#include "Server/Config.h"
 
 namespace Server {
 
@@ -19,4 +19,4 @@ public:
     static std::string usage();
 };
 
-} // namespace Server
+}  // namespace Server

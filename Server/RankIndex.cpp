@@ -4,15 +4,13 @@
 
 namespace Server {
 
-void RankIndex::clear()
-{
+void RankIndex::clear() {
     mNodes.clear();
     mFree.clear();
     mRoot = -1;
 }
 
-void RankIndex::build(std::vector<RankKey> keys)
-{
+void RankIndex::build(std::vector<RankKey> keys) {
     clear();
     std::sort(keys.begin(), keys.end(), isBefore);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -20,8 +18,7 @@ void RankIndex::build(std::vector<RankKey> keys)
     mRoot = buildRange(keys, 0, static_cast<int64_t>(keys.size()));
 }
 
-int32_t RankIndex::buildRange(const std::vector<RankKey>& keys, int64_t begin, int64_t end)
-{
+int32_t RankIndex::buildRange(const std::vector<RankKey>& keys, int64_t begin, int64_t end) {
     if (begin >= end) {
         return -1;
     }
@@ -38,8 +35,7 @@ int32_t RankIndex::buildRange(const std::vector<RankKey>& keys, int64_t begin, i
     return node;
 }
 
-void RankIndex::siftDown(int32_t node)
-{
+void RankIndex::siftDown(int32_t node) {
     for (;;) {
         int32_t best = node;
         int32_t left = mNodes[node].left;
@@ -58,8 +54,7 @@ void RankIndex::siftDown(int32_t node)
     }
 }
 
-bool RankIndex::insert(const RankKey& key)
-{
+bool RankIndex::insert(const RankKey& key) {
     if (rankOf(key) != 0) {
         return false;
     }
@@ -69,8 +64,7 @@ bool RankIndex::insert(const RankKey& key)
     return isInserted;
 }
 
-int32_t RankIndex::insertInto(int32_t node, int32_t fresh, bool& isInserted)
-{
+int32_t RankIndex::insertInto(int32_t node, int32_t fresh, bool& isInserted) {
     if (node < 0) {
         isInserted = true;
         return fresh;
@@ -102,15 +96,13 @@ int32_t RankIndex::insertInto(int32_t node, int32_t fresh, bool& isInserted)
     return node;
 }
 
-bool RankIndex::erase(const RankKey& key)
-{
+bool RankIndex::erase(const RankKey& key) {
     bool isErased = false;
     mRoot = eraseFrom(mRoot, key, isErased);
     return isErased;
 }
 
-int32_t RankIndex::eraseFrom(int32_t node, const RankKey& key, bool& isErased)
-{
+int32_t RankIndex::eraseFrom(int32_t node, const RankKey& key, bool& isErased) {
     if (node < 0) {
         return -1;
     }
@@ -128,8 +120,7 @@ int32_t RankIndex::eraseFrom(int32_t node, const RankKey& key, bool& isErased)
     return node;
 }
 
-int32_t RankIndex::merge(int32_t a, int32_t b)
-{
+int32_t RankIndex::merge(int32_t a, int32_t b) {
     if (a < 0) {
         return b;
     }
@@ -146,8 +137,7 @@ int32_t RankIndex::merge(int32_t a, int32_t b)
     return b;
 }
 
-int64_t RankIndex::rankOf(const RankKey& key) const
-{
+int64_t RankIndex::rankOf(const RankKey& key) const {
     int64_t before = 0;
     int32_t node = mRoot;
     while (node >= 0) {
@@ -164,8 +154,7 @@ int64_t RankIndex::rankOf(const RankKey& key) const
     return 0;
 }
 
-bool RankIndex::at(int64_t position, RankKey& key) const
-{
+bool RankIndex::at(int64_t position, RankKey& key) const {
     if (position < 0 || position >= size()) {
         return false;
     }
@@ -186,13 +175,11 @@ bool RankIndex::at(int64_t position, RankKey& key) const
     return false;
 }
 
-void RankIndex::update(int32_t node)
-{
+void RankIndex::update(int32_t node) {
     mNodes[node].size = sizeOf(mNodes[node].left) + sizeOf(mNodes[node].right) + 1;
 }
 
-int32_t RankIndex::newNode(const RankKey& key)
-{
+int32_t RankIndex::newNode(const RankKey& key) {
     Node node{key, nextPriority(), -1, -1, 1};
     if (!mFree.empty()) {
         int32_t index = mFree.back();
@@ -204,8 +191,7 @@ int32_t RankIndex::newNode(const RankKey& key)
     return static_cast<int32_t>(mNodes.size() - 1);
 }
 
-uint32_t RankIndex::nextPriority()
-{
+uint32_t RankIndex::nextPriority() {
     // xorshift64*: tree balance needs spread, not secrecy.
     mRandomState ^= mRandomState >> 12;
     mRandomState ^= mRandomState << 25;
@@ -213,4 +199,4 @@ uint32_t RankIndex::nextPriority()
     return static_cast<uint32_t>((mRandomState * 0x2545F4914F6CDD1Dull) >> 32);
 }
 
-} // namespace Server
+}  // namespace Server

@@ -19,8 +19,7 @@ struct RankKey {
 // array, so a million entries cost about 32 MB and no allocation per node.
 class RankIndex {
 public:
-    static bool isBefore(const RankKey& a, const RankKey& b)
-    {
+    static bool isBefore(const RankKey& a, const RankKey& b) {
         return a.value > b.value || (a.value == b.value && a.runId < b.runId);
     }
 
@@ -68,4 +67,4 @@ private:
     uint64_t mRandomState = 0x9E3779B97F4A7C15ull;
 };
 
-} // namespace Server
+}  // namespace Server

@@ -8,20 +8,18 @@ using Storage::Status;
 
 RankingBoard::RankingBoard(Storage::Store& store) : mStore(store) {}
 
-int64_t RankingBoard::valueOf(int type, const Storage::Run& run)
-{
+int64_t RankingBoard::valueOf(int type, const Storage::Run& run) {
     switch (type) {
-    case 1:
-        return run.score1;
-    case 2:
-        return run.score2;
-    default:
-        return run.score3;
+        case 1:
+            return run.score1;
+        case 2:
+            return run.score2;
+        default:
+            return run.score3;
     }
 }
 
-bool RankingBoard::rebuild(std::string& error)
-{
+bool RankingBoard::rebuild(std::string& error) {
     std::unique_lock<std::shared_mutex> lock(mMutex);
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         std::vector<RankKey> keys;
@@ -37,8 +35,7 @@ bool RankingBoard::rebuild(std::string& error)
     return true;
 }
 
-Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId)
-{
+Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
     // Exclusive across the read of the old bests, the write and the index
     // update, so two pushes of one player cannot both replace the same best.
     std::unique_lock<std::shared_mutex> lock(mMutex);
@@ -75,8 +72,7 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     return Status::OK;
 }
 
-Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry)
-{
+Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
     std::shared_lock<std::shared_mutex> lock(mMutex);
     Storage::Best best;
     Status status = mStore.getBest(type, gamerId, best);
@@ -90,8 +86,7 @@ Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry)
     return mStore.getRankedRun(best.runId, entry.ranked);
 }
 
-Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries)
-{
+Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
     std::shared_lock<std::shared_mutex> lock(mMutex);
     entries.clear();
     const RankIndex& index = mIndexes[type - 1];
@@ -115,10 +110,9 @@ Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vecto
     return Status::OK;
 }
 
-int64_t RankingBoard::size(int type) const
-{
+int64_t RankingBoard::size(int type) const {
     std::shared_lock<std::shared_mutex> lock(mMutex);
     return mIndexes[type - 1].size();
 }
 
-} // namespace Server
+}  // namespace Server

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Server/RankIndex.h"
-#include "Server/Storage/Store.h"
-
 #include <shared_mutex>
 #include <string>
 #include <vector>
+
+#include "Server/RankIndex.h"
+#include "Server/Storage/Store.h"
 
 namespace Server {
 
@@ -43,4 +43,4 @@ private:
     mutable std::shared_mutex mMutex;
 };
 
-} // namespace Server
+}  // namespace Server

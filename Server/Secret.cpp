@@ -9,15 +9,11 @@ namespace {
 
 const char HEX[] = "0123456789abcdef";
 
-bool randomBytes(unsigned char* bytes, int length)
-{
-    return RAND_bytes(bytes, length) == 1;
-}
+bool randomBytes(unsigned char* bytes, int length) { return RAND_bytes(bytes, length) == 1; }
 
-} // namespace
+}  // namespace
 
-std::string Secret::newUuid()
-{
+std::string Secret::newUuid() {
     unsigned char bytes[16];
     if (!randomBytes(bytes, sizeof(bytes))) {
         return {};
@@ -36,8 +32,7 @@ std::string Secret::newUuid()
     return text;
 }
 
-std::string Secret::newToken()
-{
+std::string Secret::newToken() {
     unsigned char bytes[32];
     if (!randomBytes(bytes, sizeof(bytes))) {
         return {};
@@ -51,8 +46,7 @@ std::string Secret::newToken()
     return text;
 }
 
-bool Secret::randomRange(uint64_t low, uint64_t high, uint64_t& out)
-{
+bool Secret::randomRange(uint64_t low, uint64_t high, uint64_t& out) {
     uint64_t span = high - low + 1;
     // Rejection keeps the draw uniform; span 0 means the whole 64-bit range.
     uint64_t limit = span == 0 ? 0 : UINT64_MAX - UINT64_MAX % span;
@@ -72,8 +66,7 @@ bool Secret::randomRange(uint64_t low, uint64_t high, uint64_t& out)
     }
 }
 
-std::string Secret::digest(const std::string& text)
-{
+std::string Secret::digest(const std::string& text) {
     unsigned char hash[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), hash, &length, EVP_sha256(), nullptr) != 1) {
@@ -82,4 +75,4 @@ std::string Secret::digest(const std::string& text)
     return std::string(reinterpret_cast<const char*>(hash), length);
 }
 
-} // namespace Server
+}  // namespace Server

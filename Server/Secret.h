@@ -21,4 +21,4 @@ public:
     static std::string digest(const std::string& text);
 };
 
-} // namespace Server
+}  // namespace Server

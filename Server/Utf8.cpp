@@ -7,8 +7,7 @@ namespace Server {
 namespace {
 
 // Length of the sequence starting at i and its code point, or 0 when malformed.
-size_t decodeAt(const std::string& text, size_t i, uint32_t& codePoint)
-{
+size_t decodeAt(const std::string& text, size_t i, uint32_t& codePoint) {
     uint8_t lead = static_cast<uint8_t>(text[i]);
     size_t length;
     uint32_t minimum;
@@ -46,10 +45,9 @@ size_t decodeAt(const std::string& text, size_t i, uint32_t& codePoint)
     return length;
 }
 
-} // namespace
+}  // namespace
 
-bool Utf8::isValid(const std::string& text)
-{
+bool Utf8::isValid(const std::string& text) {
     uint32_t codePoint = 0;
     for (size_t i = 0; i < text.size();) {
         size_t length = decodeAt(text, i, codePoint);
@@ -61,8 +59,7 @@ bool Utf8::isValid(const std::string& text)
     return true;
 }
 
-size_t Utf8::count(const std::string& text)
-{
+size_t Utf8::count(const std::string& text) {
     size_t characters = 0;
     for (char c : text) {
         if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) {
@@ -72,8 +69,7 @@ size_t Utf8::count(const std::string& text)
     return characters;
 }
 
-bool Utf8::hasControl(const std::string& text, bool isLineBreakAllowed)
-{
+bool Utf8::hasControl(const std::string& text, bool isLineBreakAllowed) {
     uint32_t codePoint = 0;
     for (size_t i = 0; i < text.size();) {
         size_t length = decodeAt(text, i, codePoint);
@@ -91,4 +87,4 @@ bool Utf8::hasControl(const std::string& text, bool isLineBreakAllowed)
     return false;
 }
 
-} // namespace Server
+}  // namespace Server

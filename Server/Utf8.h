@@ -18,4 +18,4 @@ public:
     static bool hasControl(const std::string& text, bool isLineBreakAllowed);
 };
 
-} // namespace Server
+}  // namespace Server

@@ -1,24 +1,25 @@
 // brindlemoor-server: the reference game server.
-#include "Server/Application.h"
-#include "Server/Options.h"
+#include <pthread.h>
 
 #include <csignal>
 #include <cstdio>
-#include <pthread.h>
 
-int main(int argc, char* argv[])
-{
+#include "Server/Application.h"
+#include "Server/Options.h"
+
+int main(int argc, char* argv[]) {
     Server::Config config = Server::Options::defaultConfig();
     std::string error;
     switch (Server::Options::parse(argc, argv, config, error)) {
-    case Server::Options::Outcome::HELP:
-        std::fputs(Server::Options::usage().c_str(), stdout);
-        return 0;
-    case Server::Options::Outcome::FAILED:
-        std::fprintf(stderr, "brindlemoor-server: %s\n%s", error.c_str(), Server::Options::usage().c_str());
-        return 2;
-    case Server::Options::Outcome::RUN:
-        break;
+        case Server::Options::Outcome::HELP:
+            std::fputs(Server::Options::usage().c_str(), stdout);
+            return 0;
+        case Server::Options::Outcome::FAILED:
+            std::fprintf(stderr, "brindlemoor-server: %s\n%s", error.c_str(),
+                         Server::Options::usage().c_str());
+            return 2;
+        case Server::Options::Outcome::RUN:
+            break;
     }
 
     // Blocked before any thread starts, so only the wait below receives them.

@@ -81,7 +81,8 @@ void release(Sound& sound) {
 void armClock() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (scheduler->isScheduled(clockKey(), nullptr)) return;
-    scheduler->schedule([](float dt) { AudioEngine::update(dt); }, nullptr, 0.0f, -1, 0.0f, false, clockKey());
+    scheduler->schedule([](float dt) { AudioEngine::update(dt); }, nullptr, 0.0f, -1, 0.0f, false,
+                        clockKey());
 }
 
 // Empty when the file cannot be found; names not found are not kept, so a
@@ -129,7 +130,8 @@ AudioBackend* AudioEngine::getBackend() { return &backend(); }
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {
     const std::string& fullPath = resolve(filePath);
     if (fullPath.empty()) {
-        Log::write(Log::Priority::WARN, Log::DEFAULT_TAG, "AudioEngine: file not found: %s", filePath.c_str());
+        Log::write(Log::Priority::WARN, Log::DEFAULT_TAG, "AudioEngine: file not found: %s",
+                   filePath.c_str());
         return INVALID_AUDIO_ID;
     }
     float duration = TIME_UNKNOWN;

@@ -15,8 +15,8 @@ constexpr size_t MAX_OGG_PAGE = 27 + 255 + 255 * 255;
 constexpr size_t OGG_HEADER = 27;
 
 uint32_t readLe32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 int64_t readLe64(const unsigned char* p) {
@@ -26,7 +26,8 @@ int64_t readLe64(const unsigned char* p) {
 }
 
 bool isPageAt(const std::string& bytes, size_t offset) {
-    return offset + OGG_HEADER <= bytes.size() && bytes.compare(offset, 4, "OggS") == 0 && bytes[offset + 4] == 0;
+    return offset + OGG_HEADER <= bytes.size() && bytes.compare(offset, 4, "OggS") == 0 &&
+           bytes[offset + 4] == 0;
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ float NullAudioBackend::readOggFileDuration(const std::string& fullPath) {
     std::streamoff size = in.tellg();
     if (size <= 0) return -1.0f;
     size_t headSize = static_cast<size_t>(std::min<std::streamoff>(size, 4096));
-    size_t tailSize = static_cast<size_t>(std::min<std::streamoff>(size, static_cast<std::streamoff>(MAX_OGG_PAGE)));
+    size_t tailSize =
+        static_cast<size_t>(std::min<std::streamoff>(size, static_cast<std::streamoff>(MAX_OGG_PAGE)));
     std::string head(headSize, '\0');
     std::string tail(tailSize, '\0');
     in.seekg(0);

@@ -12,11 +12,16 @@ Log::Priority sMinimum = Log::Priority::DEBUG;
 
 const char* priorityLetter(Log::Priority p) {
     switch (p) {
-        case Log::Priority::VERBOSE: return "V";
-        case Log::Priority::DEBUG: return "D";
-        case Log::Priority::INFO: return "I";
-        case Log::Priority::WARN: return "W";
-        case Log::Priority::ERROR: return "E";
+        case Log::Priority::VERBOSE:
+            return "V";
+        case Log::Priority::DEBUG:
+            return "D";
+        case Log::Priority::INFO:
+            return "I";
+        case Log::Priority::WARN:
+            return "W";
+        case Log::Priority::ERROR:
+            return "E";
     }
     return "?";
 }

@@ -57,7 +57,8 @@ void EventDispatcher::collectInDrawingOrder(Node* node, std::vector<Node*>& out)
     node->sortAllChildren();
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawingOrder(children[i], out);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collectInDrawingOrder(children[i], out);
     out.push_back(node);
     for (; i < children.size(); ++i) collectInDrawingOrder(children[i], out);
 }

@@ -14,9 +14,7 @@ public:
     const Vec2& getStartLocation() const { return mStartLocation; }
     Vec2 getDelta() const { return mLocation - mPreviousLocation; }
 
-    void begin(const Vec2& location) {
-        mStartLocation = mPreviousLocation = mLocation = location;
-    }
+    void begin(const Vec2& location) { mStartLocation = mPreviousLocation = mLocation = location; }
     void moveTo(const Vec2& location) {
         mPreviousLocation = mLocation;
         mLocation = location;

@@ -49,7 +49,8 @@ public:
     }
 
     void warnUnknown(const std::string& place, const char* key) {
-        Log::write(Log::Priority::WARN, LOG_TAG, "%s: unknown key %s/%s ignored", mPath.c_str(), place.c_str(), key);
+        Log::write(Log::Priority::WARN, LOG_TAG, "%s: unknown key %s/%s ignored", mPath.c_str(),
+                   place.c_str(), key);
     }
 
     // Type-checked lookups: absent keys leave the default, a wrong type fails.
@@ -72,7 +73,8 @@ public:
     bool getNumber(const Value& object, const char* key, const std::string& place, float& out) {
         auto it = object.FindMember(key);
         if (it == object.MemberEnd()) return false;
-        if (!it->value.IsNumber() || !std::isfinite(it->value.GetDouble())) return failType(place, key, "a number");
+        if (!it->value.IsNumber() || !std::isfinite(it->value.GetDouble()))
+            return failType(place, key, "a number");
         out = static_cast<float>(it->value.GetDouble());
         return true;
     }
@@ -96,7 +98,7 @@ public:
     bool getVec(const Value& object, const char* key, const std::string& place, float& x, float& y) {
         auto it = object.FindMember(key);
         if (it == object.MemberEnd()) return false;
-        if (!readNumbers(it->value, 2, 2, nullptr) ) return failType(place, key, "an array of two numbers");
+        if (!readNumbers(it->value, 2, 2, nullptr)) return failType(place, key, "an array of two numbers");
         x = static_cast<float>(it->value[0].GetDouble());
         y = static_cast<float>(it->value[1].GetDouble());
         return true;
@@ -113,7 +115,8 @@ public:
     }
 
     // [r, g, b] or, where allowed, [r, g, b, a].
-    bool getColor(const Value& object, const char* key, const std::string& place, Color4B& out, bool allowAlpha) {
+    bool getColor(const Value& object, const char* key, const std::string& place, Color4B& out,
+                  bool allowAlpha) {
         auto it = object.FindMember(key);
         if (it == object.MemberEnd()) return false;
         return readColor(it->value, place + "/" + key, out, allowAlpha);
@@ -171,10 +174,9 @@ private:
 };
 
 const std::set<std::string>& commonKeys() {
-    static const std::set<std::string> keys = {"kind",    "name",    "tag",      "position",       "anchor",
-                                               "size",    "scale",   "rotation", "color",          "opacity",
-                                               "visible", "zOrder",  "children", "cascadeOpacity", "touchEnabled",
-                                               "enabled"};
+    static const std::set<std::string> keys = {
+        "kind",  "name",    "tag",     "position", "anchor",   "size",           "scale",        "rotation",
+        "color", "opacity", "visible", "zOrder",   "children", "cascadeOpacity", "touchEnabled", "enabled"};
     return keys;
 }
 
@@ -184,23 +186,26 @@ std::set<std::string> kindKeys(const std::string& kind) {
     std::set<std::string> keys;
     if (kind == "Sprite") keys = {"image", "flipX", "flipY"};
     if (kind == "Scale9Sprite") keys = {"image", "capInsets"};
-    if (kind == "Layout" || kind == "Panel" || kind == "PageView" || kind == "ScrollView" || kind == "ListView")
+    if (kind == "Layout" || kind == "Panel" || kind == "PageView" || kind == "ScrollView" ||
+        kind == "ListView")
         keys = layout;
     if (kind == "ScrollView" || kind == "ListView") {
         keys.insert({"direction", "bounce", "inertia", "scrollBar"});
         if (kind == "ScrollView") keys.insert("innerSize");
     }
-    if (kind == "ListView") keys.insert({"itemSpacing", "gravity", "magnetic", "magneticAllowedOutOfBoundary"});
+    if (kind == "ListView")
+        keys.insert({"itemSpacing", "gravity", "magnetic", "magneticAllowedOutOfBoundary"});
     if (kind == "PageView") keys.insert("scrollThreshold");
     if (kind == "Button")
-        keys = {"normal",        "pressed",    "disabled",             "title",    "titleFontName",
-                "titleFontSize", "titleColor", "pressedActionEnabled", "zoomScale"};
+        keys = {"normal",        "pressed",       "disabled",   "title",
+                "titleFontName", "titleFontSize", "titleColor", "pressedActionEnabled",
+                "zoomScale"};
     if (kind == "Text") keys = {"text", "fontName", "fontSize", "textColor", "hAlign", "vAlign"};
     if (kind == "ImageView") keys = {"image", "scale9", "capInsets"};
     if (kind == "LoadingBar") keys = {"image", "percent", "direction"};
     if (kind == "TextField")
-        keys = {"text", "placeholder", "fontName", "fontSize", "textColor", "placeholderColor", "maxLength",
-                "password"};
+        keys = {"text",      "placeholder",      "fontName",  "fontSize",
+                "textColor", "placeholderColor", "maxLength", "password"};
     return keys;
 }
 
@@ -214,7 +219,8 @@ void Reader::checkKeys(const std::string& kind, const Value& object, const std::
         const char* key = it->name.GetString();
         if (key[0] == '_') continue;
         const bool widgetKey = std::string(key) == "touchEnabled" || std::string(key) == "enabled";
-        if ((commonKeys().count(key) != 0 && (!widgetKey || isWidgetKind(kind))) || own.count(key) != 0) continue;
+        if ((commonKeys().count(key) != 0 && (!widgetKey || isWidgetKind(kind))) || own.count(key) != 0)
+            continue;
         warnUnknown(place, key);
     }
 }
@@ -269,7 +275,8 @@ Node* Reader::createKind(const std::string& kind, const Value& object, const std
         if (hasSize) widget->setContentSize(size);
         return widget;
     }
-    if (kind == "Layout" || kind == "Panel" || kind == "ScrollView" || kind == "ListView" || kind == "PageView") {
+    if (kind == "Layout" || kind == "Panel" || kind == "ScrollView" || kind == "ListView" ||
+        kind == "PageView") {
         Layout* layout = nullptr;
         if (kind == "ScrollView") {
             layout = ScrollView::create();
@@ -327,7 +334,8 @@ Node* Reader::createKind(const std::string& kind, const Value& object, const std
             std::string gravity = "center";
             getString(object, "gravity", place, gravity);
             if (gravity == "center") {
-                list->setGravity(horizontal ? ListView::Gravity::CENTER_VERTICAL : ListView::Gravity::CENTER_HORIZONTAL);
+                list->setGravity(horizontal ? ListView::Gravity::CENTER_VERTICAL
+                                            : ListView::Gravity::CENTER_HORIZONTAL);
             } else if (gravity == "left" && !horizontal) {
                 list->setGravity(ListView::Gravity::LEFT);
             } else if (gravity == "right" && !horizontal) {
@@ -360,7 +368,8 @@ Node* Reader::createKind(const std::string& kind, const Value& object, const std
         auto* page = dynamic_cast<PageView*>(layout);
         if (page != nullptr) {
             float threshold = 0.0f;
-            if (getNumber(object, "scrollThreshold", place, threshold)) page->setCustomScrollThreshold(threshold);
+            if (getNumber(object, "scrollThreshold", place, threshold))
+                page->setCustomScrollThreshold(threshold);
         }
         return layout;
     }
@@ -379,7 +388,8 @@ Node* Reader::createKind(const std::string& kind, const Value& object, const std
         float fontSize = 20.0f;
         if (getNumber(object, "titleFontSize", place, fontSize)) button->setTitleFontSize(fontSize);
         Color4B color;
-        if (getColor(object, "titleColor", place, color, false)) button->setTitleColor(Color3B(color.r, color.g, color.b));
+        if (getColor(object, "titleColor", place, color, false))
+            button->setTitleColor(Color3B(color.r, color.g, color.b));
         bool zoom = true;
         if (getBool(object, "pressedActionEnabled", place, zoom)) button->setPressedActionEnabled(zoom);
         float zoomScale = 0.1f;
@@ -664,12 +674,16 @@ void Reader::readTrack(Timeline* timeline, const Value& object, const std::strin
                 }
                 break;
             case TimelineTrack::Property::ROTATION:
-                if (!v.IsNumber()) fail(valuePlace, "expected a number");
-                else key.values[0] = static_cast<float>(v.GetDouble());
+                if (!v.IsNumber())
+                    fail(valuePlace, "expected a number");
+                else
+                    key.values[0] = static_cast<float>(v.GetDouble());
                 break;
             case TimelineTrack::Property::OPACITY:
-                if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255) fail(valuePlace, "expected an integer 0..255");
-                else key.values[0] = static_cast<float>(v.GetInt());
+                if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255)
+                    fail(valuePlace, "expected an integer 0..255");
+                else
+                    key.values[0] = static_cast<float>(v.GetInt());
                 break;
             case TimelineTrack::Property::COLOR: {
                 Color4B color;
@@ -681,12 +695,16 @@ void Reader::readTrack(Timeline* timeline, const Value& object, const std::strin
                 break;
             }
             case TimelineTrack::Property::VISIBLE:
-                if (!v.IsBool()) fail(valuePlace, "expected true or false");
-                else key.flag = v.GetBool();
+                if (!v.IsBool())
+                    fail(valuePlace, "expected true or false");
+                else
+                    key.flag = v.GetBool();
                 break;
             case TimelineTrack::Property::IMAGE:
-                if (!v.IsString()) fail(valuePlace, "expected a picture path");
-                else key.image = v.GetString();
+                if (!v.IsString())
+                    fail(valuePlace, "expected a picture path");
+                else
+                    key.image = v.GetString();
                 break;
         }
         if (failed()) return;
@@ -782,7 +800,8 @@ bool parseDocument(const std::string& text, const std::string& path, rapidjson::
     } else if (!document.HasMember("format") || !document["format"].IsString() ||
                std::string(document["format"].GetString()) != FORMAT_NAME) {
         reason = "/format: expected \"brindlemoor-layout\"";
-    } else if (!document.HasMember("version") || !document["version"].IsInt() || document["version"].GetInt() != 1) {
+    } else if (!document.HasMember("version") || !document["version"].IsInt() ||
+               document["version"].GetInt() != 1) {
         reason = "/version: expected 1";
     } else if (!document.HasMember("root")) {
         reason = "/root: missing";
@@ -837,7 +856,8 @@ Timeline* LayoutReader::createTimelineFromText(const std::string& text, const st
     Reader reader(path);
     const Value null;
     auto timeline = document.FindMember("timeline");
-    Timeline* result = reader.buildTimeline(timeline == document.MemberEnd() ? null : timeline->value, "/timeline");
+    Timeline* result =
+        reader.buildTimeline(timeline == document.MemberEnd() ? null : timeline->value, "/timeline");
     if (reader.failed()) {
         Log::write(Log::Priority::ERROR, LOG_TAG, "%s: %s", path.c_str(), reader.error().c_str());
         return nullptr;

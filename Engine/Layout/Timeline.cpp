@@ -28,7 +28,8 @@ Node* findByTag(Node* node, int tag) {
 Node* findChild(Node* node, const std::string& name) {
     if (Node* child = node->getChildByName(name)) return child;
     // Items of a scroll view live in its inner container.
-    if (ScrollView* view = dynamic_cast<ScrollView*>(node)) return view->getInnerContainer()->getChildByName(name);
+    if (ScrollView* view = dynamic_cast<ScrollView*>(node))
+        return view->getInnerContainer()->getChildByName(name);
     return nullptr;
 }
 }  // namespace
@@ -49,7 +50,9 @@ void Timeline::addAnimationInfo(const AnimationInfo& info) {
     mAnimations.push_back(info);
 }
 
-bool Timeline::isAnimationInfoExists(const std::string& name) const { return getAnimationInfo(name) != nullptr; }
+bool Timeline::isAnimationInfoExists(const std::string& name) const {
+    return getAnimationInfo(name) != nullptr;
+}
 
 const AnimationInfo* Timeline::getAnimationInfo(const std::string& name) const {
     for (const AnimationInfo& info : mAnimations) {
@@ -58,7 +61,9 @@ const AnimationInfo* Timeline::getAnimationInfo(const std::string& name) const {
     return nullptr;
 }
 
-void Timeline::gotoFrameAndPlay(int startIndex, bool loop) { gotoFrameAndPlay(startIndex, mDuration, startIndex, loop); }
+void Timeline::gotoFrameAndPlay(int startIndex, bool loop) {
+    gotoFrameAndPlay(startIndex, mDuration, startIndex, loop);
+}
 
 void Timeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
     gotoFrameAndPlay(startIndex, endIndex, startIndex, loop);
@@ -189,7 +194,9 @@ void Timeline::applyTrack(TimelineTrack& track, Node* node, int frame) {
             node->setOpacity(static_cast<uint8_t>(std::lround(std::max(0.0f, std::min(255.0f, values[0])))));
             break;
         case TimelineTrack::Property::COLOR: {
-            auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::max(0.0f, std::min(255.0f, v)))); };
+            auto channel = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::max(0.0f, std::min(255.0f, v))));
+            };
             node->setColor(Color3B(channel(values[0]), channel(values[1]), channel(values[2])));
             break;
         }

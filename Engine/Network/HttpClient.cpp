@@ -1,10 +1,10 @@
 #include "Engine/Network/HttpClient.h"
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-
-#include <curl/curl.h>
 
 #include "Engine/Network/HttpRequest.h"
 #include "Engine/Network/HttpResponse.h"
@@ -27,9 +27,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int checkAbort(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return sIsAborting.load() ? 1 : 0;
-}
+int checkAbort(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return sIsAborting.load() ? 1 : 0; }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return "";
@@ -290,7 +288,8 @@ HttpResponse* HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_COOKIEJAR, isJarWritten ? job.mCookieFile.c_str() : nullptr);
 
     struct curl_slist* headers = nullptr;
-    for (const std::string& header : request->getHeaders()) headers = curl_slist_append(headers, header.c_str());
+    for (const std::string& header : request->getHeaders())
+        headers = curl_slist_append(headers, header.c_str());
     const std::vector<char>& data = request->getRequestData();
     if (request->getRequestType() == HttpRequest::Type::POST) {
         // Without this curl waits for a "100 Continue" on larger bodies.

@@ -9,8 +9,8 @@ AdKit& AdKit::getInstance() {
     return instance;
 }
 
-void AdKit::registerSpot(const std::string& publisherId, const std::string& mediaId, const std::string& spotId,
-                         bool isFullScreen) {
+void AdKit::registerSpot(const std::string& publisherId, const std::string& mediaId,
+                         const std::string& spotId, bool isFullScreen) {
     for (Spot& spot : mSpots) {
         if (spot.spotId == spotId && spot.isFullScreen == isFullScreen) {
             spot.publisherId = publisherId;

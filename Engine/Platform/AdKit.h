@@ -63,15 +63,18 @@ public:
 
     static AdKit& getInstance();
 
-    void registerSpotInline(const std::string& publisherId, const std::string& mediaId, const std::string& spotId);
-    void registerSpotFullScreen(const std::string& publisherId, const std::string& mediaId, const std::string& spotId);
+    void registerSpotInline(const std::string& publisherId, const std::string& mediaId,
+                            const std::string& spotId);
+    void registerSpotFullScreen(const std::string& publisherId, const std::string& mediaId,
+                                const std::string& spotId);
     bool isSpotRegistered(const std::string& spotId, bool isFullScreen) const;
 
     // Each placement makes a new, shown ad view and returns its id, or
     // INVALID_AD_VIEW_ID when the spot is not registered as inline.
     int placeAd(const std::string& spotId, int adType, int horizontal, int vertical);
     int placeAdAt(const std::string& spotId, int adType, float x, float y);
-    int placeIconAd(const std::string& spotId, int adType, int horizontal, int vertical, const IconParams& params);
+    int placeIconAd(const std::string& spotId, int adType, int horizontal, int vertical,
+                    const IconParams& params);
     void setAdViewVisibility(int adViewId, bool isVisible);
 
     // Shows a registered full-screen spot: the listener (the host) is told.

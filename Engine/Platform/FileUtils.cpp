@@ -47,8 +47,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         return isRegularFile(filename) ? filename : "";
     }
     for (const std::string& searchPath : mSearchPaths) {
-        std::string base = (!searchPath.empty() && searchPath[0] == '/') ? searchPath
-                                                                          : joinPath(mResourceRoot, searchPath);
+        std::string base =
+            (!searchPath.empty() && searchPath[0] == '/') ? searchPath : joinPath(mResourceRoot, searchPath);
         std::string candidate = joinPath(base, filename);
         if (isRegularFile(candidate)) return candidate;
     }
@@ -56,7 +56,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return isRegularFile(candidate) ? candidate : "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::readWhole(const std::string& filename, std::string& out) const {
     std::string path = fullPathForFilename(filename);

@@ -10,13 +10,20 @@ using Type = HostBridge::Value::Type;
 
 const char* typeName(Type type) {
     switch (type) {
-        case Type::VOID: return "void";
-        case Type::BOOL: return "bool";
-        case Type::INT: return "int";
-        case Type::LONG: return "long";
-        case Type::FLOAT: return "float";
-        case Type::DOUBLE: return "double";
-        case Type::STRING: return "string";
+        case Type::VOID:
+            return "void";
+        case Type::BOOL:
+            return "bool";
+        case Type::INT:
+            return "int";
+        case Type::LONG:
+            return "long";
+        case Type::FLOAT:
+            return "float";
+        case Type::DOUBLE:
+            return "double";
+        case Type::STRING:
+            return "string";
     }
     return "?";
 }
@@ -25,12 +32,30 @@ const char* typeName(Type type) {
 bool readType(const std::string& text, size_t& pos, Type& type) {
     if (pos >= text.size()) return false;
     switch (text[pos]) {
-        case 'V': type = Type::VOID; ++pos; return true;
-        case 'Z': type = Type::BOOL; ++pos; return true;
-        case 'I': type = Type::INT; ++pos; return true;
-        case 'J': type = Type::LONG; ++pos; return true;
-        case 'F': type = Type::FLOAT; ++pos; return true;
-        case 'D': type = Type::DOUBLE; ++pos; return true;
+        case 'V':
+            type = Type::VOID;
+            ++pos;
+            return true;
+        case 'Z':
+            type = Type::BOOL;
+            ++pos;
+            return true;
+        case 'I':
+            type = Type::INT;
+            ++pos;
+            return true;
+        case 'J':
+            type = Type::LONG;
+            ++pos;
+            return true;
+        case 'F':
+            type = Type::FLOAT;
+            ++pos;
+            return true;
+        case 'D':
+            type = Type::DOUBLE;
+            ++pos;
+            return true;
         case 'L': {
             static const std::string STRING_TYPE = "Ljava/lang/String;";
             if (text.compare(pos, STRING_TYPE.size(), STRING_TYPE) != 0) return false;
@@ -38,7 +63,8 @@ bool readType(const std::string& text, size_t& pos, Type& type) {
             pos += STRING_TYPE.size();
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -72,7 +98,8 @@ bool HostBridge::parseSignature(const std::string& signature, std::vector<Value:
     return pos == signature.size();
 }
 
-bool HostBridge::registerMethod(const std::string& methodName, const std::string& signature, const Method& method) {
+bool HostBridge::registerMethod(const std::string& methodName, const std::string& signature,
+                                const Method& method) {
     std::vector<Type> argumentTypes;
     Type returnType = Type::VOID;
     if (methodName.empty() || !method || !parseSignature(signature, argumentTypes, returnType)) {
@@ -134,8 +161,8 @@ bool HostBridge::call(const MethodInfo& info, Value::Type expected, const std::v
         return false;
     }
     if (info.returnType != expected) {
-        Log::error("HostBridge: %s %s returns %s, called for %s", info.methodName.c_str(), info.signature.c_str(),
-                   typeName(info.returnType), typeName(expected));
+        Log::error("HostBridge: %s %s returns %s, called for %s", info.methodName.c_str(),
+                   info.signature.c_str(), typeName(info.returnType), typeName(expected));
         return false;
     }
     bool isMatching = arguments.size() == info.argumentTypes.size();
@@ -143,7 +170,8 @@ bool HostBridge::call(const MethodInfo& info, Value::Type expected, const std::v
         isMatching = fits(arguments[i].getType(), info.argumentTypes[i]);
     }
     if (!isMatching) {
-        Log::error("HostBridge: arguments do not match %s %s", info.methodName.c_str(), info.signature.c_str());
+        Log::error("HostBridge: arguments do not match %s %s", info.methodName.c_str(),
+                   info.signature.c_str());
         return false;
     }
     // Keep the method alive through the call even if it unregisters itself.
@@ -177,7 +205,8 @@ float HostBridge::callStaticFloatMethod(const MethodInfo& info, const std::vecto
     return call(info, Type::FLOAT, arguments, result) ? result.asFloat() : 0.0f;
 }
 
-std::string HostBridge::callStaticStringMethod(const MethodInfo& info, const std::vector<Value>& arguments) const {
+std::string HostBridge::callStaticStringMethod(const MethodInfo& info,
+                                               const std::vector<Value>& arguments) const {
     Value result;
     return call(info, Type::STRING, arguments, result) ? result.asString() : std::string();
 }

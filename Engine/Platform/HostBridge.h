@@ -70,7 +70,8 @@ public:
 
     // Finds a method by exact name and signature; false, with a log line,
     // when the host has not registered it.
-    bool getStaticMethodInfo(MethodInfo& info, const std::string& methodName, const std::string& signature) const;
+    bool getStaticMethodInfo(MethodInfo& info, const std::string& methodName,
+                             const std::string& signature) const;
 
     // Calls through a lookup's result. Arguments that do not match the
     // signature, or a call whose result type is not the signature's, are
@@ -79,7 +80,8 @@ public:
     bool callStaticBooleanMethod(const MethodInfo& info, const std::vector<Value>& arguments = {}) const;
     int callStaticIntMethod(const MethodInfo& info, const std::vector<Value>& arguments = {}) const;
     float callStaticFloatMethod(const MethodInfo& info, const std::vector<Value>& arguments = {}) const;
-    std::string callStaticStringMethod(const MethodInfo& info, const std::vector<Value>& arguments = {}) const;
+    std::string callStaticStringMethod(const MethodInfo& info,
+                                       const std::vector<Value>& arguments = {}) const;
 
     // Opens an address outside the game through the host's opener; false when
     // there is none or it failed.
@@ -100,7 +102,8 @@ private:
         Value::Type returnType;
         std::shared_ptr<const Method> method;
     };
-    bool call(const MethodInfo& info, Value::Type expected, const std::vector<Value>& arguments, Value& result) const;
+    bool call(const MethodInfo& info, Value::Type expected, const std::vector<Value>& arguments,
+              Value& result) const;
 
     std::vector<Entry> mEntries;
     UrlOpener mUrlOpener;

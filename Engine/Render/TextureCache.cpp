@@ -28,7 +28,8 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     Texture* texture = Texture::createWithPngData(files.getDataFromFile(path), path);
     if (texture == nullptr) {
-        Log::write(Log::Priority::ERROR, Log::DEFAULT_TAG, "texture: not a readable PNG picture: %s", path.c_str());
+        Log::write(Log::Priority::ERROR, Log::DEFAULT_TAG, "texture: not a readable PNG picture: %s",
+                   path.c_str());
         mFailed.insert(path);
         return nullptr;
     }

@@ -4,9 +4,7 @@
 
 namespace Engine {
 
-Layer* Layer::create() {
-    return Engine::initAndAutorelease(new Layer());
-}
+Layer* Layer::create() { return Engine::initAndAutorelease(new Layer()); }
 
 bool Layer::init() {
     if (!Node::init()) return false;

@@ -5,9 +5,7 @@
 
 namespace Engine {
 
-LayerColor* LayerColor::create() {
-    return Engine::initAndAutorelease(new LayerColor());
-}
+LayerColor* LayerColor::create() { return Engine::initAndAutorelease(new LayerColor()); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
     LayerColor* layer = create();

@@ -60,9 +60,7 @@ unsigned long long sNextArrival = 1;
 constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
-Node* Node::create() {
-    return Engine::initAndAutorelease(new Node());
-}
+Node* Node::create() { return Engine::initAndAutorelease(new Node()); }
 
 Node::Node() { ++sLiveNodes; }
 
@@ -85,7 +83,9 @@ bool Node::init() { return true; }
 
 // --- tree ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->mLocalZOrder : 0, child ? child->mName : ""); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->mLocalZOrder : 0, child ? child->mName : "");
+}
 
 void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->mName : ""); }
 
@@ -283,8 +283,8 @@ void Node::setVisible(bool visible) { mIsVisible = visible; }
 
 void Node::setColor(const Color3B& color) {
     mColor = color;
-    Color3B parentColor = (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor
-                                                                             : Color3B::WHITE;
+    Color3B parentColor =
+        (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor : Color3B::WHITE;
     updateDisplayedColor(parentColor);
 }
 
@@ -304,8 +304,8 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setCascadeColorEnabled(bool enabled) {
     mIsCascadeColor = enabled;
-    Color3B parentColor = (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor
-                                                                             : Color3B::WHITE;
+    Color3B parentColor =
+        (mpParent != nullptr && mpParent->mIsCascadeColor) ? mpParent->mDisplayedColor : Color3B::WHITE;
     updateDisplayedColor(parentColor);
 }
 
@@ -374,14 +374,17 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, int repeat, float delay,
                     const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, mIsPaused, key);
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, mIsPaused,
+                                                      key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);
@@ -413,7 +416,9 @@ void Node::stopAllActions() { Director::getInstance()->getActionManager()->remov
 
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);

@@ -4,9 +4,7 @@
 
 namespace Engine {
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Node::init()) return false;

@@ -36,8 +36,9 @@ void Scheduler::schedule(const std::function<void(float)>& callback, Node* targe
             return;
         }
     }
-    TimerEntry entry{target, key, callback, interval, repeat, delay, 0.0f, 0,
-                     paused || isTargetPaused(target), false, false};
+    TimerEntry entry{
+        target, key,  callback, interval, repeat, delay, 0.0f, 0, paused || isTargetPaused(target),
+        false,  false};
     mTimers.push_back(std::move(entry));
 }
 
@@ -62,7 +63,8 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
     for (TimerEntry& t : mTimers) {
         if (t.target == target) t.dead = true;
     }
-    mPausedTargets.erase(std::remove(mPausedTargets.begin(), mPausedTargets.end(), target), mPausedTargets.end());
+    mPausedTargets.erase(std::remove(mPausedTargets.begin(), mPausedTargets.end(), target),
+                         mPausedTargets.end());
     if (!mIsUpdating) purge();
 }
 
@@ -84,7 +86,8 @@ void Scheduler::pauseTarget(Node* target) {
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    mPausedTargets.erase(std::remove(mPausedTargets.begin(), mPausedTargets.end(), target), mPausedTargets.end());
+    mPausedTargets.erase(std::remove(mPausedTargets.begin(), mPausedTargets.end(), target),
+                         mPausedTargets.end());
     for (UpdateEntry& e : mUpdates) {
         if (e.target == target) e.paused = false;
     }
@@ -131,8 +134,9 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purge() {
-    mUpdates.erase(std::remove_if(mUpdates.begin(), mUpdates.end(), [](const UpdateEntry& e) { return e.dead; }),
-                   mUpdates.end());
+    mUpdates.erase(
+        std::remove_if(mUpdates.begin(), mUpdates.end(), [](const UpdateEntry& e) { return e.dead; }),
+        mUpdates.end());
     mTimers.erase(std::remove_if(mTimers.begin(), mTimers.end(), [](const TimerEntry& t) { return t.dead; }),
                   mTimers.end());
 }

@@ -8,9 +8,7 @@
 
 namespace Engine {
 
-Sprite* Sprite::create() {
-    return Engine::initAndAutorelease(new Sprite());
-}
+Sprite* Sprite::create() { return Engine::initAndAutorelease(new Sprite()); }
 
 Sprite* Sprite::create(const std::string& path) {
     Sprite* sprite = create();

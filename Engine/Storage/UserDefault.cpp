@@ -1,6 +1,9 @@
 #include "Engine/Storage/UserDefault.h"
 
 #include <fcntl.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/FileUtils.h"
@@ -338,7 +337,8 @@ bool UserDefault::writeFile(const std::string& text) {
         return false;
     }
     // The rename is only durable once the folder itself is on disk.
-    int directoryFd = ::open(mDirectory.empty() ? "." : mDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directoryFd =
+        ::open(mDirectory.empty() ? "." : mDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd < 0 || ::fsync(directoryFd) != 0) {
         Log::write(Log::Priority::WARN, Log::DEFAULT_TAG, "UserDefault: cannot sync the folder of %s: %s",
                    mFilePath.c_str(), std::strerror(errno));
@@ -354,7 +354,8 @@ const UserDefault::Value* UserDefault::find(const char* key, bool isNumber) cons
     auto it = mValues.find(key);
     if (it == mValues.end()) return nullptr;
     Type type = it->second.type;
-    bool isNumberType = type == Type::BOOL || type == Type::INT || type == Type::FLOAT || type == Type::DOUBLE;
+    bool isNumberType =
+        type == Type::BOOL || type == Type::INT || type == Type::FLOAT || type == Type::DOUBLE;
     return isNumberType == isNumber ? &it->second : nullptr;
 }
 

@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-Button* Button::create() {
-    return Engine::initAndAutorelease(new Button());
-}
+Button* Button::create() { return Engine::initAndAutorelease(new Button()); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     Button* button = create();
@@ -36,7 +34,8 @@ void Button::setTexture(Texture*& slot, const std::string& path) {
     slot = texture;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     loadTextureNormal(normal);
     loadTexturePressed(pressed);
     loadTextureDisabled(disabled);

@@ -14,7 +14,8 @@ EditBox::KeyboardHandler& keyboardHandler() {
 }
 }  // namespace
 
-EditBox* EditBox::create(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed, Scale9Sprite* disabled) {
+EditBox* EditBox::create(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed,
+                         Scale9Sprite* disabled) {
     EditBox* box = new EditBox();
     if (box->initWithSizeAndBackground(size, normal, pressed, disabled)) {
         box->autorelease();
@@ -48,7 +49,9 @@ EditBox::~EditBox() {
     if (spEditing == this) spEditing = nullptr;
 }
 
-void EditBox::setText(const std::string& text) { mText = mMaxLength > 0 ? cutToLength(text, mMaxLength) : text; }
+void EditBox::setText(const std::string& text) {
+    mText = mMaxLength > 0 ? cutToLength(text, mMaxLength) : text;
+}
 
 void EditBox::setFont(const std::string& name, int size) {
     mFontName = name;

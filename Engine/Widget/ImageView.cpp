@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-ImageView* ImageView::create() {
-    return Engine::initAndAutorelease(new ImageView());
-}
+ImageView* ImageView::create() { return Engine::initAndAutorelease(new ImageView()); }
 
 ImageView* ImageView::create(const std::string& path) {
     ImageView* view = create();
@@ -40,7 +38,8 @@ Size ImageView::getVirtualRendererSize() const {
 }
 
 void ImageView::draw(DrawList& list, const AffineTransform& transform, uint8_t opacity) {
-    Scale9Sprite::drawStretched(list, transform, mpTexture, mIsScale9Enabled ? mCapInsets : Rect::ZERO, mContentSize,
+    Scale9Sprite::drawStretched(list, transform, mpTexture, mIsScale9Enabled ? mCapInsets : Rect::ZERO,
+                                mContentSize,
                                 Color4B(mDisplayedColor.r, mDisplayedColor.g, mDisplayedColor.b, opacity));
 }
 

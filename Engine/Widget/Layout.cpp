@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-Layout* Layout::create() {
-    return Engine::initAndAutorelease(new Layout());
-}
+Layout* Layout::create() { return Engine::initAndAutorelease(new Layout()); }
 
 bool Layout::init() {
     if (!Widget::init()) return false;

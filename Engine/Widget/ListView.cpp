@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-ListView* ListView::create() {
-    return Engine::initAndAutorelease(new ListView());
-}
+ListView* ListView::create() { return Engine::initAndAutorelease(new ListView()); }
 
 bool ListView::init() {
     if (!ScrollView::init()) return false;
@@ -150,18 +148,30 @@ void ListView::doLayout() {
             origin.x = cursor;
             cursor += box.size.width + mItemsMargin;
             switch (mGravity) {
-                case Gravity::TOP: origin.y = placed.height - box.size.height; break;
-                case Gravity::BOTTOM: origin.y = 0.0f; break;
-                default: origin.y = (placed.height - box.size.height) / 2.0f; break;
+                case Gravity::TOP:
+                    origin.y = placed.height - box.size.height;
+                    break;
+                case Gravity::BOTTOM:
+                    origin.y = 0.0f;
+                    break;
+                default:
+                    origin.y = (placed.height - box.size.height) / 2.0f;
+                    break;
             }
         } else {
             cursor -= box.size.height;
             origin.y = cursor;
             cursor -= mItemsMargin;
             switch (mGravity) {
-                case Gravity::LEFT: origin.x = 0.0f; break;
-                case Gravity::RIGHT: origin.x = placed.width - box.size.width; break;
-                default: origin.x = (placed.width - box.size.width) / 2.0f; break;
+                case Gravity::LEFT:
+                    origin.x = 0.0f;
+                    break;
+                case Gravity::RIGHT:
+                    origin.x = placed.width - box.size.width;
+                    break;
+                default:
+                    origin.x = (placed.width - box.size.width) / 2.0f;
+                    break;
             }
         }
         item->setPosition(origin + offset);
@@ -212,7 +222,8 @@ void ListView::visit(DrawList& list, const AffineTransform& parentTransform, uin
 
 // --- centre and snapping ---
 
-Widget* ListView::getClosestItemToPositionInCurrentView(const Vec2& ratioInView, const Vec2& itemAnchor) const {
+Widget* ListView::getClosestItemToPositionInCurrentView(const Vec2& ratioInView,
+                                                        const Vec2& itemAnchor) const {
     const_cast<ListView*>(this)->doLayout();
     Vec2 target(mContentSize.width * ratioInView.x, mContentSize.height * ratioInView.y);
     const Vec2& container = getInnerContainerPosition();
@@ -237,10 +248,12 @@ Widget* ListView::getCenterItemInCurrentView() const {
 
 int ListView::getCurrentCenterItemIndex() const { return getIndex(getCenterItemInCurrentView()); }
 
-Vec2 ListView::getDestinationForItem(const Widget* item, const Vec2& ratioInView, const Vec2& itemAnchor) const {
+Vec2 ListView::getDestinationForItem(const Widget* item, const Vec2& ratioInView,
+                                     const Vec2& itemAnchor) const {
     Rect box = item->getBoundingBox();
     Vec2 target(mContentSize.width * ratioInView.x, mContentSize.height * ratioInView.y);
-    Vec2 pointInContainer(box.origin.x + box.size.width * itemAnchor.x, box.origin.y + box.size.height * itemAnchor.y);
+    Vec2 pointInContainer(box.origin.x + box.size.width * itemAnchor.x,
+                          box.origin.y + box.size.height * itemAnchor.y);
     Vec2 destination = target - pointInContainer;
     const Vec2& current = getInnerContainerPosition();
     if (mDirection == Direction::HORIZONTAL) destination.y = current.y;
@@ -265,11 +278,16 @@ void ListView::scrollToItem(int index, const Vec2& ratioInView, const Vec2& item
 
 Vec2 ListView::getMagneticRatio() const {
     switch (mMagneticType) {
-        case MagneticType::LEFT: return Vec2(0.0f, 0.5f);
-        case MagneticType::RIGHT: return Vec2(1.0f, 0.5f);
-        case MagneticType::TOP: return Vec2(0.5f, 1.0f);
-        case MagneticType::BOTTOM: return Vec2(0.5f, 0.0f);
-        default: return Vec2(0.5f, 0.5f);
+        case MagneticType::LEFT:
+            return Vec2(0.0f, 0.5f);
+        case MagneticType::RIGHT:
+            return Vec2(1.0f, 0.5f);
+        case MagneticType::TOP:
+            return Vec2(0.5f, 1.0f);
+        case MagneticType::BOTTOM:
+            return Vec2(0.5f, 0.0f);
+        default:
+            return Vec2(0.5f, 0.5f);
     }
 }
 

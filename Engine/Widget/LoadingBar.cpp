@@ -8,9 +8,7 @@
 
 namespace Engine {
 
-LoadingBar* LoadingBar::create() {
-    return Engine::initAndAutorelease(new LoadingBar());
-}
+LoadingBar* LoadingBar::create() { return Engine::initAndAutorelease(new LoadingBar()); }
 
 LoadingBar* LoadingBar::create(const std::string& path, float percent) {
     LoadingBar* bar = create();

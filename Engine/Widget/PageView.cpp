@@ -5,9 +5,7 @@
 
 namespace Engine {
 
-PageView* PageView::create() {
-    return Engine::initAndAutorelease(new PageView());
-}
+PageView* PageView::create() { return Engine::initAndAutorelease(new PageView()); }
 
 bool PageView::init() {
     if (!ListView::init()) return false;

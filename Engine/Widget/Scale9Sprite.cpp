@@ -8,9 +8,7 @@
 
 namespace Engine {
 
-Scale9Sprite* Scale9Sprite::create() {
-    return Engine::initAndAutorelease(new Scale9Sprite());
-}
+Scale9Sprite* Scale9Sprite::create() { return Engine::initAndAutorelease(new Scale9Sprite()); }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& path) {
     Scale9Sprite* sprite = create();
@@ -34,7 +32,9 @@ bool Scale9Sprite::init() {
     return true;
 }
 
-void Scale9Sprite::setTexture(const std::string& path) { setTexture(TextureCache::getInstance().addImage(path)); }
+void Scale9Sprite::setTexture(const std::string& path) {
+    setTexture(TextureCache::getInstance().addImage(path));
+}
 
 void Scale9Sprite::setTexture(Texture* texture) {
     if (texture != nullptr) texture->retain();
@@ -82,7 +82,8 @@ void Scale9Sprite::drawStretched(DrawList& list, const AffineTransform& transfor
             DrawCommand& command = list.add(DrawCommand::Kind::IMAGE);
             DrawList::setQuad(command, transform, Rect(dstX[column], dstY[row + 1], w, h));
             command.texture = texture;
-            command.source = Rect(srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]);
+            command.source =
+                Rect(srcX[column], srcY[row], srcX[column + 1] - srcX[column], srcY[row + 1] - srcY[row]);
             command.color = color;
         }
     }

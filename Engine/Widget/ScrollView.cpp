@@ -26,9 +26,7 @@ float easeOutCubic(float t) {
 }
 }  // namespace
 
-ScrollView* ScrollView::create() {
-    return Engine::initAndAutorelease(new ScrollView());
-}
+ScrollView* ScrollView::create() { return Engine::initAndAutorelease(new ScrollView()); }
 
 bool ScrollView::init() {
     if (!Layout::init()) return false;
@@ -94,7 +92,8 @@ bool ScrollView::isVerticalMovable() const {
 
 Vec2 ScrollView::getMinPosition() const {
     const Size& inner = mpInnerContainer->getContentSize();
-    return Vec2(std::min(0.0f, mContentSize.width - inner.width), std::min(0.0f, mContentSize.height - inner.height));
+    return Vec2(std::min(0.0f, mContentSize.width - inner.width),
+                std::min(0.0f, mContentSize.height - inner.height));
 }
 
 Vec2 ScrollView::getMaxPosition() const { return Vec2::ZERO; }
@@ -168,7 +167,9 @@ void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
     moveInnerContainerTo(getPositionForPercent(percent));
 }
 
-void ScrollView::scrollToTop(float seconds, bool attenuated) { scrollToPercentVertical(0.0f, seconds, attenuated); }
+void ScrollView::scrollToTop(float seconds, bool attenuated) {
+    scrollToPercentVertical(0.0f, seconds, attenuated);
+}
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     scrollToPercentVertical(100.0f, seconds, attenuated);
 }
@@ -276,8 +277,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             break;
         case TouchEventType::MOVED:
             // A child keeps a touch that stays put; one that drags scrolls.
-            if (!mIsChildDragging &&
-                (touch->getLocation() - sender->getTouchBeganPosition()).length() > CHILD_FOCUS_CANCEL_OFFSET) {
+            if (!mIsChildDragging && (touch->getLocation() - sender->getTouchBeganPosition()).length() >
+                                         CHILD_FOCUS_CANCEL_OFFSET) {
                 mIsChildDragging = true;
                 sender->releaseTouchToAncestor();
             }
@@ -314,8 +315,10 @@ void ScrollView::handleMoveLogic(Touch* touch) {
     if (mIsBounceEnabled) {
         // Past an end the container follows the finger reluctantly.
         Vec2 clamped = clampPosition(position);
-        if (position.x != clamped.x || clampPosition(target).x != target.x) delta.x *= OUT_OF_BOUNDARY_DRAG_FACTOR;
-        if (position.y != clamped.y || clampPosition(target).y != target.y) delta.y *= OUT_OF_BOUNDARY_DRAG_FACTOR;
+        if (position.x != clamped.x || clampPosition(target).x != target.x)
+            delta.x *= OUT_OF_BOUNDARY_DRAG_FACTOR;
+        if (position.y != clamped.y || clampPosition(target).y != target.y)
+            delta.y *= OUT_OF_BOUNDARY_DRAG_FACTOR;
         target = position + delta;
     } else {
         target = clampPosition(target);
@@ -378,7 +381,8 @@ void ScrollView::update(float dt) {
     bool wasBouncingBack = mIsBouncingBack;
     moveInnerContainerTo(position);
     dispatchEvent(EventType::SCROLLING);
-    if (mIsAutoScrolling && !mIsBouncingBack && mIsBounceEnabled && !mIsTouching && isOutOfBoundary() && t < 1.0f) {
+    if (mIsAutoScrolling && !mIsBouncingBack && mIsBounceEnabled && !mIsTouching && isOutOfBoundary() &&
+        t < 1.0f) {
         // A flick that runs past an end springs back from there.
         startBounceBack();
     } else if (mIsAutoScrolling && t >= 1.0f) {
@@ -429,13 +433,16 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
     Layout::removeChild(child, cleanup);
 }
 
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { mpInnerContainer->removeAllChildrenWithCleanup(cleanup); }
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    mpInnerContainer->removeAllChildrenWithCleanup(cleanup);
+}
 
 void ScrollView::onSizeChanged() {
     Layout::onSizeChanged();
     if (mpInnerContainer == nullptr) return;
     const Size& inner = mpInnerContainer->getContentSize();
-    setInnerContainerSize(Size(std::max(inner.width, mContentSize.width), std::max(inner.height, mContentSize.height)));
+    setInnerContainerSize(
+        Size(std::max(inner.width, mContentSize.width), std::max(inner.height, mContentSize.height)));
     moveInnerContainerTo(clampPosition(getInnerContainerPosition()));
 }
 
@@ -459,7 +466,8 @@ void ScrollView::drawScrollBars(DrawList& list, const AffineTransform& transform
         float length = std::max(mScrollBarWidth, mContentSize.height * mContentSize.height / inner.height);
         float travel = mContentSize.height - length;
         float range = inner.height - mContentSize.height;
-        float fromTop = range > 0.0f ? std::max(0.0f, std::min(1.0f, (position.y - getMinPosition().y) / range)) : 0.0f;
+        float fromTop =
+            range > 0.0f ? std::max(0.0f, std::min(1.0f, (position.y - getMinPosition().y) / range)) : 0.0f;
         float top = mContentSize.height - travel * fromTop;
         DrawCommand& command = list.add(DrawCommand::Kind::RECT);
         DrawList::setQuad(command, transform,

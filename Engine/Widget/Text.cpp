@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-Text* Text::create() {
-    return Engine::initAndAutorelease(new Text());
-}
+Text* Text::create() { return Engine::initAndAutorelease(new Text()); }
 
 Text* Text::create(const std::string& string, const std::string& fontName, float fontSize) {
     Text* text = create();

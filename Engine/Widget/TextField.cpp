@@ -5,9 +5,7 @@
 
 namespace Engine {
 
-TextField* TextField::create() {
-    return Engine::initAndAutorelease(new TextField());
-}
+TextField* TextField::create() { return Engine::initAndAutorelease(new TextField()); }
 
 bool TextField::init() {
     if (!Widget::init()) return false;

@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-Widget* Widget::create() {
-    return Engine::initAndAutorelease(new Widget());
-}
+Widget* Widget::create() { return Engine::initAndAutorelease(new Widget()); }
 
 bool Widget::init() {
     if (!Node::init()) return false;

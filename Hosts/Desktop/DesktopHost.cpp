@@ -235,21 +235,21 @@ bool DesktopHost::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && view != nullptr) {
                     mIsMouseDown = true;
-                    dispatcher->dispatchTouchBegan(view->convertToDesign(
-                        Engine::Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
+                    dispatcher->dispatchTouchBegan(view->convertToDesign(Engine::Vec2(
+                        static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mIsMouseDown && view != nullptr) {
-                    dispatcher->dispatchTouchMoved(view->convertToDesign(
-                        Engine::Vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+                    dispatcher->dispatchTouchMoved(view->convertToDesign(Engine::Vec2(
+                        static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && mIsMouseDown && view != nullptr) {
                     mIsMouseDown = false;
-                    dispatcher->dispatchTouchEnded(view->convertToDesign(
-                        Engine::Vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
+                    dispatcher->dispatchTouchEnded(view->convertToDesign(Engine::Vec2(
+                        static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
                 }
                 break;
             case SDL_KEYDOWN:

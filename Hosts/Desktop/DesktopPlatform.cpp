@@ -41,7 +41,8 @@ void DesktopPlatform::install(bool isOpeningAllowed, float windowHeightPoints) {
     // No social app on a desktop: the share reports failure and the game
     // falls back to the site's web page.
     for (const char* name : {"sendInviteTwitter", "sendInviteFacebook"}) {
-        bridge.registerMethod(name, "(Ljava/lang/String;)Z", [](const std::vector<Value>&) { return Value(false); });
+        bridge.registerMethod(name, "(Ljava/lang/String;)Z",
+                              [](const std::vector<Value>&) { return Value(false); });
     }
     Engine::AdKit::getInstance().setFullScreenListener(
         [this](const std::string& spot) { showPlaceholder("広告 (" + spot + ")"); });
@@ -59,7 +60,8 @@ void DesktopPlatform::showPlaceholder(const std::string& text) {
 
 bool DesktopPlatform::openUrl(const std::string& url) {
     mLastUrl = url;
-    Engine::Log::write(Engine::Log::Priority::INFO, Engine::Log::DEFAULT_TAG, "open address: %s", url.c_str());
+    Engine::Log::write(Engine::Log::Priority::INFO, Engine::Log::DEFAULT_TAG, "open address: %s",
+                       url.c_str());
     if (!mIsOpeningAllowed) return true;
     // The address goes to the opener as one argument; no shell sees it.
     pid_t pid = fork();
@@ -93,7 +95,8 @@ void DesktopPlatform::drawLabel(SDL_Renderer* renderer, FontLibrary& fonts, cons
     SDL_RenderCopy(renderer, texture, nullptr, &target);
 }
 
-void DesktopPlatform::drawOverlays(SDL_Renderer* renderer, FontLibrary& fonts, int width, int height, float scale) {
+void DesktopPlatform::drawOverlays(SDL_Renderer* renderer, FontLibrary& fonts, int width, int height,
+                                   float scale) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     int stripHeight = static_cast<int>(100 * scale);
     auto drawStrip = [&](int y, const std::string& label) {
@@ -108,7 +111,8 @@ void DesktopPlatform::drawOverlays(SDL_Renderer* renderer, FontLibrary& fonts, i
     for (const Engine::AdKit::AdView& view : Engine::AdKit::getInstance().getAdViews()) {
         if (!view.isVisible) continue;
         int y = view.vertical == Engine::AdKit::ALIGN_TOP ? 0 : height - stripHeight;
-        if (view.placement == Engine::AdKit::Placement::AT_POINT) y = static_cast<int>(view.y * height / mHeightPoints);
+        if (view.placement == Engine::AdKit::Placement::AT_POINT)
+            y = static_cast<int>(view.y * height / mHeightPoints);
         drawStrip(y, "広告 " + view.spotId);
     }
     if (!mPlaceholder.empty()) {

@@ -30,8 +30,8 @@ public:
 private:
     void showPlaceholder(const std::string& text);
     bool openUrl(const std::string& url);
-    static void drawLabel(SDL_Renderer* renderer, FontLibrary& fonts, const std::string& text, const SDL_Rect& box,
-                          int pixelSize);
+    static void drawLabel(SDL_Renderer* renderer, FontLibrary& fonts, const std::string& text,
+                          const SDL_Rect& box, int pixelSize);
 
     bool mIsOpeningAllowed = false;
     bool mIsFooterBannerShown = false;

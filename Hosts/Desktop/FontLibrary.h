@@ -26,8 +26,8 @@ public:
     // text. The texture stays valid until the next call that evicts it.
     // Lines of a text with several are aligned to each other by alignment
     // (0 left, 1 centre, 2 right).
-    SDL_Texture* getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width, int& height,
-                         int alignment = 0);
+    SDL_Texture* getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width,
+                         int& height, int alignment = 0);
     void clear();
     // Closes the fonts (before TTF_Quit).
     void close();

@@ -19,7 +19,8 @@ SDL_Texture* SdlRenderer::textureFor(const Engine::Texture* texture) {
     if (it != mTextures.end()) return it->second;
     int w = texture->getPixelsWide();
     int h = texture->getPixelsHigh();
-    SDL_Texture* uploaded = SDL_CreateTexture(mpRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* uploaded =
+        SDL_CreateTexture(mpRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (uploaded != nullptr) {
         SDL_UpdateTexture(uploaded, nullptr, texture->getPixels().data(), w * 4);
         SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
@@ -32,8 +33,8 @@ SDL_FPoint SdlRenderer::toPixel(const Engine::Vec2& p) const {
     return SDL_FPoint{p.x * mScale, static_cast<float>(mOutputHeight) - p.y * mScale};
 }
 
-bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
-                              float u0, float v0, float u1, float v1) {
+bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color,
+                              SDL_Texture* texture, float u0, float v0, float u1, float v1) {
     const SDL_FPoint a = toPixel(corners[0]);  // bottom left
     const SDL_FPoint b = toPixel(corners[1]);  // bottom right
     const SDL_FPoint d = toPixel(corners[3]);  // top left
@@ -42,7 +43,8 @@ bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
     SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                    static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
+                    static_cast<int>(std::lround((u1 - u0) * w)),
+                    static_cast<int>(std::lround((v1 - v0) * h))};
     if (source.w <= 0 || source.h <= 0) return true;
     int flip = SDL_FLIP_NONE;
     if (b.x < a.x) flip |= SDL_FLIP_HORIZONTAL;
@@ -57,7 +59,8 @@ bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color
     SDL_Rect target{left, top, right - left, bottom - top};
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyEx(mpRenderer, texture, &source, &target, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(mpRenderer, texture, &source, &target, 0.0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;

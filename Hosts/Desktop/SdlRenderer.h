@@ -26,8 +26,8 @@ public:
 private:
     SDL_Texture* textureFor(const Engine::Texture* texture);
     SDL_FPoint toPixel(const Engine::Vec2& p) const;
-    bool copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture, float u0,
-                     float v0, float u1, float v1);
+    bool copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
+                     float u0, float v0, float u1, float v1);
     void drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture, float u0,
                   float v0, float u1, float v1);
     void drawImage(const Engine::DrawCommand& command);

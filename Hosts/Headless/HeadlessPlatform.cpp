@@ -16,17 +16,19 @@ void HeadlessPlatform::install() {
     Engine::HostBridge& bridge = Engine::HostBridge::getInstance();
     bridge.setUrlOpener([this](const std::string& url) {
         mLastUrl = url;
-        Engine::Log::write(Engine::Log::Priority::INFO, Engine::Log::DEFAULT_TAG, "open address: %s", url.c_str());
+        Engine::Log::write(Engine::Log::Priority::INFO, Engine::Log::DEFAULT_TAG, "open address: %s",
+                           url.c_str());
         return true;
     });
-    for (const char* name : {"showAdMobFooterBanner", "hideAdMobFooterBanner", "showAdMobInterstitial",
-                             "showGameFeatJNI"}) {
+    for (const char* name :
+         {"showAdMobFooterBanner", "hideAdMobFooterBanner", "showAdMobInterstitial", "showGameFeatJNI"}) {
         bridge.registerMethod(name, "()V", [](const std::vector<Value>&) { return Value(); });
     }
     bridge.registerMethod("getDeviceDpHeight", "()F",
                           [](const std::vector<Value>&) { return Value(DEVICE_HEIGHT_POINTS); });
     for (const char* name : {"sendInviteTwitter", "sendInviteFacebook"}) {
-        bridge.registerMethod(name, "(Ljava/lang/String;)Z", [](const std::vector<Value>&) { return Value(false); });
+        bridge.registerMethod(name, "(Ljava/lang/String;)Z",
+                              [](const std::vector<Value>&) { return Value(false); });
     }
 }
 

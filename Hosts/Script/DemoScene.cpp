@@ -60,7 +60,9 @@ public:
     ~NameBox() override {
         if (mpEditBox != nullptr) mpEditBox->setDelegate(nullptr);
     }
-    void editBoxEditingDidEnd(Engine::EditBox* editBox) override { mpEcho->setString("name: " + editBox->getText()); }
+    void editBoxEditingDidEnd(Engine::EditBox* editBox) override {
+        mpEcho->setString("name: " + editBox->getText());
+    }
     void editBoxReturn(Engine::EditBox*) override {}
 
 private:
@@ -72,7 +74,8 @@ private:
 Engine::Scene* DemoScene::create() {
     Engine::Scene* scene = Engine::Scene::create();
     Engine::Size size = Engine::Director::getInstance()->getWinSize();
-    scene->addChild(makePanel("Back", Engine::Color3B(40, 90, 140), Engine::Rect(0, 0, size.width, size.height)));
+    scene->addChild(
+        makePanel("Back", Engine::Color3B(40, 90, 140), Engine::Rect(0, 0, size.width, size.height)));
 
     Engine::Text* counter = Engine::Text::create("taps: 0", "", 56);
     counter->setName("Counter");
@@ -100,7 +103,8 @@ Engine::Scene* DemoScene::create() {
         if (type == Engine::Widget::TouchEventType::ENDED) counter->setString("covered button pressed");
     });
     scene->addChild(covered);
-    Engine::Layout* cover = makePanel("Cover", Engine::Color3B(20, 20, 20), Engine::Rect(size.width / 2 - 200, 120, 400, 160));
+    Engine::Layout* cover =
+        makePanel("Cover", Engine::Color3B(20, 20, 20), Engine::Rect(size.width / 2 - 200, 120, 400, 160));
     cover->setOpacity(160);
     cover->setTouchEnabled(true);
     scene->addChild(cover);

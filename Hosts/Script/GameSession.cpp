@@ -98,8 +98,8 @@ bool GameSession::prepareNetwork(std::string& error) {
     Engine::HttpClient* client = Engine::HttpClient::getInstance();
     client->setCaFile(mOptions.caFile);
     // The session cookie of the login lives beside the save data.
-    std::string cookies =
-        joinPath(Engine::FileUtils::getInstance().getWritablePath(), Engine::HttpClient::DEFAULT_COOKIE_FILENAME);
+    std::string cookies = joinPath(Engine::FileUtils::getInstance().getWritablePath(),
+                                   Engine::HttpClient::DEFAULT_COOKIE_FILENAME);
     client->enableCookies(cookies.c_str());
     client->setTimeout(mOptions.timeoutSeconds > 0 ? mOptions.timeoutSeconds
                                                    : Engine::HttpClient::DEFAULT_TIMEOUT_SECONDS);

@@ -6,7 +6,8 @@ namespace Hosts {
 
 namespace {
 bool parseUnsigned(const std::string& text, unsigned long max, unsigned long& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+        return false;
     value = std::strtoul(text.c_str(), nullptr, 10);
     return value <= max;
 }

@@ -118,7 +118,8 @@ Engine::Node* searchDepthFirst(Engine::Node* node, const std::string& name, bool
 
 std::string demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
@@ -128,8 +129,8 @@ Engine::Vec2 centreOf(const Engine::Node* node) {
 }
 
 void dumpNode(std::ostream& out, const Engine::Node* node, int depth) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (node->getName().empty() ? "-" : node->getName())
-        << " [" << node->getDescription() << "]";
+    out << std::string(static_cast<size_t>(depth) * 2, ' ')
+        << (node->getName().empty() ? "-" : node->getName()) << " [" << node->getDescription() << "]";
     if (!node->isVisible()) out << " hidden";
     if (WidgetProbe::isWidget(node) && !WidgetProbe::isWidgetEnabled(node)) out << " disabled";
     Engine::Vec2 p = node->getPosition();
@@ -340,10 +341,12 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
             Engine::Node* node = findNode(words[0], false);
             shown = node != nullptr ? textOf(node) : std::string();
             long long value = 0;
-            if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected)) return true;
+            if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected))
+                return true;
             if (i < frames) advanceFrames(1);
         }
-        reason = "text is \"" + shown + "\" after " + words[3] + " s, expected a number " + words[1] + " " + words[2];
+        reason = "text is \"" + shown + "\" after " + words[3] + " s, expected a number " + words[1] + " " +
+                 words[2];
         return false;
     }
     if (command == "run-to") {
@@ -369,8 +372,10 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         if (isMonster) {
             const App::Scene::Action::Monster* nearest = nullptr;
             for (const App::Scene::Action::Monster* monster : action->getMonsterList()) {
-                if (!monster->isAlive() || monster->getPositionX() < hero->getPositionX() + MONSTER_AHEAD_MIN) continue;
-                if (nearest == nullptr || monster->getPositionX() < nearest->getPositionX()) nearest = monster;
+                if (!monster->isAlive() || monster->getPositionX() < hero->getPositionX() + MONSTER_AHEAD_MIN)
+                    continue;
+                if (nearest == nullptr || monster->getPositionX() < nearest->getPositionX())
+                    nearest = monster;
             }
             if (nearest == nullptr) {
                 reason = "no living monster ahead";

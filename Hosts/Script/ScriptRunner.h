@@ -20,7 +20,8 @@ public:
     using FrameStep = std::function<void()>;
     // Host commands beyond the language (background, foreground, ...):
     // return true when the command was known; set error on failure.
-    using ExtraCommand = std::function<bool(const std::string& command, const std::string& rest, std::string& error)>;
+    using ExtraCommand =
+        std::function<bool(const std::string& command, const std::string& rest, std::string& error)>;
 
     ScriptRunner(FrameStep step, std::ostream& out);
 

@@ -24,7 +24,9 @@ Engine::EditBox* findEditBox(const Engine::Node* node) {
 
 }  // namespace
 
-bool WidgetProbe::isWidget(const Engine::Node* node) { return dynamic_cast<const Engine::Widget*>(node) != nullptr; }
+bool WidgetProbe::isWidget(const Engine::Node* node) {
+    return dynamic_cast<const Engine::Widget*>(node) != nullptr;
+}
 
 bool WidgetProbe::isWidgetEnabled(const Engine::Node* node) {
     const Engine::Widget* widget = dynamic_cast<const Engine::Widget*>(node);
@@ -33,7 +35,8 @@ bool WidgetProbe::isWidgetEnabled(const Engine::Node* node) {
 
 std::string WidgetProbe::textOf(const Engine::Node* node) {
     if (const Engine::Text* text = dynamic_cast<const Engine::Text*>(node)) return text->getString();
-    if (const Engine::Button* button = dynamic_cast<const Engine::Button*>(node)) return button->getTitleText();
+    if (const Engine::Button* button = dynamic_cast<const Engine::Button*>(node))
+        return button->getTitleText();
     if (const auto* field = dynamic_cast<const Engine::TextField*>(node)) return field->getString();
     if (const Engine::EditBox* box = findEditBox(node)) return box->getText();
     return "";

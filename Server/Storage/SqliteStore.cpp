@@ -55,7 +55,8 @@ const char* const STATEMENTS[] = {
     "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES(?1, ?2, ?3)",
     "SELECT gamer_id, expires FROM sessions WHERE token_digest = ?1",
     "DELETE FROM sessions WHERE expires <= ?1",
-    "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+    "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) VALUES(?1, ?2, ?3, ?4, ?5, "
+    "?6, ?7)",
     "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value",
     "SELECT run_id, value FROM ranking_bests WHERE type = ?1 AND gamer_id = ?2",
@@ -68,42 +69,33 @@ const char* const STATEMENTS[] = {
     "ROLLBACK",
 };
 
-void bindInt(sqlite3_stmt* s, int index, int64_t value)
-{
-    sqlite3_bind_int64(s, index, value);
-}
+void bindInt(sqlite3_stmt* s, int index, int64_t value) { sqlite3_bind_int64(s, index, value); }
 
-void bindText(sqlite3_stmt* s, int index, const std::string& text)
-{
+void bindText(sqlite3_stmt* s, int index, const std::string& text) {
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes)
-{
+void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
     sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
-std::string columnText(sqlite3_stmt* s, int column)
-{
+std::string columnText(sqlite3_stmt* s, int column) {
     const unsigned char* text = sqlite3_column_text(s, column);
     int length = sqlite3_column_bytes(s, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length))
+                : std::string();
 }
 
-} // namespace
+}  // namespace
 
 // What a reader prepares: every one-row read and the page's transaction.
 const SqliteStore::StatementId SqliteStore::READ_STATEMENTS[] = {
     GET_COUNTER, GET_MESSAGE, FIND_SESSION, GET_BEST, GET_RANKED_RUN, BEGIN_READ, COMMIT,
 };
 
-SqliteStore::~SqliteStore()
-{
-    close();
-}
+SqliteStore::~SqliteStore() { close(); }
 
-bool SqliteStore::open(const std::string& path, std::string& error)
-{
+bool SqliteStore::open(const std::string& path, std::string& error) {
     std::lock_guard<std::mutex> lock(mMutex);
     static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -117,15 +109,16 @@ bool SqliteStore::open(const std::string& path, std::string& error)
     sqlite3_busy_timeout(mpDatabase, 5000);
     if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
                  "PRAGMA cache_size = -65536;",
-                 error) || !execute(SCHEMA, error)) {
+                 error) ||
+        !execute(SCHEMA, error)) {
         error = "cannot set up the database " + path + ": " + error;
         sqlite3_close(mpDatabase);
         mpDatabase = nullptr;
         return false;
     }
     for (int i = 0; i < STATEMENT_COUNT; ++i) {
-        if (sqlite3_prepare_v3(mpDatabase, STATEMENTS[i], -1, SQLITE_PREPARE_PERSISTENT, &mStatements[i], nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v3(mpDatabase, STATEMENTS[i], -1, SQLITE_PREPARE_PERSISTENT, &mStatements[i],
+                               nullptr) != SQLITE_OK) {
             error = std::string("cannot prepare a statement: ") + sqlite3_errmsg(mpDatabase);
             for (auto& s : mStatements) {
                 sqlite3_finalize(s);
@@ -148,8 +141,7 @@ bool SqliteStore::open(const std::string& path, std::string& error)
     return true;
 }
 
-bool SqliteStore::openReaders(const std::string& path, std::string& error)
-{
+bool SqliteStore::openReaders(const std::string& path, std::string& error) {
     // A memory database is private to its connection: no readers beside it.
     if (path.empty() || path == ":memory:" || path.compare(0, 5, "file:") == 0) {
         return true;
@@ -160,12 +152,13 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error)
         bool isOpen = sqlite3_open_v2(path.c_str(), &reader->mpDatabase, flags, nullptr) == SQLITE_OK;
         if (isOpen) {
             sqlite3_busy_timeout(reader->mpDatabase, 5000);
-            isOpen = sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -16384;",
-                                  nullptr, nullptr, nullptr) == SQLITE_OK;
+            isOpen =
+                sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -16384;",
+                             nullptr, nullptr, nullptr) == SQLITE_OK;
             for (StatementId id : READ_STATEMENTS) {
-                isOpen = isOpen && sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[id], -1,
-                                                      SQLITE_PREPARE_PERSISTENT, &reader->mStatements[id],
-                                                      nullptr) == SQLITE_OK;
+                isOpen = isOpen &&
+                         sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[id], -1, SQLITE_PREPARE_PERSISTENT,
+                                            &reader->mStatements[id], nullptr) == SQLITE_OK;
             }
         }
         if (!isOpen) {
@@ -180,8 +173,7 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error)
     return true;
 }
 
-void SqliteStore::closeReaders()
-{
+void SqliteStore::closeReaders() {
     for (auto& reader : mReaders) {
         std::lock_guard<std::mutex> lock(reader->mMutex);
         for (sqlite3_stmt*& statement : reader->mStatements) {
@@ -193,8 +185,7 @@ void SqliteStore::closeReaders()
     mReaders.clear();
 }
 
-SqliteStore::Reader* SqliteStore::lockReader()
-{
+SqliteStore::Reader* SqliteStore::lockReader() {
     unsigned first = mNextReader.fetch_add(1);
     for (size_t k = 0; k < mReaders.size(); ++k) {
         Reader* reader = mReaders[(first + k) % mReaders.size()].get();
@@ -208,8 +199,7 @@ SqliteStore::Reader* SqliteStore::lockReader()
 }
 
 template <typename Bind, typename Take>
-int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take)
-{
+int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take) {
     std::unique_lock<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return SQLITE_MISUSE;
@@ -237,8 +227,7 @@ int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take)
 }
 
 template <typename Bind>
-Status SqliteStore::writeRow(StatementId id, const Bind& bind)
-{
+Status SqliteStore::writeRow(StatementId id, const Bind& bind) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -247,8 +236,7 @@ Status SqliteStore::writeRow(StatementId id, const Bind& bind)
     return runStatement(id) ? Status::OK : Status::FAILED;
 }
 
-void SqliteStore::close()
-{
+void SqliteStore::close() {
     std::lock_guard<std::mutex> lock(mMutex);
     closeReaders();
     for (auto& s : mStatements) {
@@ -261,8 +249,7 @@ void SqliteStore::close()
     }
 }
 
-bool SqliteStore::execute(const char* sql, std::string& error)
-{
+bool SqliteStore::execute(const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(mpDatabase, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "unknown error";
@@ -272,31 +259,27 @@ bool SqliteStore::execute(const char* sql, std::string& error)
     return true;
 }
 
-sqlite3_stmt* SqliteStore::statement(StatementId id)
-{
+sqlite3_stmt* SqliteStore::statement(StatementId id) {
     sqlite3_stmt* s = mStatements[id];
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return s;
 }
 
-bool SqliteStore::runStatement(StatementId id)
-{
+bool SqliteStore::runStatement(StatementId id) {
     int code = sqlite3_step(mStatements[id]);
     sqlite3_reset(mStatements[id]);
     return code == SQLITE_DONE;
 }
 
-bool SqliteStore::exists(StatementId id)
-{
+bool SqliteStore::exists(StatementId id) {
     bool isFound = sqlite3_step(mStatements[id]) == SQLITE_ROW;
     sqlite3_reset(mStatements[id]);
     return isFound;
 }
 
 Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
-                                  Account& account)
-{
+                                  Account& account) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -322,8 +305,7 @@ Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, 
     return Status::OK;
 }
 
-Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& account)
-{
+Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& account) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -340,8 +322,7 @@ Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& ac
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value)
-{
+Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value) {
     int code = readRow(
         GET_COUNTER,
         [&](sqlite3_stmt* s) {
@@ -352,8 +333,7 @@ Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value)
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::setCounter(int64_t owner, int index, int64_t value)
-{
+Status SqliteStore::setCounter(int64_t owner, int index, int64_t value) {
     return writeRow(SET_COUNTER, [&](sqlite3_stmt* s) {
         bindInt(s, 1, owner);
         bindInt(s, 2, index);
@@ -361,8 +341,7 @@ Status SqliteStore::setCounter(int64_t owner, int index, int64_t value)
     });
 }
 
-Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
-{
+Status SqliteStore::getMessage(int64_t owner, int index, std::string& text) {
     int code = readRow(
         GET_MESSAGE,
         [&](sqlite3_stmt* s) {
@@ -373,8 +352,7 @@ Status SqliteStore::getMessage(int64_t owner, int index, std::string& text)
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text)
-{
+Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text) {
     return writeRow(SET_MESSAGE, [&](sqlite3_stmt* s) {
         bindInt(s, 1, owner);
         bindInt(s, 2, index);
@@ -382,9 +360,8 @@ Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text
     });
 }
 
-Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason, int64_t at,
-                                 int64_t& balance)
-{
+Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason,
+                                 int64_t at, int64_t& balance) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -425,8 +402,7 @@ Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, 
     return Status::OK;
 }
 
-Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs)
-{
+Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) {
     return writeRow(INSERT_SESSION, [&](sqlite3_stmt* s) {
         bindBlob(s, 1, tokenDigest);
         bindInt(s, 2, gamerId);
@@ -434,8 +410,7 @@ Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerI
     });
 }
 
-Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId)
-{
+Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) {
     bool isLive = false;
     int code = readRow(
         FIND_SESSION, [&](sqlite3_stmt* s) { bindBlob(s, 1, tokenDigest); },
@@ -449,14 +424,12 @@ Status SqliteStore::findSession(const std::string& tokenDigest, int64_t nowMs, i
     return isLive ? Status::OK : Status::NOT_FOUND;
 }
 
-Status SqliteStore::deleteExpiredSessions(int64_t nowMs)
-{
+Status SqliteStore::deleteExpiredSessions(int64_t nowMs) {
     return writeRow(DELETE_EXPIRED, [&](sqlite3_stmt* s) { bindInt(s, 1, nowMs); });
 }
 
 Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
-                           unsigned improvedTypes, int64_t& runId)
-{
+                           unsigned improvedTypes, int64_t& runId) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -493,8 +466,7 @@ Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&valu
     return Status::OK;
 }
 
-Status SqliteStore::getBest(int type, int64_t gamerId, Best& best)
-{
+Status SqliteStore::getBest(int type, int64_t gamerId, Best& best) {
     int code = readRow(
         GET_BEST,
         [&](sqlite3_stmt* s) {
@@ -508,8 +480,7 @@ Status SqliteStore::getBest(int type, int64_t gamerId, Best& best)
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked)
-{
+void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked) {
     ranked.runId = runId;
     ranked.gamerId = sqlite3_column_int64(s, 0);
     ranked.name = columnText(s, 1);
@@ -521,8 +492,7 @@ void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranke
     ranked.run.modified = sqlite3_column_int64(s, 7);
 }
 
-int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked)
-{
+int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked) {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     bindInt(s, 1, runId);
@@ -534,16 +504,14 @@ int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked
     return code;
 }
 
-Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked)
-{
+Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked) {
     int code = readRow(
         GET_RANKED_RUN, [&](sqlite3_stmt* s) { bindInt(s, 1, runId); },
         [&](sqlite3_stmt* s) { takeRankedRun(s, runId, ranked); });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds)
-{
+Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) {
     rankeds.clear();
     if (runIds.empty()) {
         return Status::OK;
@@ -588,8 +556,7 @@ Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vecto
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
-Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>& visit)
-{
+Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>& visit) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
@@ -604,5 +571,5 @@ Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>
     return code == SQLITE_DONE ? Status::OK : Status::FAILED;
 }
 
-} // namespace Storage
-} // namespace Server
+}  // namespace Storage
+}  // namespace Server

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Server/Storage/Store.h"
-
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "Server/Storage/Store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -115,5 +115,5 @@ private:
     std::atomic<unsigned> mNextReader{0};
 };
 
-} // namespace Storage
-} // namespace Server
+}  // namespace Storage
+}  // namespace Server

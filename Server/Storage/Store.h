@@ -29,7 +29,7 @@ struct Run {
     int64_t score3 = 0;
     int64_t score4 = 0;
     std::string score5;
-    int64_t modified = 0; // seconds since the epoch
+    int64_t modified = 0;  // seconds since the epoch
 };
 
 // A run as a ranking shows it, with the name of its player.
@@ -95,5 +95,5 @@ public:
     virtual Status forEachBest(int type, const std::function<void(const Best&)>& visit) = 0;
 };
 
-} // namespace Storage
-} // namespace Server
+}  // namespace Storage
+}  // namespace Server

@@ -1,9 +1,6 @@
 // brindlemoor-server-seed: writes a ranking of many players straight into a
 // server database in one transaction, and opens a session for one of them,
 // for the load benchmark.
-#include "Server/Secret.h"
-#include "Server/Storage/SqliteStore.h"
-
 #include <sqlite3.h>
 
 #include <chrono>
@@ -12,10 +9,12 @@
 #include <random>
 #include <string>
 
+#include "Server/Secret.h"
+#include "Server/Storage/SqliteStore.h"
+
 namespace {
 
-bool execute(sqlite3* db, const char* sql)
-{
+bool execute(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::fprintf(stderr, "seed: %s\n", message ? message : "error");
@@ -25,17 +24,16 @@ bool execute(sqlite3* db, const char* sql)
     return true;
 }
 
-int usage()
-{
-    std::fprintf(stderr, "usage: brindlemoor-server-seed --db FILE --players N [--session-player K]\n"
-                         "  prints the session cookie value of player K (default N/2) on stdout\n");
+int usage() {
+    std::fprintf(stderr,
+                 "usage: brindlemoor-server-seed --db FILE --players N [--session-player K]\n"
+                 "  prints the session cookie value of player K (default N/2) on stdout\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     std::string dbPath;
     long long players = 0;
     long long sessionPlayer = -1;
@@ -79,14 +77,14 @@ int main(int argc, char* argv[])
     sqlite3_stmt* gamer = nullptr;
     sqlite3_stmt* run = nullptr;
     sqlite3_stmt* best = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO gamers(id, gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3, ?4)", -1,
-                       &gamer, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO gamers(id, gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3, ?4)",
+                       -1, &gamer, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO runs(id, gamer_id, score1, score2, score3, score4, score5, modified) "
                        "VALUES(?1, ?1, ?2, ?3, ?4, ?5, '1', ?6)",
                        -1, &run, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?2, ?3)", -1,
-                       &best, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?2, ?3)",
+                       -1, &best, nullptr);
     if (!gamer || !run || !best) {
         std::fprintf(stderr, "seed: %s (is the database empty?)\n", sqlite3_errmsg(db));
         return 1;
@@ -146,8 +144,9 @@ int main(int argc, char* argv[])
     }
     std::string token = Server::Secret::newToken();
     int64_t expires = (now + 24 * 3600) * 1000;
-    if (token.empty() || store.createSession(Server::Secret::digest(token), sessionPlayer, expires) !=
-                             Server::Storage::Status::OK ||
+    if (token.empty() ||
+        store.createSession(Server::Secret::digest(token), sessionPlayer, expires) !=
+            Server::Storage::Status::OK ||
         store.setCounter(sessionPlayer, 1, 1500) != Server::Storage::Status::OK) {
         std::fprintf(stderr, "seed: cannot open a session\n");
         return 1;

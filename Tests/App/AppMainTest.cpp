@@ -1,9 +1,8 @@
-#include "AppMain.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Sound/Utility.h"
+#include "AppMain.h"
 #include "Engine/Platform/View.h"
 #include "Library/Sound/Utility.h"
 

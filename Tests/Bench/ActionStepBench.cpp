@@ -120,8 +120,9 @@ public:
             }
             for (; count < MONSTERS_PER_BLOCK; ++count) {
                 const int range = std::max(501, static_cast<int>(pBlock->getWidth() - 800.0f));
-                addMonster(Library::Utility::getRandom(1, pRow->mMonsterIdMax),
-                           pBlock->getPositionX() + static_cast<float>(Library::Utility::getRandom(500, range)));
+                addMonster(
+                    Library::Utility::getRandom(1, pRow->mMonsterIdMax),
+                    pBlock->getPositionX() + static_cast<float>(Library::Utility::getRandom(500, range)));
             }
         }
         while (mCoinList.size() < 10) {
@@ -156,7 +157,8 @@ private:
         pMonster->fixHeight();
         pMonster->run();
         pMonster->setRemoveCallback([this, pMonster]() {
-            mMonsterList.erase(std::remove(mMonsterList.begin(), mMonsterList.end(), pMonster), mMonsterList.end());
+            mMonsterList.erase(std::remove(mMonsterList.begin(), mMonsterList.end(), pMonster),
+                               mMonsterList.end());
         });
         mMonsterList.push_back(pMonster);
     }
@@ -296,7 +298,8 @@ void BM_ActionStep(benchmark::State& state) {
     // Frames in which no coin was added to the pool and no monster left: the
     // steady state.
     state.counters["allocs_per_steady_frame"] =
-        steadyFrames > 0 ? static_cast<double>(steadyFrameAllocations) / static_cast<double>(steadyFrames) : 0.0;
+        steadyFrames > 0 ? static_cast<double>(steadyFrameAllocations) / static_cast<double>(steadyFrames)
+                         : 0.0;
     state.counters["quiet_steps_pct"] = 100.0 * static_cast<double>(quietSteps) / steps;
     state.counters["max_step_us"] = maxStep * 1e6;
     // The slowest steps are mostly the machine's (other processes); the
@@ -325,7 +328,8 @@ void BM_CollisionPass(benchmark::State& state) {
         gIsCounting = false;
         allocations += gAllocationCount.load() - before;
     }
-    state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["monsters"] = static_cast<double>(w.mpScene->getMonsterList().size());
 }
 BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);

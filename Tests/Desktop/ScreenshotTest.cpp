@@ -90,7 +90,8 @@ TEST(ScreenshotTest, EveryScreenIsARealPicture) {
         // Not one flat colour, nor nearly so: count colours in coarse bins.
         std::map<int, int> bins;
         for (size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
-            ++bins[((shot.pixels[i] >> 4) << 8) | ((shot.pixels[i + 1] >> 4) << 4) | (shot.pixels[i + 2] >> 4)];
+            ++bins[((shot.pixels[i] >> 4) << 8) | ((shot.pixels[i + 1] >> 4) << 4) |
+                   (shot.pixels[i + 2] >> 4)];
         }
         int largest = 0;
         for (const auto& bin : bins) largest = std::max(largest, bin.second);

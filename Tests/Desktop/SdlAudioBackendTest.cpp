@@ -1,5 +1,3 @@
-#include "Hosts/Desktop/SdlAudioBackend.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Hosts/Desktop/SdlAudioBackend.h"
 
 namespace {
 

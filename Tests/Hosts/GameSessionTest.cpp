@@ -1,5 +1,3 @@
-#include "Hosts/Script/GameSession.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
+#include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/HostOptions.h"
 #include "Support/StoreFolder.h"
 
@@ -91,8 +90,8 @@ TEST_F(GameSessionTest, StartRefusesWhatCannotWorkWithAClearMessage) {
          "resource folder not found"},
         {"unreadable authority", [](HostOptions& o, const std::string& f) { o.caFile = f + "/none.pem"; },
          "certificate authority file not readable"},
-        {"package without the root layout", [](HostOptions& o, const std::string& f) { o.resourceDirectory = f; },
-         "the game could not start"},
+        {"package without the root layout",
+         [](HostOptions& o, const std::string& f) { o.resourceDirectory = f; }, "the game could not start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +122,8 @@ TEST(HostOptionsTest, TimeoutIsAWholeNumberOfSecondsUpToTenMinutes) {
         bool isAccepted;
         int seconds;
     };
-    const Case cases[] = {{"1", true, 1}, {"600", true, 600}, {"0", false, 0}, {"601", false, 0},
-                          {"2.5", false, 0}, {"-3", false, 0}, {"", false, 0}};
+    const Case cases[] = {{"1", true, 1},    {"600", true, 600}, {"0", false, 0}, {"601", false, 0},
+                          {"2.5", false, 0}, {"-3", false, 0},   {"", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         std::string program = "host", flag = "--timeout", value = c.value, script = "a.script";

@@ -17,7 +17,8 @@ namespace IntegrationTest {
 ServerProcess::~ServerProcess() { stop(); }
 
 bool ServerProcess::makeCertificates(std::string& error) {
-    std::string command = std::string("bash '") + BRINDLEMOOR_MAKE_CERTS + "' '" + BRINDLEMOOR_CERTS_DIR + "' >/dev/null";
+    std::string command =
+        std::string("bash '") + BRINDLEMOOR_MAKE_CERTS + "' '" + BRINDLEMOOR_CERTS_DIR + "' >/dev/null";
     if (std::system(command.c_str()) != 0) {
         error = "make-certs.sh failed";
         return false;
@@ -31,8 +32,15 @@ bool ServerProcess::start(const std::string& folder, const std::vector<std::stri
                           std::string& error) {
     stop();
     std::string certs = BRINDLEMOOR_CERTS_DIR;
-    std::vector<std::string> args = {BRINDLEMOOR_SERVER_BINARY, "--port", "0", "--db", folder + "/server.db",
-                                     "--cert", certs + "/server.pem", "--key", certs + "/server-key.pem"};
+    std::vector<std::string> args = {BRINDLEMOOR_SERVER_BINARY,
+                                     "--port",
+                                     "0",
+                                     "--db",
+                                     folder + "/server.db",
+                                     "--cert",
+                                     certs + "/server.pem",
+                                     "--key",
+                                     certs + "/server-key.pem"};
     args.insert(args.end(), extraOptions.begin(), extraOptions.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(&arg[0]);
@@ -63,7 +71,8 @@ bool ServerProcess::start(const std::string& folder, const std::vector<std::stri
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (line.find('\n') == std::string::npos) {
         int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count());
         pollfd readable{mOutput, POLLIN, 0};
         if (left <= 0 || ::poll(&readable, 1, left) <= 0) {
             error = "the server printed no address";

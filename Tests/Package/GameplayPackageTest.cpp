@@ -69,7 +69,8 @@ TEST_F(GameplayPackageTest, BlockPiecesShowTheirGroundWhereUnitsWalk) {
             SCOPED_TRACE(std::string(dir) + piece);
             Engine::Texture* texture = picture(std::string(dir) + piece + ".png");
             ASSERT_NE(texture, nullptr);
-            ASSERT_EQ(texture->getPixelsHigh(), end->getPixelsHigh()) << "pieces of one block share one scale";
+            ASSERT_EQ(texture->getPixelsHigh(), end->getPixelsHigh())
+                << "pieces of one block share one scale";
             const int width = texture->getPixelsWide();
             // The rounded ends of a platform leave the outer columns open.
             const int from = std::string(piece) == "cross_start" ? width / 2 : 0;
@@ -159,10 +160,10 @@ TEST_F(GameplayPackageTest, EveryCharacterStandsOnItsFeet) {
         }
         ASSERT_GE(lowestRow, 0);
         // The fly (monster 08) hovers: its rectangles start 70 above its feet.
-        const float hover = path == std::string(FilePath::UI_MONSTER_ANIMATION_0) + "08" +
-                                        FilePath::UI_MONSTER_ANIMATION_1
-                                ? 50.0f
-                                : 0.0f;
+        const float hover =
+            path == std::string(FilePath::UI_MONSTER_ANIMATION_0) + "08" + FilePath::UI_MONSTER_ANIMATION_1
+                ? 50.0f
+                : 0.0f;
         EXPECT_LE(lowestRow + 1, anchorRow + 6.0f) << "the figure sinks below its feet";
         EXPECT_GE(lowestRow + 1, anchorRow - 6.0f - hover) << "the figure floats above its feet";
         // The opaque pixels of the lowest 30 rows (the feet) lie around the anchor.
@@ -210,7 +211,8 @@ TEST_F(GameplayPackageTest, EveryHeroAttackFliesAtMonsterHeight) {
             pUi->setFrame(frame);
             const Engine::Size size = pPicture->getContentSize();
             const float bottom = (pPicture->getPosition().y - pPicture->getAnchorPoint().y * size.height) *
-                                     UNIT_ANIMATION_SCALE - 20.0f;
+                                     UNIT_ANIMATION_SCALE -
+                                 20.0f;
             const float top = bottom + size.height * UNIT_ANIMATION_SCALE + 40.0f;
             EXPECT_LT(bottom, lowestMonsterTop) << "frame " << frame;
             EXPECT_GT(top, highestMonsterBottom) << "frame " << frame;

@@ -34,8 +34,8 @@ struct RequiredLayout {
 };
 
 // The names prefix + 1 .. prefix + count, each followed by suffix.
-inline std::vector<RequiredNode> numbered(const std::string& prefix, int count, const std::string& suffix, Kind kind,
-                                          bool isZeroPadded = false) {
+inline std::vector<RequiredNode> numbered(const std::string& prefix, int count, const std::string& suffix,
+                                          Kind kind, bool isZeroPadded = false) {
     std::vector<RequiredNode> nodes;
     for (int i = 1; i <= count; ++i) {
         nodes.push_back({prefix + (isZeroPadded ? "0" : "") + std::to_string(i) + suffix, kind});
@@ -59,10 +59,11 @@ inline std::vector<RequiredLayout> characterLayouts() {
     std::vector<RequiredLayout> layouts;
     for (int i = 1; i <= 9; ++i) {
         const std::string hero = "Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/";
-        layouts.push_back({hero + "Basic.csb",
-                           {},
-                           {{"Run", 1}, {"Jump", 61}, {"Attack", 1}, {"Attack2", 1}, {"Damage", 1}, {"GameOver", 1}},
-                           0});
+        layouts.push_back(
+            {hero + "Basic.csb",
+             {},
+             {{"Run", 1}, {"Jump", 61}, {"Attack", 1}, {"Attack2", 1}, {"Damage", 1}, {"GameOver", 1}},
+             0});
         layouts.push_back({hero + "Run.csb", {{"Run", K::WIDGET}}, {}, 1});
         layouts.push_back({hero + "Effect.csb", {}, {}, 1});
         layouts.push_back({hero + "Boost.csb", {}, {}, 1});
@@ -101,7 +102,10 @@ inline std::vector<RequiredLayout> menuAndRunLayouts() {
         {"Ui/Layer/Orvane.csb", {}, {}, 1},
         {"Ui/Layer/Title.csb", {{"Animation", K::WIDGET}}, {}, 1},
         {"Ui/Layer/First.csb", {{"TextField", K::TEXT_FIELD}, {"BtnOk", K::BUTTON}}, {}, 0},
-        {"Ui/Layer/NameCheck.csb", {{"Name", K::TEXT}, {"BtnOk", K::BUTTON}, {"BtnCancel", K::BUTTON}}, {}, 0},
+        {"Ui/Layer/NameCheck.csb",
+         {{"Name", K::TEXT}, {"BtnOk", K::BUTTON}, {"BtnCancel", K::BUTTON}},
+         {},
+         0},
         {"Ui/Layer/Select.csb",
          join({{{"BtnStatus", K::BUTTON},
                 {"BtnRanking", K::BUTTON},

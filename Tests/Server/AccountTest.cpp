@@ -1,19 +1,19 @@
 // Sign-up, login and sessions over loopback HTTPS.
-#include "ServerFixture.h"
-
 #include <regex>
+
+#include "ServerFixture.h"
 
 namespace ServerTest {
 
 using AccountTest = ServerFixture;
 
-TEST_F(AccountTest, SignupIssuesSecretUuidNumberAndSession)
-{
+TEST_F(AccountTest, SignupIssuesSecretUuidNumberAndSession) {
     Answer answer = get(path("api/gamers/signup/", {text(mConfig.appCode), text("たろう")}));
     ASSERT_EQ(answer.result(), 0) << answer.body;
     EXPECT_EQ(answer.text("username"), "たろう");
-    EXPECT_TRUE(std::regex_match(answer.text("uuid"),
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_TRUE(
+        std::regex_match(answer.text("uuid"),
+                         std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_GE(answer.integer("gamer_number"), 100000000);
     EXPECT_LE(answer.integer("gamer_number"), 999999999);
     EXPECT_NE(answer.setCookie.find("orvane_session="), std::string::npos);
@@ -25,8 +25,7 @@ TEST_F(AccountTest, SignupIssuesSecretUuidNumberAndSession)
     EXPECT_EQ(snapshot().find(answer.text("uuid")), std::string::npos);
 }
 
-TEST_F(AccountTest, TwoSignupsGetDifferentSecrets)
-{
+TEST_F(AccountTest, TwoSignupsGetDifferentSecrets) {
     Player a = signup("alpha");
     Player b = signup("beta");
     EXPECT_NE(a.uuid, b.uuid);
@@ -34,8 +33,7 @@ TEST_F(AccountTest, TwoSignupsGetDifferentSecrets)
     EXPECT_NE(a.cookie, b.cookie);
 }
 
-TEST_F(AccountTest, LoginWithUuidGivesAccountAndNewSession)
-{
+TEST_F(AccountTest, LoginWithUuidGivesAccountAndNewSession) {
     Player player = signup("hana");
     std::string signupCookie = player.cookie;
     Answer answer = login(player);
@@ -47,19 +45,19 @@ TEST_F(AccountTest, LoginWithUuidGivesAccountAndNewSession)
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), player.cookie).result(), 0);
 }
 
-TEST_F(AccountTest, LoginRefusesUnknownUuidAndWrongApplication)
-{
+TEST_F(AccountTest, LoginRefusesUnknownUuidAndWrongApplication) {
     Player player = signup("kaito");
-    EXPECT_EQ(get(path("api/gamers/login/", {text(mConfig.appCode), text("00000000-0000-4000-8000-000000000000")}))
-                  .result(),
-              -101);
-    EXPECT_EQ(get(path("api/gamers/login/", {text("11111111-2222-4333-8444-555555555555"), text(player.uuid)}))
-                  .result(),
-              -4);
+    EXPECT_EQ(
+        get(path("api/gamers/login/", {text(mConfig.appCode), text("00000000-0000-4000-8000-000000000000")}))
+            .result(),
+        -101);
+    EXPECT_EQ(
+        get(path("api/gamers/login/", {text("11111111-2222-4333-8444-555555555555"), text(player.uuid)}))
+            .result(),
+        -4);
 }
 
-TEST_F(AccountTest, SessionExpiresAfterItsTimeAndLoginRenewsIt)
-{
+TEST_F(AccountTest, SessionExpiresAfterItsTimeAndLoginRenewsIt) {
     Player player = signup("sora");
     advanceSeconds(mConfig.sessionSeconds - 1);
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), player.cookie).result(), 0);
@@ -69,12 +67,12 @@ TEST_F(AccountTest, SessionExpiresAfterItsTimeAndLoginRenewsIt)
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), player.cookie).result(), 0);
 }
 
-TEST_F(AccountTest, SessionFreeOperationsNeedNoCookie)
-{
+TEST_F(AccountTest, SessionFreeOperationsNeedNoCookie) {
     Answer time = get(path("api/utils/nowtime/"));
     ASSERT_EQ(time.result(), 0);
     EXPECT_EQ(time.integer("timestamp"), 1798000000);
-    EXPECT_TRUE(std::regex_match(time.text("datetime"), std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})")));
+    EXPECT_TRUE(
+        std::regex_match(time.text("datetime"), std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})")));
 
     Answer words = get(path("api/utils/getngword/"));
     ASSERT_EQ(words.result(), 0);
@@ -82,13 +80,14 @@ TEST_F(AccountTest, SessionFreeOperationsNeedNoCookie)
     EXPECT_GT(words.json["words"].Size(), 0u);
 }
 
-TEST_F(AccountTest, EverySessionOperationRefusesAMissingCookie)
-{
+TEST_F(AccountTest, EverySessionOperationRefusesAMissingCookie) {
     const char* operations[] = {
-        "api/applications/info/",      "api/applications/getcounter/1/", "api/applications/setcounter/1/1/",
-        "api/applications/getmessage/1/", "api/applications/getdata/YQ==/", "api/gamers/getcounter/1/",
-        "api/gamers/setcounter/1/1/",  "api/gamers/getmessage/1/",       "api/rankings/push/1/1/1/1/Mw==/",
-        "api/rankings/selfrank/1/",    "api/rankings/get/1/0/10/",
+        "api/applications/info/",           "api/applications/getcounter/1/",
+        "api/applications/setcounter/1/1/", "api/applications/getmessage/1/",
+        "api/applications/getdata/YQ==/",   "api/gamers/getcounter/1/",
+        "api/gamers/setcounter/1/1/",       "api/gamers/getmessage/1/",
+        "api/rankings/push/1/1/1/1/Mw==/",  "api/rankings/selfrank/1/",
+        "api/rankings/get/1/0/10/",
     };
     for (const char* operation : operations) {
         EXPECT_EQ(get(std::string("/orvanesystem/") + operation).result(), -1) << operation;
@@ -96,7 +95,8 @@ TEST_F(AccountTest, EverySessionOperationRefusesAMissingCookie)
     const char* posts[] = {"api/applications/setmessage/", "api/gamers/setmessage/", "api/points/present/",
                            "api/points/use/"};
     for (const char* operation : posts) {
-        EXPECT_EQ(post(std::string("/orvanesystem/") + operation, "param0=1&param1=YQ==").result(), -1) << operation;
+        EXPECT_EQ(post(std::string("/orvanesystem/") + operation, "param0=1&param1=YQ==").result(), -1)
+            << operation;
     }
 }
 
@@ -112,8 +112,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 class SignupNameTest : public ServerFixture, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(SignupNameTest, NameRules)
-{
+TEST_P(SignupNameTest, NameRules) {
     const NameCase& c = GetParam();
     Answer answer = get(path("api/gamers/signup/", {text(mConfig.appCode), text(c.name)}));
     EXPECT_EQ(answer.result(), c.result) << answer.body;
@@ -132,28 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"OneCharacter", "a", 0}, NameCase{"EightAscii", "abcdefgh", 0},
                       NameCase{"EightJapaneseIs24Bytes", "あいうえおかきく", 0},
                       NameCase{"ShortSqlText", "a';--", 0}, NameCase{"Empty", "", -12},
-                      NameCase{"NineAscii", "abcdefghi", -12}, NameCase{"NineJapanese", "あいうえおかきくけ", -12},
+                      NameCase{"NineAscii", "abcdefghi", -12},
+                      NameCase{"NineJapanese", "あいうえおかきくけ", -12},
                       NameCase{"LongSqlText", "x'); DROP TABLE gamers;--", -12},
                       NameCase{"ControlCharacter", "ab\ncd", -12}, NameCase{"InvalidUtf8", "ab\xff", -12},
                       NameCase{"BannedWord", "admin", -102}, NameCase{"BannedWordInside", "xx死ねxx", -102}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
-TEST_F(AccountTest, TakenNameIsRefused)
-{
+TEST_F(AccountTest, TakenNameIsRefused) {
     signup("ren");
     std::string before = snapshot();
     EXPECT_EQ(get(path("api/gamers/signup/", {text(mConfig.appCode), text("ren")})).result(), -100);
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(AccountTest, WrongApplicationCodeIsRefusedBeforeTheName)
-{
+TEST_F(AccountTest, WrongApplicationCodeIsRefusedBeforeTheName) {
     EXPECT_EQ(get(path("api/gamers/signup/", {text("nope"), text("admin")})).result(), -4);
     EXPECT_EQ(get(path("api/gamers/signup/", {"!!", text("yuki")})).result(), -4);
 }
 
-TEST_F(AccountTest, AccountsAndSessionsSurviveARestart)
-{
+TEST_F(AccountTest, AccountsAndSessionsSurviveARestart) {
     Player player = signup("mio");
     stopServer();
     startServer();
@@ -161,8 +158,7 @@ TEST_F(AccountTest, AccountsAndSessionsSurviveARestart)
     EXPECT_EQ(login(player).result(), 0);
 }
 
-TEST_F(AccountTest, PlainHttpOnLoopbackSetsNoSecureFlag)
-{
+TEST_F(AccountTest, PlainHttpOnLoopbackSetsNoSecureFlag) {
     mConfig.isHttp = true;
     startServer();
     Answer answer = get(path("api/gamers/signup/", {text(mConfig.appCode), text("plain")}));
@@ -171,8 +167,7 @@ TEST_F(AccountTest, PlainHttpOnLoopbackSetsNoSecureFlag)
     EXPECT_EQ(answer.setCookie.find("Secure"), std::string::npos);
 }
 
-TEST_F(AccountTest, PlainHttpIsRefusedOffLoopback)
-{
+TEST_F(AccountTest, PlainHttpIsRefusedOffLoopback) {
     stopServer();
     Server::Config config = mConfig;
     config.isHttp = true;
@@ -183,4 +178,4 @@ TEST_F(AccountTest, PlainHttpIsRefusedOffLoopback)
     EXPECT_NE(error.find("loopback"), std::string::npos);
 }
 
-} // namespace ServerTest
+}  // namespace ServerTest

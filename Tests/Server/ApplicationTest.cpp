@@ -6,8 +6,7 @@ namespace ServerTest {
 using ApplicationTest = ServerFixture;
 
 // A stop that comes before the listening loop has begun must still end it.
-TEST_F(ApplicationTest, StopRightAfterStartReturns)
-{
+TEST_F(ApplicationTest, StopRightAfterStartReturns) {
     stopServer();
     for (int i = 0; i < 20; ++i) {
         Server::Application application(mConfig);
@@ -17,8 +16,7 @@ TEST_F(ApplicationTest, StopRightAfterStartReturns)
     }
 }
 
-TEST_F(ApplicationTest, APortInUseFailsWithItsReason)
-{
+TEST_F(ApplicationTest, APortInUseFailsWithItsReason) {
     Server::Config config = mConfig;
     config.port = mpServer->getPort();
     Server::Application second(config);
@@ -29,8 +27,7 @@ TEST_F(ApplicationTest, APortInUseFailsWithItsReason)
     EXPECT_EQ(get(path("api/utils/nowtime/")).result(), 0);
 }
 
-TEST_F(ApplicationTest, MissingCertificateOrBannedWordsFailWithTheirReason)
-{
+TEST_F(ApplicationTest, MissingCertificateOrBannedWordsFailWithTheirReason) {
     stopServer();
     Server::Config noCert = mConfig;
     noCert.certPath = mDir + "/missing.pem";
@@ -44,4 +41,4 @@ TEST_F(ApplicationTest, MissingCertificateOrBannedWordsFailWithTheirReason)
     EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
 }
 
-} // namespace ServerTest
+}  // namespace ServerTest

@@ -1,6 +1,6 @@
-#include "Server/Base64.h"
-
 #include <gtest/gtest.h>
+
+#include "Server/Base64.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << '"' << c.text << '"
 
 class Base64DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Base64DecodeTest, DecodesTheGamesForm)
-{
+TEST_P(Base64DecodeTest, DecodesTheGamesForm) {
     std::string out;
     EXPECT_EQ(Server::Base64::decodeParameter(GetParam().text, out), GetParam().isValid) << GetParam().text;
     if (GetParam().isValid) {
@@ -25,18 +24,19 @@ TEST_P(Base64DecodeTest, DecodesTheGamesForm)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Base64DecodeTest,
-    ::testing::Values(DecodeCase{"", true, ""}, DecodeCase{"Mw==", true, "3"}, DecodeCase{"YWI=", true, "ab"},
-                      DecodeCase{"YWJj", true, "abc"}, DecodeCase{"YWI", true, "ab"},
-                      // '-' stands for '/', a space for '+'.
-                      DecodeCase{"+-+-", true, "\xfb\xff\xbf"}, DecodeCase{" - -", true, "\xfb\xff\xbf"},
-                      DecodeCase{"+/+/", true, "\xfb\xff\xbf"}, DecodeCase{"YQ=a", false, ""},
-                      DecodeCase{"Y===", false, ""}, DecodeCase{"YWJjZ", false, ""}, DecodeCase{"YW@j", false, ""},
-                      DecodeCase{"YQ==YQ==", false, ""}, DecodeCase{"YR==", false, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, Base64DecodeTest,
+                         ::testing::Values(DecodeCase{"", true, ""}, DecodeCase{"Mw==", true, "3"},
+                                           DecodeCase{"YWI=", true, "ab"}, DecodeCase{"YWJj", true, "abc"},
+                                           DecodeCase{"YWI", true, "ab"},
+                                           // '-' stands for '/', a space for '+'.
+                                           DecodeCase{"+-+-", true, "\xfb\xff\xbf"},
+                                           DecodeCase{" - -", true, "\xfb\xff\xbf"},
+                                           DecodeCase{"+/+/", true, "\xfb\xff\xbf"},
+                                           DecodeCase{"YQ=a", false, ""}, DecodeCase{"Y===", false, ""},
+                                           DecodeCase{"YWJjZ", false, ""}, DecodeCase{"YW@j", false, ""},
+                                           DecodeCase{"YQ==YQ==", false, ""}, DecodeCase{"YR==", false, ""}));
 
-TEST(Base64Test, EncodeParameterRoundTripsEveryByte)
-{
+TEST(Base64Test, EncodeParameterRoundTripsEveryByte) {
     std::string bytes;
     for (int i = 0; i < 256; ++i) {
         bytes.push_back(static_cast<char>(i));
@@ -52,4 +52,4 @@ TEST(Base64Test, EncodeParameterRoundTripsEveryByte)
     EXPECT_EQ(Server::Base64::encode("\xfb\xff\xbf"), "+/+/");
 }
 
-} // namespace
+}  // namespace

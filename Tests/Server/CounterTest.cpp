@@ -1,17 +1,15 @@
 // Counters, messages, points and the application record, per player and per index.
-#include "ServerFixture.h"
-
-#include "Server/Base64.h"
-
 #include <filesystem>
 #include <fstream>
+
+#include "Server/Base64.h"
+#include "ServerFixture.h"
 
 namespace ServerTest {
 
 using CounterTest = ServerFixture;
 
-TEST_F(CounterTest, CoinCounterIsPerPlayerAndPerIndex)
-{
+TEST_F(CounterTest, CoinCounterIsPerPlayerAndPerIndex) {
     Player a = signup("alpha");
     Player b = signup("beta");
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), a.cookie).integer("value"), 0);
@@ -26,8 +24,7 @@ TEST_F(CounterTest, CoinCounterIsPerPlayerAndPerIndex)
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), a.cookie).integer("value"), 0);
 }
 
-TEST_F(CounterTest, MessagesArePostedAndReadBackAsPlainText)
-{
+TEST_F(CounterTest, MessagesArePostedAndReadBackAsPlainText) {
     Player a = signup("alpha");
     Player b = signup("beta");
     // The Base64 form of this text holds '/', sent as '-', and '+'.
@@ -40,8 +37,7 @@ TEST_F(CounterTest, MessagesArePostedAndReadBackAsPlainText)
     EXPECT_EQ(get(path("api/gamers/getmessage/", {"4"}), a.cookie).text("value"), "");
 }
 
-TEST_F(CounterTest, FormEncodedBodyReadsLikeTheRawOne)
-{
+TEST_F(CounterTest, FormEncodedBodyReadsLikeTheRawOne) {
     Player a = signup("alpha");
     std::string encoded = text("走れ/跳べ?>>");
     std::string escaped;
@@ -52,12 +48,13 @@ TEST_F(CounterTest, FormEncodedBodyReadsLikeTheRawOne)
     EXPECT_EQ(get(path("api/gamers/getmessage/", {"1"}), a.cookie).text("value"), "走れ/跳べ?>>");
 }
 
-TEST_F(CounterTest, ApplicationValuesAreSharedAndShownInItsRecord)
-{
+TEST_F(CounterTest, ApplicationValuesAreSharedAndShownInItsRecord) {
     Player a = signup("alpha");
     Player b = signup("beta");
     EXPECT_EQ(get(path("api/applications/setcounter/", {"3", "77"}), a.cookie).result(), 0);
-    EXPECT_EQ(post(path("api/applications/setmessage/"), "param0=2&param1=" + text("お知らせ"), a.cookie).result(), 0);
+    EXPECT_EQ(
+        post(path("api/applications/setmessage/"), "param0=2&param1=" + text("お知らせ"), a.cookie).result(),
+        0);
     EXPECT_EQ(get(path("api/applications/getcounter/", {"3"}), b.cookie).integer("value"), 77);
     EXPECT_EQ(get(path("api/applications/getmessage/", {"2"}), b.cookie).text("value"), "お知らせ");
     EXPECT_EQ(get(path("api/applications/getcounter/", {"4"}), b.cookie).result(), -11);
@@ -74,8 +71,7 @@ TEST_F(CounterTest, ApplicationValuesAreSharedAndShownInItsRecord)
     EXPECT_EQ(get(path("api/gamers/getcounter/", {"3"}), b.cookie).integer("value"), 0);
 }
 
-TEST_F(CounterTest, PointsArePresentedAndUsedWithinTheBalance)
-{
+TEST_F(CounterTest, PointsArePresentedAndUsedWithinTheBalance) {
     Player a = signup("alpha");
     Answer present = post(path("api/points/present/"), "param0=300", a.cookie);
     ASSERT_EQ(present.result(), 0);
@@ -84,12 +80,12 @@ TEST_F(CounterTest, PointsArePresentedAndUsedWithinTheBalance)
     ASSERT_EQ(use.result(), 0);
     EXPECT_EQ(use.integer("point"), 180);
     std::string before = snapshot();
-    EXPECT_EQ(post(path("api/points/use/"), "param0=" + text("revive") + "&param1=181", a.cookie).result(), -12);
+    EXPECT_EQ(post(path("api/points/use/"), "param0=" + text("revive") + "&param1=181", a.cookie).result(),
+              -12);
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(CounterTest, FilesComeFromTheFilesFolderOnly)
-{
+TEST_F(CounterTest, FilesComeFromTheFilesFolderOnly) {
     mConfig.filesDir = mDir + "/files";
     std::filesystem::create_directories(mConfig.filesDir);
     std::string bytes("\x00\xfb\xff\xbf notice", 11);
@@ -111,4 +107,4 @@ TEST_F(CounterTest, FilesComeFromTheFilesFolderOnly)
     EXPECT_EQ(get(path("api/applications/getdata/", {text(mDir + "/secret.txt")}), a.cookie).result(), -12);
 }
 
-} // namespace ServerTest
+}  // namespace ServerTest

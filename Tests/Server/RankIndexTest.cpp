@@ -1,10 +1,10 @@
-#include "Server/RankIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
+
+#include "Server/RankIndex.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ using Server::RankIndex;
 using Server::RankKey;
 
 // The index against a sorted vector, after every kind of change.
-void expectSameOrder(const RankIndex& index, const std::vector<RankKey>& sorted)
-{
+void expectSameOrder(const RankIndex& index, const std::vector<RankKey>& sorted) {
     ASSERT_EQ(index.size(), static_cast<int64_t>(sorted.size()));
     for (size_t i = 0; i < sorted.size(); ++i) {
         RankKey key;
@@ -26,8 +25,7 @@ void expectSameOrder(const RankIndex& index, const std::vector<RankKey>& sorted)
     EXPECT_FALSE(index.at(-1, past));
 }
 
-TEST(RankIndexTest, OrdersByValueDescendingThenEarlierRun)
-{
+TEST(RankIndexTest, OrdersByValueDescendingThenEarlierRun) {
     RankIndex index;
     index.insert({500, 7});
     index.insert({900, 9});
@@ -39,8 +37,7 @@ TEST(RankIndexTest, OrdersByValueDescendingThenEarlierRun)
     EXPECT_FALSE(index.erase({500, 4}));
 }
 
-TEST(RankIndexTest, RandomChangesMatchASortedList)
-{
+TEST(RankIndexTest, RandomChangesMatchASortedList) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int64_t> values(0, 50);
     RankIndex index;
@@ -55,7 +52,8 @@ TEST(RankIndexTest, RandomChangesMatchASortedList)
         } else {
             RankKey key{values(random), nextRun++};
             ASSERT_TRUE(index.insert(key));
-            reference.insert(std::upper_bound(reference.begin(), reference.end(), key, RankIndex::isBefore), key);
+            reference.insert(std::upper_bound(reference.begin(), reference.end(), key, RankIndex::isBefore),
+                             key);
         }
         if (step % 500 == 0) {
             expectSameOrder(index, reference);
@@ -64,8 +62,7 @@ TEST(RankIndexTest, RandomChangesMatchASortedList)
     expectSameOrder(index, reference);
 }
 
-TEST(RankIndexTest, BuiltIndexTakesLaterChanges)
-{
+TEST(RankIndexTest, BuiltIndexTakesLaterChanges) {
     std::mt19937 random(11);
     std::vector<RankKey> keys;
     for (int64_t run = 1; run <= 1000; ++run) {
@@ -86,8 +83,7 @@ TEST(RankIndexTest, BuiltIndexTakesLaterChanges)
     expectSameOrder(index, keys);
 }
 
-TEST(RankIndexTest, EmptyIndex)
-{
+TEST(RankIndexTest, EmptyIndex) {
     RankIndex index;
     index.build({});
     RankKey key;
@@ -97,4 +93,4 @@ TEST(RankIndexTest, EmptyIndex)
     EXPECT_FALSE(index.erase({1, 1}));
 }
 
-} // namespace
+}  // namespace

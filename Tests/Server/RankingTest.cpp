@@ -1,34 +1,32 @@
 // Online rankings: each player's best per type, ranks, pages from offsets, ties.
-#include "ServerFixture.h"
-
 #include <regex>
 #include <vector>
+
+#include "ServerFixture.h"
 
 namespace ServerTest {
 
 class RankingTest : public ServerFixture {
 protected:
-    Answer push(const Player& player, int score1, int score2, int score3, int score4 = 1, const char* hero = "3")
-    {
-        return get(path("api/rankings/push/", {std::to_string(score1), std::to_string(score2), std::to_string(score3),
-                                               std::to_string(score4), text(hero)}),
+    Answer push(const Player& player, int score1, int score2, int score3, int score4 = 1,
+                const char* hero = "3") {
+        return get(path("api/rankings/push/", {std::to_string(score1), std::to_string(score2),
+                                               std::to_string(score3), std::to_string(score4), text(hero)}),
                    player.cookie);
     }
 
-    Answer page(const Player& viewer, int type, int64_t offset, int64_t count)
-    {
-        return get(path("api/rankings/get/", {std::to_string(type), std::to_string(offset), std::to_string(count)}),
-                   viewer.cookie);
+    Answer page(const Player& viewer, int type, int64_t offset, int64_t count) {
+        return get(
+            path("api/rankings/get/", {std::to_string(type), std::to_string(offset), std::to_string(count)}),
+            viewer.cookie);
     }
 
-    Answer self(const Player& player, int type)
-    {
+    Answer self(const Player& player, int type) {
         return get(path("api/rankings/selfrank/", {std::to_string(type)}), player.cookie);
     }
 
     // The names on a page, best first.
-    std::vector<std::string> names(const Answer& answer)
-    {
+    std::vector<std::string> names(const Answer& answer) {
         std::vector<std::string> list;
         if (answer.json.IsObject() && answer.json.HasMember("ranking") && answer.json["ranking"].IsArray()) {
             for (const auto& entry : answer.json["ranking"].GetArray()) {
@@ -38,8 +36,7 @@ protected:
         return list;
     }
 
-    std::vector<int64_t> ranks(const Answer& answer)
-    {
+    std::vector<int64_t> ranks(const Answer& answer) {
         std::vector<int64_t> list;
         if (answer.json.IsObject() && answer.json.HasMember("ranking") && answer.json["ranking"].IsArray()) {
             for (const auto& entry : answer.json["ranking"].GetArray()) {
@@ -50,8 +47,7 @@ protected:
     }
 };
 
-TEST_F(RankingTest, SelfRankIsNullBeforeAPush)
-{
+TEST_F(RankingTest, SelfRankIsNullBeforeAPush) {
     Player player = signup("early");
     Answer answer = self(player, 1);
     ASSERT_EQ(answer.result(), 0);
@@ -60,8 +56,7 @@ TEST_F(RankingTest, SelfRankIsNullBeforeAPush)
     EXPECT_EQ(names(page(player, 1, 0, 11)), std::vector<std::string>{});
 }
 
-TEST_F(RankingTest, PushAnswersItsIdAndEntriesCarryTheScoreForm)
-{
+TEST_F(RankingTest, PushAnswersItsIdAndEntriesCarryTheScoreForm) {
     Player player = signup("hero");
     Answer pushed = push(player, 980, 678, 9, 4, "3");
     ASSERT_EQ(pushed.result(), 0);
@@ -83,8 +78,7 @@ TEST_F(RankingTest, PushAnswersItsIdAndEntriesCarryTheScoreForm)
                                  std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")));
 }
 
-TEST_F(RankingTest, RanksMatchPagesFromOffsets)
-{
+TEST_F(RankingTest, RanksMatchPagesFromOffsets) {
     // 25 players with points 100, 200, ... so player i (1-based) ranks 26 - i.
     std::vector<Player> players;
     for (int i = 1; i <= 25; ++i) {
@@ -117,8 +111,7 @@ TEST_F(RankingTest, RanksMatchPagesFromOffsets)
     EXPECT_EQ(self(players[24], 2).json["ranking"]["rank"].GetInt64(), 25);
 }
 
-TEST_F(RankingTest, TiesGoToWhoReachedTheValueFirst)
-{
+TEST_F(RankingTest, TiesGoToWhoReachedTheValueFirst) {
     Player a = signup("a");
     Player b = signup("b");
     Player c = signup("c");
@@ -136,8 +129,7 @@ TEST_F(RankingTest, TiesGoToWhoReachedTheValueFirst)
     EXPECT_EQ(ranks(page(a, 1, 0, 10)), (std::vector<int64_t>{1, 2, 3}));
 }
 
-TEST_F(RankingTest, EachTypeKeepsThePlayersBest)
-{
+TEST_F(RankingTest, EachTypeKeepsThePlayersBest) {
     Player a = signup("a");
     int64_t firstId = push(a, 900, 100, 5).integer("id");
     int64_t secondId = push(a, 800, 300, 2).integer("id");
@@ -151,8 +143,7 @@ TEST_F(RankingTest, EachTypeKeepsThePlayersBest)
     EXPECT_EQ(names(page(a, 1, 0, 10)).size(), 1u);
 }
 
-TEST_F(RankingTest, PagesBeyondTheEndAndEmptyPagesAreEmpty)
-{
+TEST_F(RankingTest, PagesBeyondTheEndAndEmptyPagesAreEmpty) {
     Player a = signup("a");
     push(a, 10, 10, 10);
     EXPECT_EQ(names(page(a, 1, 1, 10)), std::vector<std::string>{});
@@ -162,8 +153,7 @@ TEST_F(RankingTest, PagesBeyondTheEndAndEmptyPagesAreEmpty)
     EXPECT_TRUE(none.json["ranking"].IsArray());
 }
 
-TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart)
-{
+TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart) {
     std::vector<Player> players;
     for (int i = 0; i < 12; ++i) {
         players.push_back(signup("r" + std::to_string(i)));
@@ -180,8 +170,7 @@ TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart)
 
 // Pages are read through connections of their own beside the writer; a
 // memory database has no such readers and must serve pages all the same.
-TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike)
-{
+TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike) {
     for (const char* db : {"file", ":memory:"}) {
         SCOPED_TRACE(db);
         mConfig.dbPath = std::string(db) == "file" ? mDir + "/pages.db" : db;
@@ -195,4 +184,4 @@ TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike)
     }
 }
 
-} // namespace ServerTest
+}  // namespace ServerTest

@@ -1,36 +1,34 @@
 #include "ServerFixture.h"
 
-#include "Server/Base64.h"
-#include "Server/Options.h"
-
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "Server/Base64.h"
+#include "Server/Options.h"
+
 namespace ServerTest {
 
-int Answer::result() const
-{
-    return json.IsObject() && json.HasMember("result") && json["result"].IsInt() ? json["result"].GetInt() : 999;
+int Answer::result() const {
+    return json.IsObject() && json.HasMember("result") && json["result"].IsInt() ? json["result"].GetInt()
+                                                                                 : 999;
 }
 
-int64_t Answer::integer(const char* key) const
-{
+int64_t Answer::integer(const char* key) const {
     return json.IsObject() && json.HasMember(key) && json[key].IsInt64() ? json[key].GetInt64() : -999;
 }
 
-std::string Answer::text(const char* key) const
-{
+std::string Answer::text(const char* key) const {
     return json.IsObject() && json.HasMember(key) && json[key].IsString() ? json[key].GetString() : "<none>";
 }
 
-void ServerFixture::SetUp()
-{
+void ServerFixture::SetUp() {
     char pattern[] = "/tmp/brindlemoor-server-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     mDir = pattern;
-    std::string command = std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/make-certs.sh " + mDir + "/certs >/dev/null";
+    std::string command =
+        std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/make-certs.sh " + mDir + "/certs >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     mCaPath = mDir + "/certs/ca.pem";
 
@@ -47,15 +45,13 @@ void ServerFixture::SetUp()
     startServer();
 }
 
-void ServerFixture::TearDown()
-{
+void ServerFixture::TearDown() {
     stopServer();
     std::error_code ignored;
     std::filesystem::remove_all(mDir, ignored);
 }
 
-void ServerFixture::startServer()
-{
+void ServerFixture::startServer() {
     stopServer();
     mpServer = std::make_unique<Server::Application>(mConfig);
     std::string error;
@@ -70,15 +66,13 @@ void ServerFixture::startServer()
     mpClient->set_keep_alive(true);
 }
 
-void ServerFixture::stopServer()
-{
+void ServerFixture::stopServer() {
     // The client first, so that the server does not wait on its idle connection.
     mpClient.reset();
     mpServer.reset();
 }
 
-std::string ServerFixture::path(const std::string& operation, std::initializer_list<std::string> params)
-{
+std::string ServerFixture::path(const std::string& operation, std::initializer_list<std::string> params) {
     std::string full = "/orvanesystem/" + operation;
     for (const auto& param : params) {
         full += param + "/";
@@ -86,15 +80,11 @@ std::string ServerFixture::path(const std::string& operation, std::initializer_l
     return full;
 }
 
-std::string ServerFixture::text(const std::string& plain)
-{
-    return Server::Base64::encodeParameter(plain);
-}
+std::string ServerFixture::text(const std::string& plain) { return Server::Base64::encodeParameter(plain); }
 
 namespace {
 
-Answer toAnswer(const httplib::Result& result)
-{
+Answer toAnswer(const httplib::Result& result) {
     Answer answer;
     if (!result) {
         return answer;
@@ -107,8 +97,7 @@ Answer toAnswer(const httplib::Result& result)
     return answer;
 }
 
-httplib::Headers cookieHeaders(const std::string& cookie)
-{
+httplib::Headers cookieHeaders(const std::string& cookie) {
     httplib::Headers headers;
     if (!cookie.empty()) {
         headers.emplace("Cookie", cookie);
@@ -116,21 +105,18 @@ httplib::Headers cookieHeaders(const std::string& cookie)
     return headers;
 }
 
-} // namespace
+}  // namespace
 
-Answer ServerFixture::get(const std::string& fullPath, const std::string& cookie)
-{
+Answer ServerFixture::get(const std::string& fullPath, const std::string& cookie) {
     return toAnswer(mpClient->Get(fullPath.c_str(), cookieHeaders(cookie)));
 }
 
-Answer ServerFixture::post(const std::string& fullPath, const std::string& body, const std::string& cookie)
-{
+Answer ServerFixture::post(const std::string& fullPath, const std::string& body, const std::string& cookie) {
     return toAnswer(
         mpClient->Post(fullPath.c_str(), cookieHeaders(cookie), body, "application/x-www-form-urlencoded"));
 }
 
-Player ServerFixture::signup(const std::string& name)
-{
+Player ServerFixture::signup(const std::string& name) {
     Player player;
     player.name = name;
     Answer answer = get(path("api/gamers/signup/", {text(mConfig.appCode), text(name)}));
@@ -141,8 +127,7 @@ Player ServerFixture::signup(const std::string& name)
     return player;
 }
 
-Answer ServerFixture::login(Player& player)
-{
+Answer ServerFixture::login(Player& player) {
     Answer answer = get(path("api/gamers/login/", {text(mConfig.appCode), text(player.uuid)}));
     if (answer.result() == 0) {
         player.cookie = answer.setCookie.substr(0, answer.setCookie.find(';'));
@@ -150,15 +135,15 @@ Answer ServerFixture::login(Player& player)
     return answer;
 }
 
-std::string ServerFixture::snapshot() const
-{
+std::string ServerFixture::snapshot() const {
     sqlite3* db = nullptr;
     std::string dump;
     if (sqlite3_open_v2(mConfig.dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return "<cannot open>";
     }
-    const char* tables[] = {"gamers", "counters", "messages", "point_log", "sessions", "runs", "ranking_bests"};
+    const char* tables[] = {"gamers",   "counters", "messages",     "point_log",
+                            "sessions", "runs",     "ranking_bests"};
     for (const char* table : tables) {
         dump += std::string("[") + table + "]\n";
         std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
@@ -181,4 +166,4 @@ std::string ServerFixture::snapshot() const
     return dump;
 }
 
-} // namespace ServerTest
+}  // namespace ServerTest

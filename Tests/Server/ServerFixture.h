@@ -1,17 +1,16 @@
 #pragma once
 
-#include "Server/Application.h"
-#include "Server/Config.h"
-
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <rapidjson/document.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <string>
+
+#include "Server/Application.h"
+#include "Server/Config.h"
 
 namespace ServerTest {
 
@@ -33,7 +32,7 @@ struct Player {
     std::string name;
     std::string uuid;
     int64_t gamerNumber = 0;
-    std::string cookie; // "orvane_session=..." as a client sends it back
+    std::string cookie;  // "orvane_session=..." as a client sends it back
 };
 
 // A server started in-process on a free loopback port over HTTPS, with a
@@ -49,7 +48,7 @@ protected:
 
     // "/orvanesystem/" + operation + each parameter and '/'.
     static std::string path(const std::string& operation, std::initializer_list<std::string> params = {});
-    static std::string text(const std::string& plain); // the game's Base64 form
+    static std::string text(const std::string& plain);  // the game's Base64 form
 
     Answer get(const std::string& fullPath, const std::string& cookie = "");
     Answer post(const std::string& fullPath, const std::string& body, const std::string& cookie = "");
@@ -70,4 +69,4 @@ protected:
     std::unique_ptr<httplib::Client> mpClient;
 };
 
-} // namespace ServerTest
+}  // namespace ServerTest

@@ -21,7 +21,9 @@ public:
     static constexpr float BLOCK_SCALE = 2.0f;
 
     static void write(const std::string& root) {
-        auto put = [&root](const std::string& path, const std::string& bytes) { SoundFiles::write(root, path, bytes); };
+        auto put = [&root](const std::string& path, const std::string& bytes) {
+            SoundFiles::write(root, path, bytes);
+        };
         put("Ui/Layer/Frame.csb", FRAME);
         put("Ui/Layer/GamePlay/Main.csb", MAIN);
         put("Ui/Layer/GamePlay/HowTo.csb", HOW_TO);
@@ -54,8 +56,8 @@ public:
         put("Ui/Image/common/ico_coin.png", PngFiles::solid(64, 64, 250, 210, 40));
         put("Ui/Image/common/item_up.png", PngFiles::solid(64, 96, 240, 60, 60));
         put("Ui/Image/common/item_down.png", PngFiles::solid(64, 96, 60, 60, 240));
-        for (const char* sound : {"se_attack", "se_boost", "se_speedup", "se_speeddown", "se_coin", "se_damage",
-                                  "se_jump", "se_land", "se_scene", "bgm_play", "bgm_main"}) {
+        for (const char* sound : {"se_attack", "se_boost", "se_speedup", "se_speeddown", "se_coin",
+                                  "se_damage", "se_jump", "se_land", "se_scene", "bgm_play", "bgm_main"}) {
             put(std::string("Sounds/ogg/") + sound + ".ogg", SoundFiles::vorbis(44100, 22050));
         }
     }

@@ -88,7 +88,8 @@ protected:
     void tap(const Engine::Node* pNode) {
         ASSERT_NE(pNode, nullptr);
         const Engine::Size& size = pNode->getContentSize();
-        const Engine::Vec2 at = pNode->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+        const Engine::Vec2 at =
+            pNode->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
         Engine::EventDispatcher* pDispatcher = Engine::Director::getInstance()->getEventDispatcher();
         pDispatcher->dispatchTouchBegan(at);
         pDispatcher->dispatchTouchEnded(at);

@@ -18,10 +18,10 @@ public:
     };
 
     LogCapture() {
-        mPrevious = Engine::Log::setSink([this](Engine::Log::Priority priority, const std::string& tag,
-                                                const std::string& message) {
-            mLines.push_back({priority, tag, message});
-        });
+        mPrevious = Engine::Log::setSink(
+            [this](Engine::Log::Priority priority, const std::string& tag, const std::string& message) {
+                mLines.push_back({priority, tag, message});
+            });
     }
     ~LogCapture() { Engine::Log::setSink(mPrevious); }
 

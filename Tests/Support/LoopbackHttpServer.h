@@ -120,9 +120,9 @@ private:
             }
             return;
         }
-        std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                           std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
-                           reply.extraHeaders + "\r\n" + reply.body;
+        std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
+                           " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                           "\r\nConnection: close\r\n" + reply.extraHeaders + "\r\n" + reply.body;
         ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
     }
 

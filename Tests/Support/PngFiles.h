@@ -11,7 +11,8 @@ namespace TestSupport {
 // no compressor is needed to write them.
 class PngFiles {
 public:
-    static std::string solid(uint32_t width, uint32_t height, uint8_t r = 200, uint8_t g = 160, uint8_t b = 90) {
+    static std::string solid(uint32_t width, uint32_t height, uint8_t r = 200, uint8_t g = 160,
+                             uint8_t b = 90) {
         std::string raw;
         raw.reserve(static_cast<size_t>(height) * (1 + width * 4));
         for (uint32_t y = 0; y < height; ++y) {

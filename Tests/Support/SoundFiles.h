@@ -1,9 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace TestSupport {
 
@@ -36,7 +37,8 @@ public:
     }
 
     // Writes bytes under root, making the folders of the relative path.
-    static std::string write(const std::string& root, const std::string& relativePath, const std::string& bytes) {
+    static std::string write(const std::string& root, const std::string& relativePath,
+                             const std::string& bytes) {
         std::string path = root;
         ::mkdir(path.c_str(), 0755);
         for (size_t slash = relativePath.find('/'); slash != std::string::npos;

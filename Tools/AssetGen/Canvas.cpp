@@ -4,9 +4,7 @@ namespace AssetGen {
 
 namespace {
 
-uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255));
-}
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255)); }
 
 void bounds(const std::vector<Point>& points, float grow, float* x0, float* y0, float* x1, float* y1) {
     *x0 = *y0 = 1e9f;
@@ -59,9 +57,7 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     }
     float da = p[3] / 255.0f;
     float oa = sa + da * (1.0f - sa);
-    auto channel = [&](uint8_t s, uint8_t d) {
-        return toByte((s * sa + d * da * (1.0f - sa)) / oa);
-    };
+    auto channel = [&](uint8_t s, uint8_t d) { return toByte((s * sa + d * da * (1.0f - sa)) / oa); };
     p[0] = channel(c.r, p[0]);
     p[1] = channel(c.g, p[1]);
     p[2] = channel(c.b, p[2]);
@@ -124,8 +120,9 @@ float distancePolygon(float px, float py, const std::vector<Point>& points) {
 void Canvas::fillRect(float x, float y, float w, float h, Rgba c) { fillRoundRect(x, y, w, h, 0.0f, c); }
 
 void Canvas::fillRoundRect(float x, float y, float w, float h, float radius, Rgba c) {
-    fill(x, y, x + w, y + h,
-         [=](float px, float py) { return distanceRoundRect(px, py, x, y, w, h, radius); }, c);
+    fill(
+        x, y, x + w, y + h, [=](float px, float py) { return distanceRoundRect(px, py, x, y, w, h, radius); },
+        c);
 }
 
 void Canvas::fillRoundRectGradient(float x, float y, float w, float h, float radius, Rgba top, Rgba bottom) {
@@ -145,38 +142,41 @@ void Canvas::fillEllipseRotated(float cx, float cy, float rx, float ry, float de
     float ca = std::cos(a);
     float sa = std::sin(a);
     float extent = std::max(rx, ry);
-    fill(cx - extent, cy - extent, cx + extent, cy + extent,
-         [=](float px, float py) {
-             float dx = px - cx;
-             float dy = py - cy;
-             float u = dx * ca + dy * sa;
-             float v = -dx * sa + dy * ca;
-             // Scaled distance: exact for circles, close enough for ellipses.
-             float k = std::sqrt((u * u) / (rx * rx) + (v * v) / (ry * ry));
-             if (k <= 0.0f) {
-                 return -std::min(rx, ry);
-             }
-             float gu = u / (rx * rx);
-             float gv = v / (ry * ry);
-             float grad = std::sqrt(gu * gu + gv * gv) / k;
-             return (k - 1.0f) / std::max(grad, 1e-6f);
-         },
-         c);
+    fill(
+        cx - extent, cy - extent, cx + extent, cy + extent,
+        [=](float px, float py) {
+            float dx = px - cx;
+            float dy = py - cy;
+            float u = dx * ca + dy * sa;
+            float v = -dx * sa + dy * ca;
+            // Scaled distance: exact for circles, close enough for ellipses.
+            float k = std::sqrt((u * u) / (rx * rx) + (v * v) / (ry * ry));
+            if (k <= 0.0f) {
+                return -std::min(rx, ry);
+            }
+            float gu = u / (rx * rx);
+            float gv = v / (ry * ry);
+            float grad = std::sqrt(gu * gu + gv * gv) / k;
+            return (k - 1.0f) / std::max(grad, 1e-6f);
+        },
+        c);
 }
 
 void Canvas::fillRing(float cx, float cy, float outer, float inner, Rgba c) {
-    fill(cx - outer, cy - outer, cx + outer, cy + outer,
-         [=](float px, float py) {
-             float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
-             return std::max(d - outer, inner - d);
-         },
-         c);
+    fill(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](float px, float py) {
+            float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+            return std::max(d - outer, inner - d);
+        },
+        c);
 }
 
 void Canvas::strokeLine(float x0, float y0, float x1, float y1, float width, Rgba c) {
     float r = width * 0.5f;
-    fill(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
-         [=](float px, float py) { return distanceSegment(px, py, x0, y0, x1, y1) - r; }, c);
+    fill(
+        std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
+        [=](float px, float py) { return distanceSegment(px, py, x0, y0, x1, y1) - r; }, c);
 }
 
 void Canvas::strokePolyline(const std::vector<Point>& points, float width, Rgba c) {
@@ -186,28 +186,32 @@ void Canvas::strokePolyline(const std::vector<Point>& points, float width, Rgba 
     float r = width * 0.5f;
     float x0, y0, x1, y1;
     bounds(points, r, &x0, &y0, &x1, &y1);
-    fill(x0, y0, x1, y1,
-         [&](float px, float py) {
-             float best = 1e9f;
-             for (size_t i = 1; i < points.size(); ++i) {
-                 best = std::min(best, distanceSegment(px, py, points[i - 1].x, points[i - 1].y, points[i].x,
-                                                       points[i].y));
-             }
-             return best - r;
-         },
-         c);
+    fill(
+        x0, y0, x1, y1,
+        [&](float px, float py) {
+            float best = 1e9f;
+            for (size_t i = 1; i < points.size(); ++i) {
+                best = std::min(best, distanceSegment(px, py, points[i - 1].x, points[i - 1].y, points[i].x,
+                                                      points[i].y));
+            }
+            return best - r;
+        },
+        c);
 }
 
 void Canvas::fillPolygon(const std::vector<Point>& points, Rgba c) {
     float x0, y0, x1, y1;
     bounds(points, 1.0f, &x0, &y0, &x1, &y1);
-    fill(x0, y0, x1, y1, [&](float px, float py) { return distancePolygon(px, py, points); }, c);
+    fill(
+        x0, y0, x1, y1, [&](float px, float py) { return distancePolygon(px, py, points); }, c);
 }
 
-void Canvas::fillPolygonOutlined(const std::vector<Point>& points, Rgba fillColour, Rgba outline, float width) {
+void Canvas::fillPolygonOutlined(const std::vector<Point>& points, Rgba fillColour, Rgba outline,
+                                 float width) {
     float x0, y0, x1, y1;
     bounds(points, width + 1.0f, &x0, &y0, &x1, &y1);
-    fill(x0, y0, x1, y1, [&](float px, float py) { return distancePolygon(px, py, points) - width; }, outline);
+    fill(
+        x0, y0, x1, y1, [&](float px, float py) { return distancePolygon(px, py, points) - width; }, outline);
     fillPolygon(points, fillColour);
 }
 

@@ -20,8 +20,8 @@ struct ButtonColour {
 };
 
 const ButtonColour BUTTON_COLOURS[] = {
-    {"green", rgb(86, 190, 72)},  {"orange", rgb(246, 150, 44)}, {"blue", rgb(64, 146, 230)},
-    {"red", rgb(226, 74, 74)},    {"grey", rgb(150, 150, 156)},  {"yellow", rgb(246, 200, 40)},
+    {"green", rgb(86, 190, 72)},   {"orange", rgb(246, 150, 44)}, {"blue", rgb(64, 146, 230)},
+    {"red", rgb(226, 74, 74)},     {"grey", rgb(150, 150, 156)},  {"yellow", rgb(246, 200, 40)},
     {"purple", rgb(150, 96, 210)},
 };
 
@@ -34,7 +34,8 @@ Canvas buttonFace(int w, int h, Rgba base, bool isPressed) {
     Rgba body = isPressed ? darker(base, 0.15f) : base;
     c.fillRoundRect(2, top + shadow, w - 4, h - shadow - top - 2 + shadow - 2, r, darker(base, 0.45f));
     c.fillRoundRect(2, top, w - 4, h - shadow - 4, r, rgb(255, 255, 255));
-    c.fillRoundRectGradient(7, top + 5, w - 14, h - shadow - 14, r - 5, lighter(body, 0.25f), darker(body, 0.1f));
+    c.fillRoundRectGradient(7, top + 5, w - 14, h - shadow - 14, r - 5, lighter(body, 0.25f),
+                            darker(body, 0.1f));
     c.fillRoundRect(16, top + 9, w - 32, (h - shadow) * 0.32f, r * 0.6f, withAlpha(rgb(255, 255, 255), 80));
     return c;
 }
@@ -88,8 +89,9 @@ void glyph(Canvas* c, const std::string& icon, float cx, float cy, float s, Rgba
         }
         c->fillRing(cx, cy, 28 * u, 11 * u, ink);
     } else if (icon == "ranking") {
-        std::vector<Point> crown = {{cx - 36 * u, cy + 24 * u}, {cx - 40 * u, cy - 22 * u}, {cx - 18 * u, cy},
-                                    {cx, cy - 32 * u},          {cx + 18 * u, cy},           {cx + 40 * u, cy - 22 * u},
+        std::vector<Point> crown = {{cx - 36 * u, cy + 24 * u}, {cx - 40 * u, cy - 22 * u},
+                                    {cx - 18 * u, cy},          {cx, cy - 32 * u},
+                                    {cx + 18 * u, cy},          {cx + 40 * u, cy - 22 * u},
                                     {cx + 36 * u, cy + 24 * u}};
         c->fillPolygon(crown, ink);
         c->fillCircle(cx, cy - 34 * u, 7 * u, ink);
@@ -108,11 +110,11 @@ void glyph(Canvas* c, const std::string& icon, float cx, float cy, float s, Rgba
         c->strokeLine(cx - 24 * u, cy - 24 * u, cx + 24 * u, cy + 24 * u, 17 * u, ink);
         c->strokeLine(cx + 24 * u, cy - 24 * u, cx - 24 * u, cy + 24 * u, 17 * u, ink);
     } else if (icon == "prev") {
-        c->fillPolygonOutlined({{cx - 24 * u, cy}, {cx + 16 * u, cy - 32 * u}, {cx + 16 * u, cy + 32 * u}}, ink, ink,
-                               4 * u);
+        c->fillPolygonOutlined({{cx - 24 * u, cy}, {cx + 16 * u, cy - 32 * u}, {cx + 16 * u, cy + 32 * u}},
+                               ink, ink, 4 * u);
     } else if (icon == "next") {
-        c->fillPolygonOutlined({{cx + 24 * u, cy}, {cx - 16 * u, cy - 32 * u}, {cx - 16 * u, cy + 32 * u}}, ink, ink,
-                               4 * u);
+        c->fillPolygonOutlined({{cx + 24 * u, cy}, {cx - 16 * u, cy - 32 * u}, {cx - 16 * u, cy + 32 * u}},
+                               ink, ink, 4 * u);
     } else if (icon == "app") {
         for (int i = 0; i < 4; ++i) {
             float x = cx + ((i % 2) ? 4 : -32) * u;
@@ -133,13 +135,14 @@ void glyph(Canvas* c, const std::string& icon, float cx, float cy, float s, Rgba
                         {cx - 20 * u, cy + 12 * u},
                         {cx - 38 * u, cy + 12 * u}},
                        ink);
-        c->fill(cx, cy - 40 * u, cx + 44 * u, cy + 40 * u,
-                [=](float x, float y) {
-                    float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
-                    float ring = std::min(std::fabs(d - 20 * u), std::fabs(d - 36 * u)) - 4 * u;
-                    return std::max(ring, std::fabs(y - cy) - (x - cx) * 0.9f);
-                },
-                ink);
+        c->fill(
+            cx, cy - 40 * u, cx + 44 * u, cy + 40 * u,
+            [=](float x, float y) {
+                float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                float ring = std::min(std::fabs(d - 20 * u), std::fabs(d - 36 * u)) - 4 * u;
+                return std::max(ring, std::fabs(y - cy) - (x - cx) * 0.9f);
+            },
+            ink);
     }
 }
 
@@ -149,9 +152,9 @@ void writeIconButtons(Package* package) {
         Rgba base;
     };
     const Icon icons[] = {
-        {"pause", rgb(64, 146, 230)},    {"option", rgb(120, 130, 150)}, {"ranking", rgb(246, 176, 40)},
-        {"status", rgb(86, 180, 90)},    {"featured", rgb(236, 90, 140)}, {"back", rgb(226, 110, 64)},
-        {"close", rgb(226, 74, 74)},     {"prev", rgb(246, 150, 44)},    {"next", rgb(246, 150, 44)},
+        {"pause", rgb(64, 146, 230)}, {"option", rgb(120, 130, 150)},  {"ranking", rgb(246, 176, 40)},
+        {"status", rgb(86, 180, 90)}, {"featured", rgb(236, 90, 140)}, {"back", rgb(226, 110, 64)},
+        {"close", rgb(226, 74, 74)},  {"prev", rgb(246, 150, 44)},     {"next", rgb(246, 150, 44)},
         {"app", rgb(150, 96, 210)},
     };
     for (const Icon& icon : icons) {
@@ -206,17 +209,18 @@ void writeItems(Package* package) {
 }
 
 void heart(Canvas* c, float cx, float cy, float s, Rgba fill) {
-    c->fill(cx - s, cy - s, cx + s, cy + s,
-            [=](float x, float y) {
-                // Two circles and a point below them.
-                float u = (x - cx) / s;
-                float v = (y - cy) / s;
-                float left = std::sqrt((u + 0.45f) * (u + 0.45f) + (v + 0.3f) * (v + 0.3f)) - 0.5f;
-                float right = std::sqrt((u - 0.45f) * (u - 0.45f) + (v + 0.3f) * (v + 0.3f)) - 0.5f;
-                float tip = distancePolygon(u, v, {{-0.93f, -0.15f}, {0.93f, -0.15f}, {0.0f, 0.92f}});
-                return std::min(std::min(left, right), tip) * s;
-            },
-            fill);
+    c->fill(
+        cx - s, cy - s, cx + s, cy + s,
+        [=](float x, float y) {
+            // Two circles and a point below them.
+            float u = (x - cx) / s;
+            float v = (y - cy) / s;
+            float left = std::sqrt((u + 0.45f) * (u + 0.45f) + (v + 0.3f) * (v + 0.3f)) - 0.5f;
+            float right = std::sqrt((u - 0.45f) * (u - 0.45f) + (v + 0.3f) * (v + 0.3f)) - 0.5f;
+            float tip = distancePolygon(u, v, {{-0.93f, -0.15f}, {0.93f, -0.15f}, {0.0f, 0.92f}});
+            return std::min(std::min(left, right), tip) * s;
+        },
+        fill);
 }
 
 void writeHearts(Package* package) {
@@ -319,7 +323,8 @@ void writeSpinner(Package* package) {
     for (int i = 0; i < 12; ++i) {
         float a = i * PI / 6;
         int alpha = 60 + i * 195 / 11;
-        c.fillCircle(64 + std::cos(a) * 44, 64 + std::sin(a) * 44, 6 + i * 0.5f, withAlpha(rgb(255, 255, 255), alpha));
+        c.fillCircle(64 + std::cos(a) * 44, 64 + std::sin(a) * 44, 6 + i * 0.5f,
+                     withAlpha(rgb(255, 255, 255), alpha));
     }
     package->writePng(DIR + "spinner.png", c);
 }
@@ -334,8 +339,8 @@ void writeBoostButton(Package* package) {
         for (Point& p : bolt) {
             p.y -= 4;
         }
-        c.fillPolygonOutlined(bolt, state == 2 ? rgb(210, 210, 214) : rgb(255, 236, 80),
-                              darker(base, 0.45f), 4);
+        c.fillPolygonOutlined(bolt, state == 2 ? rgb(210, 210, 214) : rgb(255, 236, 80), darker(base, 0.45f),
+                              4);
         const char* names[3] = {"btn_boost.png", "btn_boost_on.png", "btn_boost_off.png"};
         package->writePng(DIR + names[state], c);
     }

@@ -33,7 +33,8 @@ struct Key {
 };
 
 // Flip-book frames: each picture holds until the next one.
-void pictures(Timeline& timeline, const std::string& node, const std::string& dir, const std::vector<Key>& keys) {
+void pictures(Timeline& timeline, const std::string& node, const std::string& dir,
+              const std::vector<Key>& keys) {
     for (const Key& k : keys) {
         timeline.key(node, "image", k.frame, V(dir + k.picture + ".png"), false);
     }
@@ -63,7 +64,9 @@ void writeHeroBody(Package* package, const std::string& folder) {
 
     LayoutBuilder doc(N::node("Basic"));
     N body = N::panel("Body").size(HERO_BODY_WIDTH, size.height - FEET_MARGIN);
-    body.add(N::sprite("Image", dir + "run_a.png").anchor(HERO_FEET_X / PICTURE_WIDTH, ay).position(HERO_FEET_X, 0));
+    body.add(N::sprite("Image", dir + "run_a.png")
+                 .anchor(HERO_FEET_X / PICTURE_WIDTH, ay)
+                 .position(HERO_FEET_X, 0));
     doc.getRoot().add(body);
 
     Timeline& t = doc.getTimeline();
@@ -74,12 +77,21 @@ void writeHeroBody(Package* package, const std::string& folder) {
         .animation("Damage", 156, 186)
         .animation("GameOver", 188, 230);
     pictures(t, "Body/Image", dir,
-             {{0, "run_a"}, {8, "run_b"}, {16, "run_c"}, {24, "run_b"},
+             {{0, "run_a"},
+              {8, "run_b"},
+              {16, "run_c"},
+              {24, "run_b"},
               // Rising until the top of the jump (about 27 frames), falling after.
-              {34, "jump_a"}, {62, "jump_b"},
-              {116, "attack_w"}, {120, "attack_a"}, {127, "attack_b"},
-              {136, "attack_b"}, {140, "attack_a"}, {147, "attack_w"},
-              {156, "damage"}, {188, "dead"}});
+              {34, "jump_a"},
+              {62, "jump_b"},
+              {116, "attack_w"},
+              {120, "attack_a"},
+              {127, "attack_b"},
+              {136, "attack_b"},
+              {140, "attack_a"},
+              {147, "attack_w"},
+              {156, "damage"},
+              {188, "dead"}});
     // Hurt: a red flash and a blink.
     t.key("Body/Image", "color", 0, V::rgb(255, 255, 255), false)
         .key("Body/Image", "color", 156, V::rgb(255, 130, 130))
@@ -136,7 +148,9 @@ void writeHeroEffect(Package* package, const std::string& folder) {
         .key("Holder/Slash", "opacity", 18, V(0));
     // The ninja's shuriken and the star rider's star spin as they fly.
     if (folder == "03" || folder == "09") {
-        doc.getTimeline().key("Holder/Slash", "rotation", 0, V(0)).key("Holder/Slash", "rotation", 18, V(540));
+        doc.getTimeline()
+            .key("Holder/Slash", "rotation", 0, V(0))
+            .key("Holder/Slash", "rotation", 18, V(540));
     }
     doc.write(package, "Ui/Layer/Animation/Yuusya/" + folder + "/Effect.csb");
 }
@@ -158,7 +172,9 @@ void writeHeroBoost(Package* package, const std::string& folder) {
     Timeline& t = doc.getTimeline();
     t.duration(16);
     pictures(t, "Body/Aura", dir, {{0, "boost_a"}, {8, "boost_b"}});
-    t.key("Body/Aura", "opacity", 0, V(255)).key("Body/Aura", "opacity", 8, V(190)).key("Body/Aura", "opacity", 16, V(255));
+    t.key("Body/Aura", "opacity", 0, V(255))
+        .key("Body/Aura", "opacity", 8, V(190))
+        .key("Body/Aura", "opacity", 16, V(255));
     doc.write(package, "Ui/Layer/Animation/Yuusya/" + folder + "/Boost.csb");
 }
 

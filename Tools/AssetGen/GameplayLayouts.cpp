@@ -66,15 +66,22 @@ void writeMain(Package* package) {
 
     // Distance of the stage: the metres and the way to the goal.
     N header = N::panel("PanelHeader").position(470, 866).size(780, 84);
-    header.add(N::imageView("HeaderBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(780, 84).position(390, 42));
+    header.add(N::imageView("HeaderBack", COMMON + "panel_dark.png")
+                   .capInsets(30, 30, 36, 36)
+                   .size(780, 84)
+                   .position(390, 42));
     header.add(N::text("DistanceNum", "0m", 38)
                    .anchor(1, 0.5)
                    .position(200, 42)
                    .size(180, 50)
                    .align("right", "center")
                    .textColor(255, 255, 255));
-    header.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png").capInsets(20, 18, 24, 4).size(500, 40).position(480, 42));
-    header.add(N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(480, 22).position(480, 42));
+    header.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png")
+                   .capInsets(20, 18, 24, 4)
+                   .size(500, 40)
+                   .position(480, 42));
+    header.add(
+        N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(480, 22).position(480, 42));
     header.add(N::imageView("Goal", COMMON + "ico_goal.png").position(746, 46).scale(0.9));
     root.add(header);
 
@@ -88,13 +95,19 @@ void writeMain(Package* package) {
     // Score, coins and combo of the run in one row under the distance, clear
     // of the heads of the tall monsters.
     N info = N::panel("PanelInfo").position(470, 796).size(780, 64);
-    info.add(N::imageView("InfoBack", COMMON + "panel_dark.png").capInsets(30, 30, 36, 36).size(780, 64).position(390, 32));
+    info.add(N::imageView("InfoBack", COMMON + "panel_dark.png")
+                 .capInsets(30, 30, 36, 36)
+                 .size(780, 64)
+                 .position(390, 32));
     info.add(N::text("ScoreTitle", "スコア", 26).anchor(0, 0.5).position(24, 32).textColor(255, 236, 150));
-    info.add(N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(330, 32).size(200, 44).align("right", "center"));
+    info.add(
+        N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(330, 32).size(200, 44).align("right", "center"));
     info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(380, 32).scale(0.6));
-    info.add(N::text("CoinNum", "0", 34).anchor(1, 0.5).position(540, 32).size(130, 44).align("right", "center"));
+    info.add(
+        N::text("CoinNum", "0", 34).anchor(1, 0.5).position(540, 32).size(130, 44).align("right", "center"));
     info.add(N::text("ComboTitle", "コンボ", 26).anchor(0, 0.5).position(580, 32).textColor(255, 236, 150));
-    info.add(N::text("ComboNum", "0", 34).anchor(1, 0.5).position(756, 32).size(80, 44).align("right", "center"));
+    info.add(
+        N::text("ComboNum", "0", 34).anchor(1, 0.5).position(756, 32).size(80, 44).align("right", "center"));
     root.add(info);
 
     // The boost: gauge, button and the glow that turns around it when the
@@ -109,12 +122,17 @@ void writeMain(Package* package) {
                    .disabledImage(COMMON + "btn_boost_off.png")
                    .position(200, 160)
                    .enabled(false));
-    footer.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png").capInsets(20, 18, 24, 4).size(380, 40).position(200, 34));
+    footer.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png")
+                   .capInsets(20, 18, 24, 4)
+                   .size(380, 40)
+                   .position(200, 34));
     footer.add(N::loadingBar("BoostGauge", COMMON + "gauge_boost.png", 0).size(360, 24).position(200, 34));
     footerBack.add(footer);
     root.add(footerBack);
 
-    root.add(N::button("BtnPause", COMMON + "btn_pause.png", COMMON + "btn_pause_on.png").position(1624, 890).scale(0.9));
+    root.add(N::button("BtnPause", COMMON + "btn_pause.png", COMMON + "btn_pause_on.png")
+                 .position(1624, 890)
+                 .scale(0.9));
 
     // Fade layer and overlays go here, above everything else.
     root.add(N::panel("PanelPopup").size(WIDTH, HEIGHT));
@@ -143,13 +161,19 @@ struct Page {
 
 void writeHowTo(Package* package) {
     const Page pages[4] = {
-        {"ジャンプ", "画面の左側をタッチするとジャンプ！\n空中でもう一回ジャンプできるよ。\n穴に落ちないように気をつけて！",
+        {"ジャンプ",
+         "画面の左側をタッチするとジャンプ！\n空中でもう一回ジャンプできるよ。\n穴に落ちないように気をつけて"
+         "！",
          {"tap_jump.png", nullptr, nullptr}},
-        {"アタック", "画面の右側をタッチすると攻撃！\n攻撃は前に飛んでいって\n当たった敵をみんなたおすよ。",
+        {"アタック",
+         "画面の右側をタッチすると攻撃！\n攻撃は前に飛んでいって\n当たった敵をみんなたおすよ。",
          {"tap_attack.png", nullptr, nullptr}},
-        {"コインとアイテム", "コインを集めよう！\n上向きのアイテムでスピードアップ、\n下向きのアイテムでスピードダウン。",
+        {"コインとアイテム",
+         "コインを集めよう！\n上向きのアイテムでスピードアップ、\n下向きのアイテムでスピードダウン。",
          {"ico_coin.png", "item_up.png", "item_down.png"}},
-        {"ブースト", "敵をたおすとブーストゲージがたまるよ。\nいっぱいになったらブーストボタン！10秒間、\n体当たりで敵をたおせるよ。\n敵に当たるとハートがへって、なくなるとゲームオーバー。",
+        {"ブースト",
+         "敵をたおすとブーストゲージがたまるよ。\nいっぱいになったらブーストボタン！10秒間、\n体当たりで敵を"
+         "たおせるよ。\n敵に当たるとハートがへって、なくなるとゲームオーバー。",
          {"btn_boost.png", "heart.png", nullptr}},
     };
     LayoutBuilder doc(N::node("HowTo").size(WIDTH, HEIGHT));
@@ -158,7 +182,8 @@ void writeHowTo(Package* package) {
     root.add(popupWindow("Window", WIDTH / 2, 500, 1240, 760));
     for (int i = 0; i < 4; ++i) {
         const Page& page = pages[i];
-        N panel = N::panel("Panel0" + std::to_string(i + 1)).position(232, 240).size(1240, 600).visible(i == 0);
+        N panel =
+            N::panel("Panel0" + std::to_string(i + 1)).position(232, 240).size(1240, 600).visible(i == 0);
         panel.add(inkText("Title", page.title, 56).position(620, 540));
         panel.add(inkText("Page", std::to_string(i + 1) + " / 4", 28).position(1120, 540));
         int count = 0;
@@ -173,11 +198,13 @@ void writeHowTo(Package* package) {
                           .position(x, 340)
                           .scale(scale));
         }
-        panel.add(inkText("Text", page.text, 34).position(620, 110).size(1100, 170).align("center", "center"));
+        panel.add(
+            inkText("Text", page.text, 34).position(620, 110).size(1100, 170).align("center", "center"));
         root.add(panel);
     }
     root.add(N::button("BtnPrev", COMMON + "btn_prev.png", COMMON + "btn_prev_on.png").position(170, 540));
-    root.add(N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 170, 540));
+    root.add(
+        N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 170, 540));
     root.add(bigButton("BtnClose", "orange", "ゲームスタート").position(WIDTH / 2, 150));
     doc.write(package, "Ui/Layer/GamePlay/HowTo.csb");
 }
@@ -190,7 +217,8 @@ void writePause(Package* package) {
     root.add(inkText("Title", "ポーズ", 64).position(WIDTH / 2, 690));
     root.add(bigButton("BtnRevival", "green", "ゲームにもどる").position(WIDTH / 2, 520));
     root.add(bigButton("BtnTwitter", "blue", "セレクトへもどる").position(WIDTH / 2, 360));
-    root.add(inkText("Notice", "セレクトへもどると、このプレイの記録は残りません。", 26).position(WIDTH / 2, 250));
+    root.add(
+        inkText("Notice", "セレクトへもどると、このプレイの記録は残りません。", 26).position(WIDTH / 2, 250));
     doc.write(package, "Ui/Layer/GamePlay/Pause.csb");
 }
 

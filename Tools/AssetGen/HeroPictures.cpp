@@ -20,14 +20,14 @@ enum class Weapon { STICK, SWORD, KUNAI, FORK, RAPIER, AXE, NONE, LANCE, STAR };
 
 struct Style {
     const char* folder;
-    float height;      // figure height in pixels, feet to crown
-    float bodyWidth;   // torso width
-    float belly;       // extra torso roundness
+    float height;     // figure height in pixels, feet to crown
+    float bodyWidth;  // torso width
+    float belly;      // extra torso roundness
     Rgba skin, hair, tunic, pants, boots, trim, cape;
     bool hasCape;
     Hat hat;
     Weapon weapon;
-    Rgba effect;       // colour of the thrown attack
+    Rgba effect;  // colour of the thrown attack
     int canvasHeight;
 };
 
@@ -36,49 +36,166 @@ struct Pose {
     float legBack = 0;
     float armFront = 0;  // degrees from straight down, positive = forward
     float armBack = 0;
-    float weapon = 60;   // degrees from straight up, positive = forward
+    float weapon = 60;  // degrees from straight up, positive = forward
     float bob = 0;
-    float lean = 0;      // degrees, positive = forward
-    int face = 0;        // 0 normal, 1 hurt, 2 knocked out, 3 shouting
+    float lean = 0;  // degrees, positive = forward
+    int face = 0;    // 0 normal, 1 hurt, 2 knocked out, 3 shouting
 };
 
 Style styles[9] = {
     // 01 rookie Jimmy: messy brown hair, green tunic, wooden stick.
-    {"01", 206, 58, 0, {255, 220, 186, 255}, {140, 86, 40, 255}, {96, 178, 80, 255}, {120, 90, 60, 255},
-     {110, 70, 40, 255}, {220, 190, 90, 255}, {0, 0, 0, 0}, false, Hat::MESSY, Weapon::STICK,
-     {180, 230, 120, 255}, 244},
+    {"01",
+     206,
+     58,
+     0,
+     {255, 220, 186, 255},
+     {140, 86, 40, 255},
+     {96, 178, 80, 255},
+     {120, 90, 60, 255},
+     {110, 70, 40, 255},
+     {220, 190, 90, 255},
+     {0, 0, 0, 0},
+     false,
+     Hat::MESSY,
+     Weapon::STICK,
+     {180, 230, 120, 255},
+     244},
     // 02 hero Chris: blond spikes, blue tunic, red cape, sword.
-    {"02", 206, 58, 0, {255, 220, 186, 255}, {250, 210, 80, 255}, {60, 120, 220, 255}, {60, 60, 90, 255},
-     {120, 70, 40, 255}, {250, 220, 90, 255}, {220, 50, 50, 255}, true, Hat::SPIKY, Weapon::SWORD,
-     {140, 210, 255, 255}, 244},
+    {"02",
+     206,
+     58,
+     0,
+     {255, 220, 186, 255},
+     {250, 210, 80, 255},
+     {60, 120, 220, 255},
+     {60, 60, 90, 255},
+     {120, 70, 40, 255},
+     {250, 220, 90, 255},
+     {220, 50, 50, 255},
+     true,
+     Hat::SPIKY,
+     Weapon::SWORD,
+     {140, 210, 255, 255},
+     244},
     // 03 ninja Rita: purple outfit, mask and ponytail, kunai.
-    {"03", 204, 50, 0, {255, 222, 196, 255}, {60, 40, 70, 255}, {110, 70, 150, 255}, {70, 50, 100, 255},
-     {50, 40, 60, 255}, {230, 60, 90, 255}, {0, 0, 0, 0}, false, Hat::NINJA, Weapon::KUNAI, {250, 120, 200, 255},
+    {"03",
+     204,
+     50,
+     0,
+     {255, 222, 196, 255},
+     {60, 40, 70, 255},
+     {110, 70, 150, 255},
+     {70, 50, 100, 255},
+     {50, 40, 60, 255},
+     {230, 60, 90, 255},
+     {0, 0, 0, 0},
+     false,
+     Hat::NINJA,
+     Weapon::KUNAI,
+     {250, 120, 200, 255},
      244},
     // 04 big eater Tom: round orange body, bandana, fork.
-    {"04", 204, 84, 16, {255, 214, 176, 255}, {120, 70, 30, 255}, {250, 150, 50, 255}, {90, 80, 140, 255},
-     {100, 60, 30, 255}, {240, 70, 60, 255}, {0, 0, 0, 0}, false, Hat::BANDANA, Weapon::FORK, {255, 190, 80, 255},
+    {"04",
+     204,
+     84,
+     16,
+     {255, 214, 176, 255},
+     {120, 70, 30, 255},
+     {250, 150, 50, 255},
+     {90, 80, 140, 255},
+     {100, 60, 30, 255},
+     {240, 70, 60, 255},
+     {0, 0, 0, 0},
+     false,
+     Hat::BANDANA,
+     Weapon::FORK,
+     {255, 190, 80, 255},
      244},
     // 05 prince Alexander: tall, crown, white and gold, purple cape, rapier.
-    {"05", 278, 62, 0, {255, 224, 196, 255}, {250, 226, 140, 255}, {250, 250, 255, 255}, {110, 80, 170, 255},
-     {90, 60, 120, 255}, {240, 190, 50, 255}, {130, 70, 190, 255}, true, Hat::CROWN, Weapon::RAPIER,
-     {255, 230, 110, 255}, 300},
+    {"05",
+     278,
+     62,
+     0,
+     {255, 224, 196, 255},
+     {250, 226, 140, 255},
+     {250, 250, 255, 255},
+     {110, 80, 170, 255},
+     {90, 60, 120, 255},
+     {240, 190, 50, 255},
+     {130, 70, 190, 255},
+     true,
+     Hat::CROWN,
+     Weapon::RAPIER,
+     {255, 230, 110, 255},
+     300},
     // 06 veteran Olson: horned helmet, beard, brown armour, axe.
-    {"06", 206, 66, 4, {240, 196, 160, 255}, {210, 210, 214, 255}, {150, 100, 60, 255}, {90, 70, 50, 255},
-     {70, 50, 30, 255}, {190, 190, 200, 255}, {0, 0, 0, 0}, false, Hat::HORNED, Weapon::AXE,
-     {255, 140, 70, 255}, 244},
+    {"06",
+     206,
+     66,
+     4,
+     {240, 196, 160, 255},
+     {210, 210, 214, 255},
+     {150, 100, 60, 255},
+     {90, 70, 50, 255},
+     {70, 50, 30, 255},
+     {190, 190, 200, 255},
+     {0, 0, 0, 0},
+     false,
+     Hat::HORNED,
+     Weapon::AXE,
+     {255, 140, 70, 255},
+     244},
     // 07 Wanda: a walking teddy bear.
-    {"07", 252, 74, 10, {200, 140, 90, 255}, {170, 110, 66, 255}, {200, 140, 90, 255}, {200, 140, 90, 255},
-     {150, 96, 56, 255}, {240, 110, 150, 255}, {0, 0, 0, 0}, false, Hat::BEAR, Weapon::NONE, {250, 160, 200, 255},
+    {"07",
+     252,
+     74,
+     10,
+     {200, 140, 90, 255},
+     {170, 110, 66, 255},
+     {200, 140, 90, 255},
+     {200, 140, 90, 255},
+     {150, 96, 56, 255},
+     {240, 110, 150, 255},
+     {0, 0, 0, 0},
+     false,
+     Hat::BEAR,
+     Weapon::NONE,
+     {250, 160, 200, 255},
      284},
     // 08 knight Alan: silver armour, plume, lance.
-    {"08", 206, 62, 0, {255, 220, 186, 255}, {200, 40, 50, 255}, {200, 206, 220, 255}, {150, 156, 170, 255},
-     {110, 116, 130, 255}, {60, 90, 180, 255}, {50, 80, 170, 255}, true, Hat::KNIGHT, Weapon::LANCE,
-     {200, 220, 255, 255}, 244},
+    {"08",
+     206,
+     62,
+     0,
+     {255, 220, 186, 255},
+     {200, 40, 50, 255},
+     {200, 206, 220, 255},
+     {150, 156, 170, 255},
+     {110, 116, 130, 255},
+     {60, 90, 180, 255},
+     {50, 80, 170, 255},
+     true,
+     Hat::KNIGHT,
+     Weapon::LANCE,
+     {200, 220, 255, 255},
+     244},
     // 09 Star Rider: red suit, helmet with visor, star blade, scarf.
-    {"09", 206, 60, 0, {255, 220, 186, 255}, {250, 250, 250, 255}, {220, 40, 50, 255}, {40, 40, 60, 255},
-     {250, 250, 250, 255}, {250, 210, 40, 255}, {250, 210, 40, 255}, true, Hat::SUPER, Weapon::STAR,
-     {255, 240, 90, 255}, 244},
+    {"09",
+     206,
+     60,
+     0,
+     {255, 220, 186, 255},
+     {250, 250, 250, 255},
+     {220, 40, 50, 255},
+     {40, 40, 60, 255},
+     {250, 250, 250, 255},
+     {250, 210, 40, 255},
+     {250, 210, 40, 255},
+     true,
+     Hat::SUPER,
+     Weapon::STAR,
+     {255, 240, 90, 255},
+     244},
 };
 
 struct Point2 {
@@ -195,7 +312,8 @@ void drawEyes(Pen& pen, const Style& s, float hx, float hy, float r, int face) {
     if (s.hat == Hat::NINJA || s.hat == Hat::BEAR) {
         return;
     }
-    pen.dotEllipse(hx + r * 0.42f, hy - r * 0.38f, r * 0.12f, r * 0.07f, 0, withAlpha(rgb(255, 120, 120), 120));
+    pen.dotEllipse(hx + r * 0.42f, hy - r * 0.38f, r * 0.12f, r * 0.07f, 0,
+                   withAlpha(rgb(255, 120, 120), 120));
     if (face == 3 || face == 1) {
         pen.dotEllipse(hx + r * 0.5f, hy - r * 0.45f, r * 0.1f, r * 0.12f, 0, rgb(150, 40, 50));
     } else {
@@ -278,7 +396,8 @@ void drawHeadwear(Pen& pen, const Style& s, float hx, float hy, float r, bool is
             break;
         case Hat::HORNED:
             if (isBack) {
-                pen.limb(hx - r * 0.7f, hy + r * 0.5f, hx - r * 1.1f, hy + r * 1.2f, r * 0.25f, rgb(250, 240, 210));
+                pen.limb(hx - r * 0.7f, hy + r * 0.5f, hx - r * 1.1f, hy + r * 1.2f, r * 0.25f,
+                         rgb(250, 240, 210));
             } else {
                 pen.ellipse(hx, hy + r * 0.45f, r * 1.02f, r * 0.62f, 0, s.trim);
                 pen.line(hx - r, hy + r * 0.2f, hx + r, hy + r * 0.2f, r * 0.12f, darker(s.trim, 0.3f));
@@ -310,7 +429,8 @@ void drawHeadwear(Pen& pen, const Style& s, float hx, float hy, float r, bool is
                 pen.dotEllipse(hx + r * 0.42f, hy - r * 0.02f, r * 0.6f, r * 0.36f, 0, s.skin);
                 pen.line(hx - r * 0.1f, hy + r * 0.38f, hx + r * 1.0f, hy + r * 0.38f, r * 0.14f,
                          darker(s.tunic, 0.25f));
-                pen.line(hx + r * 0.1f, hy + r * 0.38f, hx + r * 0.1f, hy - r * 0.5f, r * 0.1f, darker(s.tunic, 0.25f));
+                pen.line(hx + r * 0.1f, hy + r * 0.38f, hx + r * 0.1f, hy - r * 0.5f, r * 0.1f,
+                         darker(s.tunic, 0.25f));
             }
             break;
         case Hat::SUPER:
@@ -348,7 +468,8 @@ void drawFigure(Pen& pen, const Style& s, const Pose& pose, bool isDress) {
     float hipY = legLen + 6 + pose.bob;
     float torsoY = hipY + h * 0.14f;
     float shoulderY = hipY + h * 0.25f;
-    float headR = (s.hat == Hat::BEAR ? 0.22f : 0.2f) * (s.height > 260 && s.hat == Hat::CROWN ? 0.85f : 1.0f) * h;
+    float headR =
+        (s.hat == Hat::BEAR ? 0.22f : 0.2f) * (s.height > 260 && s.hat == Hat::CROWN ? 0.85f : 1.0f) * h;
     float headY = shoulderY + headR * 0.85f;
     float armLen = h * 0.2f;
     float bw = s.bodyWidth;
@@ -543,7 +664,8 @@ void writeSpeedEffects(Package* package) {
             }
             c.fillPolygonOutlined(chevron, base, rgb(255, 255, 255), 4);
         }
-        package->writePng(std::string("Ui/Image/animation/effect/") + (isUp ? "speed_up.png" : "speed_down.png"), c);
+        package->writePng(
+            std::string("Ui/Image/animation/effect/") + (isUp ? "speed_up.png" : "speed_down.png"), c);
     }
 }
 
@@ -560,9 +682,22 @@ void HeroPictures::write(Package* package) {
         package->writePng(dir + "boost_a.png", drawAura(s, 0));
         package->writePng(dir + "boost_b.png", drawAura(s, 1));
     }
-    Style princess = {"princess", 200, 56, 0, {255, 226, 204, 255}, {250, 214, 110, 255}, {250, 140, 190, 255},
-                      {250, 140, 190, 255}, {230, 90, 140, 255}, {250, 200, 60, 255}, {0, 0, 0, 0}, false,
-                      Hat::PRINCESS, Weapon::NONE, {255, 180, 220, 255}, 236};
+    Style princess = {"princess",
+                      200,
+                      56,
+                      0,
+                      {255, 226, 204, 255},
+                      {250, 214, 110, 255},
+                      {250, 140, 190, 255},
+                      {250, 140, 190, 255},
+                      {230, 90, 140, 255},
+                      {250, 200, 60, 255},
+                      {0, 0, 0, 0},
+                      false,
+                      Hat::PRINCESS,
+                      Weapon::NONE,
+                      {255, 180, 220, 255},
+                      236};
     Pose walkA{20, -20, -20, 20, 0, 0, 0, 0};
     Pose walkB{-20, 20, 20, -20, 0, 4, 0, 0};
     package->writePng("Ui/Image/animation/princess/walk_a.png", drawHero(princess, walkA, true));

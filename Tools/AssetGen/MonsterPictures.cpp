@@ -43,10 +43,12 @@ void brow(Pen& pen, float x, float y, float r) {
 void mouth(Pen& pen, float x, float y, float w, float open) {
     if (open > 0.5f) {
         pen.ellipse(x, y, w * 0.5f, w * 0.35f, 0, rgb(120, 20, 40));
-        pen.flatPolygon({{x - w * 0.3f, y + w * 0.25f}, {x - w * 0.18f, y + w * 0.05f}, {x - w * 0.06f, y + w * 0.3f}},
-                        WHITE);
-        pen.flatPolygon({{x + w * 0.06f, y + w * 0.3f}, {x + w * 0.18f, y + w * 0.05f}, {x + w * 0.3f, y + w * 0.25f}},
-                        WHITE);
+        pen.flatPolygon(
+            {{x - w * 0.3f, y + w * 0.25f}, {x - w * 0.18f, y + w * 0.05f}, {x - w * 0.06f, y + w * 0.3f}},
+            WHITE);
+        pen.flatPolygon(
+            {{x + w * 0.06f, y + w * 0.3f}, {x + w * 0.18f, y + w * 0.05f}, {x + w * 0.3f, y + w * 0.25f}},
+            WHITE);
     } else {
         pen.line(x - w * 0.4f, y, x + w * 0.4f, y - w * 0.05f, w * 0.1f, INK);
         pen.flatPolygon({{x + w * 0.1f, y}, {x + w * 0.2f, y - w * 0.2f}, {x + w * 0.3f, y}}, WHITE);
@@ -72,7 +74,12 @@ void ghoul(Pen& pen, const Pose& p) {
     float hip = 58 + p.bob;
     pen.limb(-8, hip, -8 - p.step * 16, 10, 16, darker(skin, 0.2f));
     pen.limb(8, hip, 8 + p.step * 16, 10, 16, skin);
-    pen.polygon({{-30, hip + 80}, {24, hip + 86}, {34, hip - 6}, {18, hip - 20}, {4, hip - 4}, {-10, hip - 22},
+    pen.polygon({{-30, hip + 80},
+                 {24, hip + 86},
+                 {34, hip - 6},
+                 {18, hip - 20},
+                 {4, hip - 4},
+                 {-10, hip - 22},
                  {-30, hip - 4}},
                 rag);
     float reach = 30 + p.attack * 26;
@@ -116,8 +123,10 @@ void tanaka(Pen& pen, const Pose& p) {
     pen.dotEllipse(26, hip + 92, 10, 4, 0, rgb(60, 50, 50));
     float arm = p.attack * 70;
     pen.limb(6, hip + 60, 24 + arm * 0.3f, hip + 30 + arm, 11, suit);
-    pen.polygon({{20 + arm * 0.3f, hip + 28 + arm}, {54 + arm * 0.3f, hip + 28 + arm},
-                 {54 + arm * 0.3f, hip + 2 + arm}, {20 + arm * 0.3f, hip + 2 + arm}},
+    pen.polygon({{20 + arm * 0.3f, hip + 28 + arm},
+                 {54 + arm * 0.3f, hip + 28 + arm},
+                 {54 + arm * 0.3f, hip + 2 + arm},
+                 {20 + arm * 0.3f, hip + 2 + arm}},
                 rgb(140, 90, 50));
 }
 
@@ -150,8 +159,9 @@ void dullahan(Pen& pen, const Pose& p) {
     Rgba armour = {70, 70, 90, 255};
     Rgba trim = {170, 140, 60, 255};
     float hip = 96 + p.bob;
-    pen.polygon({{-60, hip + 130}, {10, hip + 130}, {-30 - p.step * 10, hip - 40}, {-90 - p.step * 10, hip - 30}},
-                rgb(120, 20, 40));
+    pen.polygon(
+        {{-60, hip + 130}, {10, hip + 130}, {-30 - p.step * 10, hip - 40}, {-90 - p.step * 10, hip - 30}},
+        rgb(120, 20, 40));
     pen.limb(-14, hip, -14 - p.step * 22, 14, 24, darker(armour, 0.2f));
     pen.limb(14, hip, 14 + p.step * 22, 14, 24, armour);
     pen.ellipse(20 + p.step * 22, 12, 22, 12, 0, darker(armour, 0.3f));
@@ -170,7 +180,8 @@ void dullahan(Pen& pen, const Pose& p) {
     float sword = -20 + p.attack * 110;
     float a = sword * 3.14159f / 180.0f;
     pen.limb(30, hip + 104, 56, hip + 80, 16, armour);
-    pen.polygon({{56, hip + 80}, {56 + std::sin(a) * 100 - 6, hip + 80 + std::cos(a) * 100},
+    pen.polygon({{56, hip + 80},
+                 {56 + std::sin(a) * 100 - 6, hip + 80 + std::cos(a) * 100},
                  {56 + std::sin(a) * 100 + 6, hip + 80 + std::cos(a) * 100 - 10}},
                 rgb(210, 216, 230));
 }
@@ -282,7 +293,8 @@ void dragon(Pen& pen, const Pose& p) {
     pen.limb(0, hip + 130, 20 + neck, hip + 176, 34, scale);
     pen.ellipse(38 + neck, hip + 186, 46, 34, -10, scale);
     pen.ellipse(72 + neck, hip + 172, 26, 18, -10, belly);
-    pen.polygon({{10 + neck, hip + 210}, {-14 + neck, hip + 250}, {26 + neck, hip + 214}}, rgb(250, 240, 210));
+    pen.polygon({{10 + neck, hip + 210}, {-14 + neck, hip + 250}, {26 + neck, hip + 214}},
+                rgb(250, 240, 210));
     pen.polygon({{30 + neck, hip + 214}, {24 + neck, hip + 256}, {44 + neck, hip + 214}}, rgb(250, 240, 210));
     eye(pen, 50 + neck, hip + 196, 10, p.isHurt, rgb(240, 180, 20));
     if (!p.isHurt) {

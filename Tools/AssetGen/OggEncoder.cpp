@@ -15,7 +15,8 @@ void appendPage(const ogg_page& page, std::vector<uint8_t>* out) {
 
 }  // namespace
 
-bool OggEncoder::encode(const std::vector<float>& samples, int sampleRate, int serial, std::vector<uint8_t>* out) {
+bool OggEncoder::encode(const std::vector<float>& samples, int sampleRate, int serial,
+                        std::vector<uint8_t>* out) {
     out->clear();
     vorbis_info info;
     vorbis_info_init(&info);

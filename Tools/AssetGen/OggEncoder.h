@@ -9,7 +9,8 @@ namespace AssetGen {
 // given so that two runs write the same bytes.
 class OggEncoder {
 public:
-    static bool encode(const std::vector<float>& samples, int sampleRate, int serial, std::vector<uint8_t>* out);
+    static bool encode(const std::vector<float>& samples, int sampleRate, int serial,
+                       std::vector<uint8_t>* out);
 };
 
 }  // namespace AssetGen

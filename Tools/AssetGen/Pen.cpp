@@ -4,7 +4,8 @@
 
 namespace AssetGen {
 
-Pen::Pen(Canvas* canvas, float originX, float originY) : mpCanvas(canvas), mOriginX(originX), mOriginY(originY) {}
+Pen::Pen(Canvas* canvas, float originX, float originY)
+    : mpCanvas(canvas), mOriginX(originX), mOriginY(originY) {}
 
 void Pen::setRotation(float degrees) {
     mDegrees = degrees;

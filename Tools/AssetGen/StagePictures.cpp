@@ -65,22 +65,32 @@ float edgeWave(float x, float width, float amplitude, int waves) {
 enum class Piece { START, MIDDLE, END };
 
 struct Ground {
-    Rgba top;        // surface layer (grass, sand)
-    Rgba topDark;    // its lower edge
-    Rgba soil;       // earth just below
-    Rgba deep;       // earth at the bottom
-    Rgba band;       // strata
+    Rgba top;      // surface layer (grass, sand)
+    Rgba topDark;  // its lower edge
+    Rgba soil;     // earth just below
+    Rgba deep;     // earth at the bottom
+    Rgba band;     // strata
     Rgba stone;
     float topDepth;  // thickness of the surface layer
 };
 
 Ground groundOf(Kind kind) {
     if (kind == Kind::FOREST) {
-        return {rgb(116, 200, 74), rgb(62, 140, 52), rgb(150, 100, 58), rgb(92, 58, 36), rgb(128, 84, 48),
-                rgb(170, 160, 150), 34};
+        return {rgb(116, 200, 74),
+                rgb(62, 140, 52),
+                rgb(150, 100, 58),
+                rgb(92, 58, 36),
+                rgb(128, 84, 48),
+                rgb(170, 160, 150),
+                34};
     }
-    return {rgb(236, 196, 120), rgb(196, 140, 76), rgb(206, 116, 66), rgb(136, 64, 40), rgb(178, 92, 52),
-            rgb(160, 120, 96), 20};
+    return {rgb(236, 196, 120),
+            rgb(196, 140, 76),
+            rgb(206, 116, 66),
+            rgb(136, 64, 40),
+            rgb(178, 92, 52),
+            rgb(160, 120, 96),
+            20};
 }
 
 // The silhouette's signed distance (negative inside) of a piece of the given width.
@@ -178,10 +188,12 @@ void drawCactus(Canvas* c, float x, float height) {
     Rgba dark = darker(green, 0.4f);
     c->strokeLine(x, SURFACE_Y + 2, x, SURFACE_Y - height, 17, dark);
     c->strokeLine(x, SURFACE_Y + 2, x, SURFACE_Y - height, 12, green);
-    c->strokePolyline({{x, SURFACE_Y - height * 0.45f}, {x - 16, SURFACE_Y - height * 0.45f},
+    c->strokePolyline({{x, SURFACE_Y - height * 0.45f},
+                       {x - 16, SURFACE_Y - height * 0.45f},
                        {x - 16, SURFACE_Y - height * 0.75f}},
                       9, dark);
-    c->strokePolyline({{x, SURFACE_Y - height * 0.45f}, {x - 16, SURFACE_Y - height * 0.45f},
+    c->strokePolyline({{x, SURFACE_Y - height * 0.45f},
+                       {x - 16, SURFACE_Y - height * 0.45f},
                        {x - 16, SURFACE_Y - height * 0.75f}},
                       5, green);
     c->strokeLine(x - 2, SURFACE_Y - 4, x - 2, SURFACE_Y - height + 4, 2, lighter(green, 0.3f));
@@ -383,7 +395,8 @@ void drawCloud(Canvas* c, float x, float y, float size, Rgba colour) {
 }
 
 void drawSkyThings(Canvas* c, Kind kind, Time time, int index) {
-    Random random(static_cast<uint64_t>(1000 + static_cast<int>(kind) * 100 + static_cast<int>(time) * 10 + index));
+    Random random(
+        static_cast<uint64_t>(1000 + static_cast<int>(kind) * 100 + static_cast<int>(time) * 10 + index));
     if (time == Time::NIGHT) {
         for (int i = 0; i < 70; ++i) {
             float x = random.range(4, BACK_WIDTH - 4.0f);
@@ -471,7 +484,8 @@ void drawScenery(Canvas* c, Kind kind, Time time, int index) {
                 Rgba green = lit(rgb(100, 150, 80), time);
                 float h = size * 1.2f;
                 c->strokeLine(x, ground, x, ground - h, size * 0.22f, green);
-                c->strokePolyline({{x, ground - h * 0.5f}, {x + size * 0.3f, ground - h * 0.5f},
+                c->strokePolyline({{x, ground - h * 0.5f},
+                                   {x + size * 0.3f, ground - h * 0.5f},
                                    {x + size * 0.3f, ground - h * 0.8f}},
                                   size * 0.14f, green);
             }
@@ -488,7 +502,8 @@ void writeBackground(Package* package, Kind kind, Time time, int index) {
     top.draw(full, 0, 0);
     Canvas bottom(BACK_WIDTH, BACK_BOTTOM_HEIGHT);
     bottom.draw(full, 0, -BACK_TOP_HEIGHT);
-    const std::string base = std::string(kindDir(kind)) + "stage_back/" + timeWord(time) + "0" + std::to_string(index + 1);
+    const std::string base =
+        std::string(kindDir(kind)) + "stage_back/" + timeWord(time) + "0" + std::to_string(index + 1);
     package->writePng(base + "_btm.png", bottom);
     package->writePng(base + ".png", top);
 }

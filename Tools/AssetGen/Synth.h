@@ -10,12 +10,12 @@ struct Voice {
     enum Wave { SINE, SQUARE, TRIANGLE, SAW };
     Wave wave = SQUARE;
     float volume = 0.3f;
-    float attack = 0.005f;   // seconds of the linear rise
-    float decay = 0.0f;      // exponential fall per second after the rise (0 = held)
-    float release = 0.02f;   // seconds of the linear fade at the end
-    float duty = 0.5f;       // square waves only
-    float vibrato = 0.0f;    // depth in semitones
-    float cutoff = 0.0f;     // one-pole low-pass in Hz (0 = none)
+    float attack = 0.005f;  // seconds of the linear rise
+    float decay = 0.0f;     // exponential fall per second after the rise (0 = held)
+    float release = 0.02f;  // seconds of the linear fade at the end
+    float duty = 0.5f;      // square waves only
+    float vibrato = 0.0f;   // depth in semitones
+    float cutoff = 0.0f;    // one-pole low-pass in Hz (0 = none)
 };
 
 // A mono sample buffer that notes, sweeps and noise are mixed into. A looping

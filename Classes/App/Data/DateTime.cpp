@@ -82,8 +82,8 @@ std::string DateTime::getDate(char separator) const {
 
 std::string DateTime::getDateTime(char separator) const {
     char buffer[48];
-    std::snprintf(buffer, sizeof(buffer), "%04d%c%02d%c%02d %02d:%02d:%02d", mYear, separator, mMonth, separator,
-                  mDay, mHour, mMinute, mSecond);
+    std::snprintf(buffer, sizeof(buffer), "%04d%c%02d%c%02d %02d:%02d:%02d", mYear, separator, mMonth,
+                  separator, mDay, mHour, mMinute, mSecond);
     return buffer;
 }
 

@@ -23,15 +23,20 @@ namespace App {
 namespace Data {
 
 const std::vector<OtherApp> OtherAppList::mList = {
-    {1, 1, 1, "Lantern Post", "Deliver letters by lantern light.\n\nA calm puzzle of night roads.\nOne finger, no timer.",
+    {1, 1, 1, "Lantern Post",
+     "Deliver letters by lantern light.\n\nA calm puzzle of night roads.\nOne finger, no timer.",
      BRINDLEMOOR_OTHER_APP_URL_1},
-    {2, 2, 2, "Moss Garden", "Grow a garden of moss and stones.\n\nWater, wait and watch.\nA new plant every day.",
+    {2, 2, 2, "Moss Garden",
+     "Grow a garden of moss and stones.\n\nWater, wait and watch.\nA new plant every day.",
      BRINDLEMOOR_OTHER_APP_URL_2},
-    {3, 3, 3, "Tide Count", "Count the shells before the tide.\n\nQuick sums on a sandy beach.\nFor young and old.",
+    {3, 3, 3, "Tide Count",
+     "Count the shells before the tide.\n\nQuick sums on a sandy beach.\nFor young and old.",
      BRINDLEMOOR_OTHER_APP_URL_3},
-    {4, 4, 4, "Ferry Tiles", "Slide the tiles, land the ferry.\n\nOver a hundred harbours.\nHints when you need them.",
+    {4, 4, 4, "Ferry Tiles",
+     "Slide the tiles, land the ferry.\n\nOver a hundred harbours.\nHints when you need them.",
      BRINDLEMOOR_OTHER_APP_URL_4},
-    {5, 5, 5, "Owl Clock", "An alarm clock kept by an owl.\n\nGentle sounds to wake by.\nA different owl each season.",
+    {5, 5, 5, "Owl Clock",
+     "An alarm clock kept by an owl.\n\nGentle sounds to wake by.\nA different owl each season.",
      BRINDLEMOOR_OTHER_APP_URL_5},
 };
 

@@ -34,7 +34,8 @@ void Base::connect(const Library::Network::Url* pUrl, const Callback& callback) 
     connect(pUrl, callback, ErrorCallback(), true);
 }
 
-void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, const ErrorCallback& errorCallback) {
+void Base::connect(const Library::Network::Url* pUrl, const Callback& callback,
+                   const ErrorCallback& errorCallback) {
     connect(pUrl, callback, errorCallback, true);
 }
 
@@ -58,8 +59,8 @@ Library::Network::Url Base::createUrl(const char* path) {
     return url;
 }
 
-void Base::connect(const Library::Network::Url* pUrl, const Callback& callback, const ErrorCallback& errorCallback,
-                   bool isRenewable) {
+void Base::connect(const Library::Network::Url* pUrl, const Callback& callback,
+                   const ErrorCallback& errorCallback, bool isRenewable) {
     if (pUrl == nullptr) return;
     Library::Network::Url url = *pUrl;
     Callback saved = callback;
@@ -90,7 +91,8 @@ void Base::handleAnswer(Library::File::Json::Document* pDocument, const Library:
     showError(result, errorCallback);
 }
 
-void Base::renewLogin(const Library::Network::Url& url, const Callback& callback, const ErrorCallback& errorCallback) {
+void Base::renewLogin(const Library::Network::Url& url, const Callback& callback,
+                      const ErrorCallback& errorCallback) {
     Scene::Main::Scene* scene = Scene::Main::Scene::getInstance();
     const ::App::Data::User* user = scene != nullptr ? scene->getGlobalUserData() : nullptr;
     Library::Network::Url login = User::createLoginUrl(user);

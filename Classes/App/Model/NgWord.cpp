@@ -12,14 +12,17 @@ void NgWord::get(const Callback& callback) { get(callback, Base::ErrorCallback()
 
 void NgWord::get(const Callback& callback, const std::function<void()>& errorCallback) {
     Library::Network::Url url = Base::createUrl(URL_NG_WORD_GET);
-    Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
-        if (!callback) return;
-        ::App::Data::NgWordList list;
-        Library::File::Json::Item words = pDocument->getMember("words");
-        int count = words.getSize();
-        for (int i = 0; i < count; ++i) list.mWordList.emplace_back(words[i].getString());
-        callback(&list);
-    }, errorCallback);
+    Base::connect(
+        &url,
+        [callback](Library::File::Json::Document* pDocument) {
+            if (!callback) return;
+            ::App::Data::NgWordList list;
+            Library::File::Json::Item words = pDocument->getMember("words");
+            int count = words.getSize();
+            for (int i = 0; i < count; ++i) list.mWordList.emplace_back(words[i].getString());
+            callback(&list);
+        },
+        errorCallback);
 }
 
 }  // namespace Model

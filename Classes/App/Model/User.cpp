@@ -84,7 +84,9 @@ void User::getMessage(int index, const TextCallback& callback) {
     });
 }
 
-void User::setCoinNum(int count, const DoneCallback& callback) { setCounter(COUNTER_INDEX_COIN, count, callback); }
+void User::setCoinNum(int count, const DoneCallback& callback) {
+    setCounter(COUNTER_INDEX_COIN, count, callback);
+}
 
 void User::getCoinNum(const IntCallback& callback) { getCounter(COUNTER_INDEX_COIN, callback); }
 

@@ -57,7 +57,9 @@ constexpr float FOOTER_BOTTOM = 50.0f;
 
 AdKit& kit() { return AdKit::getInstance(); }
 
-void registerInline(const char* spotId) { kit().registerSpotInline(IMOBILE_PUBLISHER_ID, IMOBILE_MEDIA_ID, spotId); }
+void registerInline(const char* spotId) {
+    kit().registerSpotInline(IMOBILE_PUBLISHER_ID, IMOBILE_MEDIA_ID, spotId);
+}
 
 void registerFullScreen(const char* spotId) {
     kit().registerSpotFullScreen(IMOBILE_PUBLISHER_ID, IMOBILE_MEDIA_ID, spotId);
@@ -82,7 +84,8 @@ void setVisibility(bool isRegisted, int adViewId, bool isVisible) {
 void IMobile::setHeaderBanner() {
     if (mIsRegistedHeader) return;
     registerInline(IMOBILE_SPOT_ID_HEADER);
-    mHeaderId = kit().placeAd(IMOBILE_SPOT_ID_HEADER, AdKit::AD_TYPE_BANNER, AdKit::ALIGN_CENTER, AdKit::ALIGN_TOP);
+    mHeaderId =
+        kit().placeAd(IMOBILE_SPOT_ID_HEADER, AdKit::AD_TYPE_BANNER, AdKit::ALIGN_CENTER, AdKit::ALIGN_TOP);
     mIsRegistedHeader = true;
     setHeaderBannerVisible(false);
 }
@@ -93,12 +96,13 @@ void IMobile::setFooterBanner() {
     bool hasHeight = getDeviceDpHeight(height);
     registerInline(IMOBILE_SPOT_ID_FOOTER);
     if (hasHeight) {
-        mFooterId = kit().placeAdAt(IMOBILE_SPOT_ID_FOOTER, AdKit::AD_TYPE_BANNER, FOOTER_X, height - FOOTER_BOTTOM);
+        mFooterId =
+            kit().placeAdAt(IMOBILE_SPOT_ID_FOOTER, AdKit::AD_TYPE_BANNER, FOOTER_X, height - FOOTER_BOTTOM);
     } else {
         // Without the screen height the kit's own bottom alignment is the
         // nearest place.
-        mFooterId =
-            kit().placeAd(IMOBILE_SPOT_ID_FOOTER, AdKit::AD_TYPE_BANNER, AdKit::ALIGN_CENTER, AdKit::ALIGN_BOTTOM);
+        mFooterId = kit().placeAd(IMOBILE_SPOT_ID_FOOTER, AdKit::AD_TYPE_BANNER, AdKit::ALIGN_CENTER,
+                                  AdKit::ALIGN_BOTTOM);
     }
     mIsRegistedFooter = true;
     setFooterBannerVisible(false);
@@ -127,8 +131,8 @@ void IMobile::setIcon() {
     registerInline(IMOBILE_SPOT_ID_ICON);
     AdKit::IconParams params;
     params.iconNumber = 4;
-    mIconId = kit().placeIconAd(IMOBILE_SPOT_ID_ICON, AdKit::AD_TYPE_ICON, AdKit::ALIGN_CENTER, AdKit::ALIGN_TOP,
-                                params);
+    mIconId = kit().placeIconAd(IMOBILE_SPOT_ID_ICON, AdKit::AD_TYPE_ICON, AdKit::ALIGN_CENTER,
+                                AdKit::ALIGN_TOP, params);
     mIsRegistedIcon = true;
     setIconVisible(false);
 }

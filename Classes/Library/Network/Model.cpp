@@ -33,7 +33,8 @@ void Model::connect(const Url* pUrl, const Callback& callback) {
     std::string address = pUrl->get();
     Engine::Log::debug("CONNECT_START:");
     if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", address.c_str());
-    Http::Utility::ResponseCallback onResponse = [callback](Engine::HttpClient*, Engine::HttpResponse* response) {
+    Http::Utility::ResponseCallback onResponse = [callback](Engine::HttpClient*,
+                                                            Engine::HttpResponse* response) {
         parseResponse(response, callback);
     };
     if (pUrl->getConnectType() == Url::CONNECT_TYPE_POST) {

@@ -7,7 +7,9 @@ namespace Sound {
 
 using Engine::AudioEngine;
 
-int Utility::play(const std::string& filePath, bool loop) { return AudioEngine::play2d(filePath, loop, 1.0f); }
+int Utility::play(const std::string& filePath, bool loop) {
+    return AudioEngine::play2d(filePath, loop, 1.0f);
+}
 
 void Utility::stop(int audioId) { AudioEngine::stop(audioId); }
 

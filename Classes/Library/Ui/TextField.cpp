@@ -95,9 +95,13 @@ void TextField::setFont(const std::string& name, int size) { mpEditBox->setFont(
 
 void TextField::setFontColor(const Engine::Color4B& color) { mpEditBox->setFontColor(color); }
 
-void TextField::setPlaceHolderFont(const std::string& name, int size) { mpEditBox->setPlaceholderFont(name, size); }
+void TextField::setPlaceHolderFont(const std::string& name, int size) {
+    mpEditBox->setPlaceholderFont(name, size);
+}
 
-void TextField::setPlaceHolderColor(const Engine::Color4B& color) { mpEditBox->setPlaceholderFontColor(color); }
+void TextField::setPlaceHolderColor(const Engine::Color4B& color) {
+    mpEditBox->setPlaceholderFontColor(color);
+}
 
 void TextField::setPlaceHolder(const std::string& text) { mpEditBox->setPlaceHolder(text); }
 

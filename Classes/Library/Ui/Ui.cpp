@@ -9,9 +9,7 @@
 namespace Library {
 namespace Ui {
 
-Ui* Ui::create(const std::string& path) {
-    return Engine::initAndAutorelease(new Ui(), path);
-}
+Ui* Ui::create(const std::string& path) { return Engine::initAndAutorelease(new Ui(), path); }
 
 void Ui::pause() {
     Engine::Layout::pause();

@@ -51,7 +51,8 @@ TEST_F(HeroFactoryTest, MonsterAnimationIsItsNumberedLayout) {
         int id;
         const char* path;
     };
-    for (const Case& c : {Case{1, "Ui/Layer/Animation/Enemy/01.csb"}, Case{9, "Ui/Layer/Animation/Enemy/09.csb"}}) {
+    for (const Case& c :
+         {Case{1, "Ui/Layer/Animation/Enemy/01.csb"}, Case{9, "Ui/Layer/Animation/Enemy/09.csb"}}) {
         Library::Ui::Ui* ui = App::Data::MonsterList::get(c.id)->createAnimation();
         ASSERT_NE(ui, nullptr);
         EXPECT_EQ(ui->getName(), c.path);

@@ -52,11 +52,16 @@ TEST(HeroListTest, EveryRowOfTheRoster) {
         const char* name;
     };
     const Row rows[] = {
-        {1, 1, 0, 3, 1, true, "駆出しジミー"},       {2, 2, 100, 2, 2, true, "勇者クリス"},
-        {3, 3, 750, 2, 3, true, "忍びリタ"},          {4, 4, 2500, 4, 2, true, "大食いトム"},
-        {5, 5, 5000, 2, 4, true, "アレキサンダー王子"}, {6, 6, 8400, 3, 3, true, "オルソン"},
-        {7, 7, 13500, 5, 3, true, "ワンダ"},          {8, 8, 19800, 4, 4, true, "騎士アラン"},
-        {9, 9, 25800, 5, 4, true, "スターライダー"},   {10, 1, 0, 5, 5, false, "???"},
+        {1, 1, 0, 3, 1, true, "駆出しジミー"},
+        {2, 2, 100, 2, 2, true, "勇者クリス"},
+        {3, 3, 750, 2, 3, true, "忍びリタ"},
+        {4, 4, 2500, 4, 2, true, "大食いトム"},
+        {5, 5, 5000, 2, 4, true, "アレキサンダー王子"},
+        {6, 6, 8400, 3, 3, true, "オルソン"},
+        {7, 7, 13500, 5, 3, true, "ワンダ"},
+        {8, 8, 19800, 4, 4, true, "騎士アラン"},
+        {9, 9, 25800, 5, 4, true, "スターライダー"},
+        {10, 1, 0, 5, 5, false, "???"},
     };
     ASSERT_EQ(HeroList::getNum(), 10);
     for (int i = 0; i < 10; ++i) {
@@ -71,9 +76,13 @@ TEST(HeroListTest, EveryRowOfTheRoster) {
         EXPECT_EQ(hero->mIsBuyable, r.isBuyable);
         EXPECT_EQ(hero->mName, r.name);
     }
-    const char* subtitles[] = {"～勇者になりたい田舎者～", "～びびりで逃げ足の早い勇者～",
-                               "～東の国からやってきた女戦士～", "～欲張りなぽゃっちり勇者～",
-                               "～歴戦の戦士～", "～動くクマのぬいぐるみに注意！～", "～王国の騎士団長～"};
+    const char* subtitles[] = {"～勇者になりたい田舎者～",
+                               "～びびりで逃げ足の早い勇者～",
+                               "～東の国からやってきた女戦士～",
+                               "～欲張りなぽゃっちり勇者～",
+                               "～歴戦の戦士～",
+                               "～動くクマのぬいぐるみに注意！～",
+                               "～王国の騎士団長～"};
     const int plainIndexes[] = {0, 1, 2, 3, 5, 6, 7};
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(HeroList::at(plainIndexes[k])->mDescription, subtitles[k]);

@@ -1,8 +1,7 @@
-#include "App/Sound/Utility.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Scene/Main/RootSceneFixture.h"
+#include "App/Sound/Utility.h"
 #include "Library/Sound/Utility.h"
 
 using App::Sound::Utility;

@@ -1,10 +1,9 @@
-#include "Engine/Action/Sequence.h"
-
 #include "Engine/Action/Blink.h"
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/FadeTo.h"
 #include "Engine/Action/RepeatForever.h"
+#include "Engine/Action/Sequence.h"
 #include "Engine/Scene/Node.h"
 #include "Support/EngineFixture.h"
 

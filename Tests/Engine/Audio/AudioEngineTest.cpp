@@ -1,10 +1,9 @@
-#include "Engine/Audio/AudioEngine.h"
-
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Audio/NullAudioBackend.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Support/EngineFixture.h"
@@ -80,7 +79,8 @@ TEST_F(AudioEngineTest, SoundRunsOnTheFrameClockAndEndsWithOneCallback) {
     EXPECT_FLOAT_EQ(AudioEngine::getDuration(id), 0.5f);
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.5f);
     std::vector<std::pair<int, std::string>> finished;
-    AudioEngine::setFinishCallback(id, [&](int audioId, const std::string& path) { finished.emplace_back(audioId, path); });
+    AudioEngine::setFinishCallback(
+        id, [&](int audioId, const std::string& path) { finished.emplace_back(audioId, path); });
 
     advance(0.3f);
     EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.3f, 0.02f);
@@ -138,12 +138,14 @@ TEST_F(AudioEngineTest, PauseAllAndResumeAll) {
     AudioEngine::pause(paused);
 
     AudioEngine::pauseAll();
-    for (int id : {music, effect, paused}) EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PAUSED);
+    for (int id : {music, effect, paused})
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PAUSED);
     advance(1.0f);
     EXPECT_FLOAT_EQ(AudioEngine::getCurrentTime(effect), 0.0f);
 
     AudioEngine::resumeAll();
-    for (int id : {music, effect, paused}) EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+    for (int id : {music, effect, paused})
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
     AudioEngine::stopAll();
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
 }
@@ -151,7 +153,8 @@ TEST_F(AudioEngineTest, PauseAllAndResumeAll) {
 TEST_F(AudioEngineTest, FinishCallbackMayStartTheNextSound) {
     int next = AudioEngine::INVALID_AUDIO_ID;
     int first = AudioEngine::play2d(mHalfSecond);
-    AudioEngine::setFinishCallback(first, [&](int, const std::string&) { next = AudioEngine::play2d(mHalfSecond); });
+    AudioEngine::setFinishCallback(first,
+                                   [&](int, const std::string&) { next = AudioEngine::play2d(mHalfSecond); });
     advance(0.6f);
     ASSERT_NE(next, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_NE(next, first);

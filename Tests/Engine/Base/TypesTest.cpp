@@ -7,7 +7,12 @@ using Engine::Rect;
 
 TEST(AffineTransformTest, InverseUndoesRotationScaleAndTranslation) {
     AffineTransform t;
-    t.a = 0.0f; t.b = 2.0f; t.c = -2.0f; t.d = 0.0f; t.tx = 10.0f; t.ty = -4.0f;
+    t.a = 0.0f;
+    t.b = 2.0f;
+    t.c = -2.0f;
+    t.d = 0.0f;
+    t.tx = 10.0f;
+    t.ty = -4.0f;
     Engine::Vec2 p = t.inverse().apply(t.apply({3.0f, 7.0f}));
     EXPECT_NEAR(p.x, 3.0f, 1e-4);
     EXPECT_NEAR(p.y, 7.0f, 1e-4);

@@ -1,5 +1,4 @@
 #include "Engine/Event/EventDispatcher.h"
-
 #include "Engine/Event/EventListenerTouch.h"
 #include "Engine/Scene/Node.h"
 #include "Support/EngineFixture.h"

@@ -1,9 +1,8 @@
-#include "Engine/Layout/LayoutReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Engine/Layout/LayoutReader.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Widget/Button.h"
 #include "Engine/Widget/ListView.h"
@@ -80,10 +79,13 @@ TEST_F(LayoutReaderTest, RejectedDocumentsNameThePathAndThePlace) {
         {"syntax error", "{\n  \"format\": \"brindlemoor-layout\",\n  \"version\": 1,\n  \"root\": {,}\n}",
          "line 4 column"},
         {"wrong format", R"({"format":"other","version":1,"root":{"kind":"Node"}})", "/format"},
-        {"wrong version", R"({"format":"brindlemoor-layout","version":2,"root":{"kind":"Node"}})", "/version"},
+        {"wrong version", R"({"format":"brindlemoor-layout","version":2,"root":{"kind":"Node"}})",
+         "/version"},
         {"no root", R"({"format":"brindlemoor-layout","version":1})", "/root: missing"},
-        {"unknown kind", document(R"({"kind":"Node","children":[{"kind":"Gizmo"}]})"), "/root/children/0/kind"},
-        {"wrong type", document(R"({"kind":"Node","children":[{"kind":"Node"},{"kind":"Layout","size":"big"}]})"),
+        {"unknown kind", document(R"({"kind":"Node","children":[{"kind":"Gizmo"}]})"),
+         "/root/children/0/kind"},
+        {"wrong type",
+         document(R"({"kind":"Node","children":[{"kind":"Node"},{"kind":"Layout","size":"big"}]})"),
          "/root/children/1/size"},
         {"opacity out of range", document(R"({"kind":"Sprite","opacity":300})"), "/root/opacity"},
         {"missing kind", document(R"({"name":"x"})"), "/root/kind"},
@@ -105,7 +107,8 @@ TEST_F(LayoutReaderTest, AMissingFileIsReportedWithItsPath) {
 
 TEST_F(LayoutReaderTest, UnknownKeysAreWarnedAboutAndIgnored) {
     TestSupport::LogCapture log;
-    EXPECT_NE(LayoutReader::createNodeFromText(document(R"({"kind":"Node","colour":[1,2,3]})"), "W.csb"), nullptr);
+    EXPECT_NE(LayoutReader::createNodeFromText(document(R"({"kind":"Node","colour":[1,2,3]})"), "W.csb"),
+              nullptr);
     EXPECT_TRUE(log.contains("colour"));
 }
 
@@ -145,7 +148,8 @@ TEST_F(LayoutReaderTest, TimelineRangesTracksAndTheirFaults) {
     };
     for (const Case& c : bad) {
         TestSupport::LogCapture log;
-        EXPECT_EQ(LayoutReader::createTimelineFromText(document(root, c.timeline), "T.csb"), nullptr) << c.reason;
+        EXPECT_EQ(LayoutReader::createTimelineFromText(document(root, c.timeline), "T.csb"), nullptr)
+            << c.reason;
         EXPECT_TRUE(log.contains(c.reason)) << c.reason;
     }
 }

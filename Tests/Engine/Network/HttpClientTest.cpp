@@ -140,7 +140,8 @@ TEST_F(HttpClientTest, PostSendsTheBodyByteForByte) {
 TEST_F(HttpClientTest, NoServerGivesAFailureWithItsErrorText) {
     int port = 0;
     {
-        LoopbackHttpServer gone([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply(); });
+        LoopbackHttpServer gone(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Reply(); });
         port = gone.getPort();
     }
     Outcome outcome;
@@ -177,7 +178,8 @@ TEST_F(HttpClientTest, WaitReturnsAtOnceWhenNothingIsInFlight) {
 TEST_F(HttpClientTest, CookieOfOneAnswerIsSentBackAndSurvivesARestartInTheCookieFile) {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request& request) {
         LoopbackHttpServer::Reply reply;
-        if (request.target == "/login/") reply.extraHeaders = "Set-Cookie: session=abc123; Path=/; HttpOnly\r\n";
+        if (request.target == "/login/")
+            reply.extraHeaders = "Set-Cookie: session=abc123; Path=/; HttpOnly\r\n";
         return reply;
     });
     Outcome login;

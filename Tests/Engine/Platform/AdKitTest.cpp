@@ -1,7 +1,6 @@
-#include "Engine/Platform/AdKit.h"
-
 #include <gtest/gtest.h>
 
+#include "Engine/Platform/AdKit.h"
 #include "Support/LogCapture.h"
 
 using namespace Engine;

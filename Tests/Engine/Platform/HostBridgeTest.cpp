@@ -1,7 +1,6 @@
-#include "Engine/Platform/HostBridge.h"
-
 #include <gtest/gtest.h>
 
+#include "Engine/Platform/HostBridge.h"
 #include "Support/LogCapture.h"
 
 using namespace Engine;
@@ -47,10 +46,11 @@ TEST_F(HostBridgeTest, SignaturesAreReadOrRefused) {
 
 TEST_F(HostBridgeTest, LookupNeedsTheExactNameAndSignature) {
     std::vector<std::string> shared;
-    bridge().registerMethod("sendInviteTwitter", "(Ljava/lang/String;)Z", [&](const std::vector<Value>& args) {
-        shared.push_back(args[0].asString());
-        return Value(true);
-    });
+    bridge().registerMethod("sendInviteTwitter", "(Ljava/lang/String;)Z",
+                            [&](const std::vector<Value>& args) {
+                                shared.push_back(args[0].asString());
+                                return Value(true);
+                            });
     HostBridge::MethodInfo info;
     EXPECT_FALSE(bridge().getStaticMethodInfo(info, "sendInviteTwitter", "()Z"));
     EXPECT_FALSE(bridge().getStaticMethodInfo(info, "sendInviteFacebook", "(Ljava/lang/String;)Z"));

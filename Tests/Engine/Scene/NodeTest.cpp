@@ -1,11 +1,10 @@
-#include "Engine/Scene/Node.h"
-
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/MoveTo.h"
 #include "Engine/Action/Sequence.h"
 #include "Engine/Render/DrawList.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/Node.h"
 #include "Support/EngineFixture.h"
 
 using namespace Engine;
@@ -110,8 +109,9 @@ TEST_F(NodeTest, CallbackMayRemoveItsOwnNode) {
     bool destroyed = false;
     ProbeNode* node = ProbeNode::create(&destroyed);
     mpScene->addChild(node);
-    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([node] { node->removeFromParent(); }),
-                                      CallFunc::create([] { FAIL() << "ran after its node was removed"; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([node] { node->removeFromParent(); }),
+                          CallFunc::create([] { FAIL() << "ran after its node was removed"; })}));
     advance(0.5f);
     EXPECT_TRUE(destroyed);
 }

@@ -1,6 +1,5 @@
-#include "Engine/Scene/Scheduler.h"
-
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Scheduler.h"
 #include "Support/EngineFixture.h"
 
 using namespace Engine;
@@ -30,11 +29,13 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleAndDestroyOtherTargets) {
     int bCalls = 0;
     // b is gone after the first frame: the callback must not touch it again.
     Node* victim = b;
-    a->schedule([&](float) {
-        if (victim == nullptr) return;
-        victim->removeFromParent();
-        victim = nullptr;
-    }, 0.0f, "kill");
+    a->schedule(
+        [&](float) {
+            if (victim == nullptr) return;
+            victim->removeFromParent();
+            victim = nullptr;
+        },
+        0.0f, "kill");
     b->schedule([&](float) { ++bCalls; }, 0.0f, "tick");
     advance(0.5f);
     EXPECT_EQ(bCalls, 0);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +10,8 @@
 #include <string>
 
 #include "Engine/Storage/UserDefault.h"
-#include "Support/StoreFolder.h"
 #include "Support/LogCapture.h"
+#include "Support/StoreFolder.h"
 
 using Engine::UserDefault;
 using TestSupport::StoreFolder;
@@ -28,7 +27,8 @@ std::string keyOf(int k) { return "key" + std::to_string(k); }
 
 // Large enough that a flush takes a while to write, so kills land inside it.
 std::string valueOf(int64_t generation, int k) {
-    return std::to_string(generation) + ":" + std::to_string(k) + ":" + std::string(2000, static_cast<char>('a' + k % 26));
+    return std::to_string(generation) + ":" + std::to_string(k) + ":" +
+           std::string(2000, static_cast<char>('a' + k % 26));
 }
 
 // Saves generation after generation until killed, reporting each

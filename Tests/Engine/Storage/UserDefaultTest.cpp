@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,8 +12,8 @@
 
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Storage/UserDefault.h"
-#include "Support/StoreFolder.h"
 #include "Support/LogCapture.h"
+#include "Support/StoreFolder.h"
 
 using Engine::UserDefault;
 using TestSupport::StoreFolder;
@@ -207,9 +206,10 @@ TEST_F(UserDefaultTest, StoreFileThatIsAFolderIsSetAside) {
 }
 
 TEST_F(UserDefaultTest, MalformedEntryIsSkippedAndTheRestKept) {
-    StoreFolder::write(storePath(),
-                       "{\"format\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":100},"
-                       "\"B\":{\"type\":\"int\",\"value\":\"text\"},\"C\":{\"type\":\"data\",\"value\":\"0g\"}}}");
+    StoreFolder::write(
+        storePath(),
+        "{\"format\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":100},"
+        "\"B\":{\"type\":\"int\",\"value\":\"text\"},\"C\":{\"type\":\"data\",\"value\":\"0g\"}}}");
     TestSupport::LogCapture log;
     UserDefault* store = reload();
     EXPECT_EQ(store->getInt("A", 0), 100);
@@ -222,9 +222,10 @@ TEST_F(UserDefaultTest, DeeplyNestedFileNeitherCrashesNorLosesTheRest) {
     const std::string deep(200000, '[');
     TestSupport::LogCapture log;
     // Deep inside one entry: that entry is skipped, the others read.
-    StoreFolder::write(storePath(), "{\"format\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":100},"
-                                    "\"B\":{\"type\":\"int\",\"value\":" +
-                                        deep + std::string(deep.size(), ']') + "}}}");
+    StoreFolder::write(storePath(),
+                       "{\"format\":1,\"values\":{\"A\":{\"type\":\"int\",\"value\":100},"
+                       "\"B\":{\"type\":\"int\",\"value\":" +
+                           deep + std::string(deep.size(), ']') + "}}}");
     UserDefault* store = reload();
     EXPECT_EQ(store->getInt("A", 0), 100);
     EXPECT_FALSE(store->hasKey("B"));

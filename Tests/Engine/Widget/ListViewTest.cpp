@@ -1,10 +1,9 @@
-#include "Engine/Widget/ListView.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Engine/Scene/Director.h"
+#include "Engine/Widget/ListView.h"
 #include "Tests/Support/EngineFixture.h"
 
 using namespace Engine;
@@ -68,7 +67,8 @@ TEST_F(ListViewTest, ItemsStandSideBySideWithEqualSpacing) {
     mpList->setItemsMargin(10);
     mpList->doLayout();
     for (int i = 1; i < 10; ++i) {
-        EXPECT_FLOAT_EQ(mpList->getItem(i)->getBoundingBox().getMinX() - mpList->getItem(i - 1)->getBoundingBox().getMaxX(),
+        EXPECT_FLOAT_EQ(mpList->getItem(i)->getBoundingBox().getMinX() -
+                            mpList->getItem(i - 1)->getBoundingBox().getMaxX(),
                         10.0f);
     }
 }

@@ -1,10 +1,9 @@
-#include "Library/Advertisement/IMobile.h"
-
 #include <gtest/gtest.h>
 
 #include "Engine/Platform/AdKit.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Library/Advertisement/AdMob.h"
+#include "Library/Advertisement/IMobile.h"
 
 using Engine::AdKit;
 using Engine::HostBridge;
@@ -20,10 +19,9 @@ protected:
         IMobile::resetForTesting();
     }
     static void registerDpHeight(float height) {
-        HostBridge::getInstance().registerMethod("getDeviceDpHeight", "()F",
-                                                 [height](const std::vector<HostBridge::Value>&) {
-                                                     return HostBridge::Value(height);
-                                                 });
+        HostBridge::getInstance().registerMethod(
+            "getDeviceDpHeight", "()F",
+            [height](const std::vector<HostBridge::Value>&) { return HostBridge::Value(height); });
     }
 };
 
@@ -88,15 +86,16 @@ TEST_F(IMobileTest, FullScreenSpotsAndAdMobGoThroughTheirChannels) {
 
     std::vector<std::string> calls;
     for (const char* name : {"showAdMobInterstitial", "showAdMobFooterBanner", "hideAdMobFooterBanner"}) {
-        HostBridge::getInstance().registerMethod(name, "()V", [&calls, name](const std::vector<HostBridge::Value>&) {
-            calls.push_back(name);
-            return HostBridge::Value();
-        });
+        HostBridge::getInstance().registerMethod(name, "()V",
+                                                 [&calls, name](const std::vector<HostBridge::Value>&) {
+                                                     calls.push_back(name);
+                                                     return HostBridge::Value();
+                                                 });
     }
     Library::Advertisement::AdMob::setInterstitial();
     Library::Advertisement::AdMob::showInterstitial();
     Library::Advertisement::AdMob::setFooterBannerVisible(true);
     Library::Advertisement::AdMob::setFooterBannerVisible(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"showAdMobInterstitial", "showAdMobFooterBanner",
-                                                "hideAdMobFooterBanner"}));
+                                               "hideAdMobFooterBanner"}));
 }

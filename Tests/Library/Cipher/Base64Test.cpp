@@ -26,8 +26,8 @@ TEST_P(Base64EncodeTest, EncodesWithDashForSlashAndDecodesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Base64EncodeTest,
-                         ::testing::Values(EncodeCase{"", ""}, EncodeCase{"3", "Mw=="}, EncodeCase{"ab", "YWI="},
-                                           EncodeCase{"abc", "YWJj"},
+                         ::testing::Values(EncodeCase{"", ""}, EncodeCase{"3", "Mw=="},
+                                           EncodeCase{"ab", "YWI="}, EncodeCase{"abc", "YWJj"},
                                            EncodeCase{"\xE3\x82\xA2\xE3\x83\xAB", "44Ki44Or"},
                                            EncodeCase{"\xFB\xEF\xBE", "++++"}));
 

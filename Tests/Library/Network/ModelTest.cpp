@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include <algorithm>
 
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/FileUtils.h"
@@ -149,7 +148,8 @@ TEST_F(NetworkModelTest, LostConnectionCallsBackOnceWithNullAfterTheThreeFailure
 
 // Answers that arrive but are not one JSON object are handled like a lost
 // connection rather than read as a success with every member missing.
-class NetworkModelNotObjectTest : public NetworkModelTest, public ::testing::WithParamInterface<const char*> {};
+class NetworkModelNotObjectTest : public NetworkModelTest,
+                                  public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(NetworkModelNotObjectTest, IsHandedOnAsNull) {
     LoopbackHttpServer server(answer(502, GetParam()));

@@ -1,11 +1,10 @@
-#include "Library/Social/Utility.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Engine/Platform/HostBridge.h"
+#include "Library/Social/Utility.h"
 
 using Engine::HostBridge;
 
@@ -25,7 +24,8 @@ protected:
 
     void registerShare(const char* name, bool isShared) {
         HostBridge::getInstance().registerMethod(
-            name, "(Ljava/lang/String;)Z", [this, name, isShared](const std::vector<HostBridge::Value>& arguments) {
+            name, "(Ljava/lang/String;)Z",
+            [this, name, isShared](const std::vector<HostBridge::Value>& arguments) {
                 mLog.push_back(std::string(name) + " " + arguments.at(0).asString());
                 return HostBridge::Value(isShared);
             });
@@ -51,7 +51,8 @@ TEST_F(SocialUtilityTest, ShareFallsBackToTheWebPageThenCallsBack) {
         {true, false, {"sendInviteFacebook hi", "open " + facebook, "callback"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.isFacebook ? "facebook" : "twitter") + (c.isShared ? " shared" : " not shared"));
+        SCOPED_TRACE(std::string(c.isFacebook ? "facebook" : "twitter") +
+                     (c.isShared ? " shared" : " not shared"));
         mLog.clear();
         registerShare(c.isFacebook ? "sendInviteFacebook" : "sendInviteTwitter", c.isShared);
         auto callback = [this]() { mLog.push_back("callback"); };
@@ -85,10 +86,11 @@ TEST_F(SocialUtilityTest, OfferListGoesToTheHostOnlyUnderItsOwnSignature) {
                                              });
     Library::Social::Utility::showGameFeat();
     EXPECT_TRUE(mLog.empty());
-    HostBridge::getInstance().registerMethod("showGameFeatJNI", "()V", [this](const std::vector<HostBridge::Value>&) {
-        mLog.push_back("showGameFeatJNI");
-        return HostBridge::Value();
-    });
+    HostBridge::getInstance().registerMethod("showGameFeatJNI", "()V",
+                                             [this](const std::vector<HostBridge::Value>&) {
+                                                 mLog.push_back("showGameFeatJNI");
+                                                 return HostBridge::Value();
+                                             });
     Library::Social::Utility::showGameFeat();
     EXPECT_EQ(mLog, std::vector<std::string>{"showGameFeatJNI"});
 }

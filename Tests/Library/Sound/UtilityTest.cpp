@@ -1,5 +1,3 @@
-#include "Library/Sound/Utility.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Library/Sound/Utility.h"
 #include "Support/EngineFixture.h"
 #include "Support/SoundFiles.h"
 #include "Support/StoreFolder.h"
@@ -19,7 +18,8 @@ protected:
         EngineFixture::SetUp();
         mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
         Engine::FileUtils::getInstance().setResourceRoot(mFolder.path());
-        TestSupport::SoundFiles::write(mFolder.path(), "se.ogg", TestSupport::SoundFiles::vorbis(44100, 44100));
+        TestSupport::SoundFiles::write(mFolder.path(), "se.ogg",
+                                       TestSupport::SoundFiles::vorbis(44100, 44100));
         Engine::AudioEngine::setBackend(nullptr);
     }
     void TearDown() override {

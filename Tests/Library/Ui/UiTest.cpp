@@ -1,5 +1,3 @@
-#include "Library/Ui/Ui.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/PageView.h"
 #include "Library/Ui/TextField.h"
+#include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
 #include "Tests/Support/EngineFixture.h"
 #include "Tests/Support/LogCapture.h"
@@ -117,10 +116,9 @@ TEST_F(UiTest, TouchCallbacksFireOnlyForWhatCanBeSeenAndUsed) {
         // Delivered directly, as a stray engine event would be.
         button->getTouchEventListener()(button, Widget::TouchEventType::CANCELED);
         if (c.reaches) {
-            EXPECT_EQ(phases, (std::vector<Widget::TouchEventType>{Widget::TouchEventType::BEGAN,
-                                                                   Widget::TouchEventType::MOVED,
-                                                                   Widget::TouchEventType::ENDED,
-                                                                   Widget::TouchEventType::CANCELED}))
+            EXPECT_EQ(phases, (std::vector<Widget::TouchEventType>{
+                                  Widget::TouchEventType::BEGAN, Widget::TouchEventType::MOVED,
+                                  Widget::TouchEventType::ENDED, Widget::TouchEventType::CANCELED}))
                 << c.button;
         } else {
             EXPECT_TRUE(phases.empty()) << c.button;

@@ -15,9 +15,7 @@ constexpr float ATTACK_RECT_MARGIN = 20.0f;
 
 }  // namespace
 
-Attack* Attack::create() {
-    return Engine::initAndAutorelease(new Attack());
-}
+Attack* Attack::create() { return Engine::initAndAutorelease(new Attack()); }
 
 void Attack::set(const ::App::Data::Hero* pData) {
     if (pData == nullptr) return;

@@ -12,9 +12,7 @@ constexpr int BG_PARTS_NUM = 4;
 
 }  // namespace
 
-Bg* Bg::create() {
-    return Engine::initAndAutorelease(new Bg());
-}
+Bg* Bg::create() { return Engine::initAndAutorelease(new Bg()); }
 
 void Bg::set(MapKind kind, MapTime time) {
     for (int i = 0; i < BG_PARTS_NUM; ++i) {

@@ -27,14 +27,12 @@ const char* getTimeWord(MapTime time) {
 
 }  // namespace
 
-BgParts* BgParts::create() {
-    return Engine::initAndAutorelease(new BgParts());
-}
+BgParts* BgParts::create() { return Engine::initAndAutorelease(new BgParts()); }
 
 void BgParts::set(MapKind kind, MapTime time, int index) {
-    const std::string base = std::string(kind == WILD_LAND ? Resource::FilePath::BG_WILD_LAND
-                                                           : Resource::FilePath::BG_FOREST) +
-                             getTimeWord(time) + "0" + std::to_string(index + 1);
+    const std::string base =
+        std::string(kind == WILD_LAND ? Resource::FilePath::BG_WILD_LAND : Resource::FilePath::BG_FOREST) +
+        getTimeWord(time) + "0" + std::to_string(index + 1);
 
     Engine::ImageView* bottom = Engine::ImageView::create(base + "_btm.png");
     bottom->setAnchorPoint(Engine::Vec2(0.0f, 0.0f));

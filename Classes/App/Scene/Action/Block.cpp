@@ -26,12 +26,11 @@ float addPiece(Engine::Node* block, const std::string& path, float x) {
 
 }  // namespace
 
-Block* Block::create() {
-    return Engine::initAndAutorelease(new Block());
-}
+Block* Block::create() { return Engine::initAndAutorelease(new Block()); }
 
 void Block::set(MapKind kind, MapTime time) {
-    const std::string dir = kind == WILD_LAND ? Resource::FilePath::LAND_WILD_LAND : Resource::FilePath::LAND_FOREST;
+    const std::string dir =
+        kind == WILD_LAND ? Resource::FilePath::LAND_WILD_LAND : Resource::FilePath::LAND_FOREST;
     float w = 0.0f;
     w += addPiece(this, dir + "cross_start.png", w);
     const int pieceNum = Library::Utility::getRandom(3, 5);
@@ -49,13 +48,9 @@ void Block::set(MapKind kind, MapTime time) {
     setContentSize(Engine::Size(w * s, BLOCK_HEIGHT));
 }
 
-float Block::getWidth() const {
-    return mContentSize.width;
-}
+float Block::getWidth() const { return mContentSize.width; }
 
-float Block::getHeight() const {
-    return mPosition.y + mContentSize.height;
-}
+float Block::getHeight() const { return mPosition.y + mContentSize.height; }
 
 }  // namespace Action
 }  // namespace Scene

@@ -36,9 +36,7 @@ void Boost::setWidget(Engine::Widget* pWidget) {
     if (mpAnimation != nullptr) mpAnimation->setVisible(false);
 }
 
-void Boost::set(int count) {
-    mCount = static_cast<float>(count < BOOST_COUNT ? count : BOOST_COUNT);
-}
+void Boost::set(int count) { mCount = static_cast<float>(count < BOOST_COUNT ? count : BOOST_COUNT); }
 
 void Boost::add() {
     if (isBoost()) return;

@@ -14,9 +14,7 @@ constexpr float COIN_IMAGE_SCALE = 1.5f;
 
 }  // namespace
 
-Coin* Coin::create() {
-    return Engine::initAndAutorelease(new Coin());
-}
+Coin* Coin::create() { return Engine::initAndAutorelease(new Coin()); }
 
 bool Coin::init() {
     if (!Unit::init()) return false;

@@ -50,8 +50,9 @@ void CoinDrop::step(float dt) {
             mThrower(position, rate);
         }
     }
-    mThrows.erase(std::remove_if(mThrows.begin(), mThrows.end(), [](const Throw& t) { return t.thrown >= t.count; }),
-                  mThrows.end());
+    mThrows.erase(
+        std::remove_if(mThrows.begin(), mThrows.end(), [](const Throw& t) { return t.thrown >= t.count; }),
+        mThrows.end());
     release();
 }
 

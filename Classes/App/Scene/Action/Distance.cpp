@@ -26,22 +26,16 @@ void Distance::set(float distance) {
     updateUi();
 }
 
-void Distance::add(float distance) {
-    set(get() + distance);
-}
+void Distance::add(float distance) { set(get() + distance); }
 
-float Distance::get() const {
-    return mDistance;
-}
+float Distance::get() const { return mDistance; }
 
 void Distance::setOffset(float offset) {
     mOffset = offset;
     updateUi();
 }
 
-float Distance::getOffset() const {
-    return mOffset;
-}
+float Distance::getOffset() const { return mOffset; }
 
 void Distance::updateUi() {
     const float shown = mDistance > DISTANCE_PER_STAGE ? mOffset + DISTANCE_PER_STAGE : mOffset + mDistance;

@@ -31,9 +31,7 @@ bool isSpinnerShown() {
 
 }  // namespace
 
-GameOver* GameOver::create() {
-    return Engine::initAndAutorelease(new GameOver());
-}
+GameOver* GameOver::create() { return Engine::initAndAutorelease(new GameOver()); }
 
 bool GameOver::init() {
     if (!initWithLayout(Resource::FilePath::UI_ACTION_GAME_OVER)) return false;

@@ -13,9 +13,7 @@ constexpr float ITEM_IMAGE_SCALE = 1.5f;
 
 }  // namespace
 
-Item* Item::create() {
-    return Engine::initAndAutorelease(new Item());
-}
+Item* Item::create() { return Engine::initAndAutorelease(new Item()); }
 
 bool Item::init() {
     if (!Unit::init()) return false;

@@ -21,9 +21,7 @@ constexpr float BLOCK_OFFSET_LIST[] = {0.0f, -100.0f, -200.0f};
 
 }  // namespace
 
-Land* Land::create() {
-    return Engine::initAndAutorelease(new Land());
-}
+Land* Land::create() { return Engine::initAndAutorelease(new Land()); }
 
 void Land::preload() {
     for (const char* dir : {Resource::FilePath::LAND_FOREST, Resource::FilePath::LAND_WILD_LAND}) {
@@ -69,9 +67,7 @@ float Land::getMaxHeight() const {
     return height;
 }
 
-int Land::getBlockNum() const {
-    return getChildrenCount();
-}
+int Land::getBlockNum() const { return getChildrenCount(); }
 
 void Land::addChild(Engine::Node* child, int localZOrder, const std::string& name) {
     const bool isNew = child != nullptr && child->getParent() == nullptr && child != this;

@@ -12,9 +12,7 @@ constexpr const char* LIFE_HEART_NAME_LIST[] = {"01", "02", "03", "04", "05"};
 
 }  // namespace
 
-void Life::setWidget(Engine::Widget* widget) {
-    mpWidget = widget;
-}
+void Life::setWidget(Engine::Widget* widget) { mpWidget = widget; }
 
 void Life::set(float life) {
     if (mpWidget == nullptr) return;

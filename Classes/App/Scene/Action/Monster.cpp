@@ -29,9 +29,7 @@ const std::array<Engine::Rect, 9> MONSTER_RECT_LIST = {{
 
 }  // namespace
 
-Monster* Monster::create() {
-    return Engine::initAndAutorelease(new Monster());
-}
+Monster* Monster::create() { return Engine::initAndAutorelease(new Monster()); }
 
 void Monster::set(const ::App::Data::Monster* pData) {
     if (pData == nullptr) return;

@@ -19,9 +19,7 @@ int sShowCount = 0;
 
 }  // namespace
 
-Pause* Pause::create() {
-    return Engine::initAndAutorelease(new Pause());
-}
+Pause* Pause::create() { return Engine::initAndAutorelease(new Pause()); }
 
 bool Pause::init() {
     if (!initWithLayout(Resource::FilePath::UI_ACTION_PAUSE)) return false;

@@ -37,7 +37,6 @@
 #include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
-
 namespace App {
 namespace Scene {
 namespace Action {
@@ -69,9 +68,7 @@ Engine::Rect moved(Engine::Rect rect, const Engine::Vec2& position) {
 
 }  // namespace
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;
@@ -118,9 +115,9 @@ bool Scene::initLayout() {
     mpComboText = dynamic_cast<Engine::Text*>(getPanel(UI_INFO_COMBO_TEXT));
     // A layout without the play area cannot hold a run: the scene is not made
     // rather than failing later in the frame step.
-    for (Engine::Widget* pPanel : {mpScrollPanel, mpBgPanel, mpLandPanel, mpHeroPanel, mpMonsterPanel,
-                                   mpCoinPanel, mpPopupPanel, mpAttackButton, mpJumpButton, pBoostButton,
-                                   pPauseButton, pHeaderPanel, pLifePanel, pFooterPanel}) {
+    for (Engine::Widget* pPanel :
+         {mpScrollPanel, mpBgPanel, mpLandPanel, mpHeroPanel, mpMonsterPanel, mpCoinPanel, mpPopupPanel,
+          mpAttackButton, mpJumpButton, pBoostButton, pPauseButton, pHeaderPanel, pLifePanel, pFooterPanel}) {
         if (pPanel == nullptr) return false;
     }
 
@@ -356,7 +353,8 @@ void Scene::checkCollision() {
         for (Monster* pMonster : mSortedMonsterList) {
             if (attackRect.getMaxX() < pMonster->getPositionX() - COLLISION_SCAN_RANGE) break;
             if (!pMonster->isAlive() || pMonster->isInvincible()) continue;
-            if (!attackRect.intersectsRect(moved(pMonster->getAttackRect(), pMonster->getPosition()))) continue;
+            if (!attackRect.intersectsRect(moved(pMonster->getAttackRect(), pMonster->getPosition())))
+                continue;
             pMonster->damage(pAttack->getAtk());
             if (!pMonster->isAlive()) bookKill(pMonster, true);
         }
@@ -544,10 +542,11 @@ void Scene::revival() {
 }
 
 void Scene::forEachPausable(bool isPause) {
-    for (Engine::Node* pNode : {static_cast<Engine::Node*>(this), static_cast<Engine::Node*>(mpAttackButton),
-                                static_cast<Engine::Node*>(mpJumpButton), static_cast<Engine::Node*>(mpHeroPanel),
-                                static_cast<Engine::Node*>(mpMonsterPanel), static_cast<Engine::Node*>(mpCoinPanel),
-                                static_cast<Engine::Node*>(mpFadeLayer)}) {
+    for (Engine::Node* pNode :
+         {static_cast<Engine::Node*>(this), static_cast<Engine::Node*>(mpAttackButton),
+          static_cast<Engine::Node*>(mpJumpButton), static_cast<Engine::Node*>(mpHeroPanel),
+          static_cast<Engine::Node*>(mpMonsterPanel), static_cast<Engine::Node*>(mpCoinPanel),
+          static_cast<Engine::Node*>(mpFadeLayer)}) {
         if (isPause) {
             pNode->pause();
         } else {
@@ -664,8 +663,8 @@ void Scene::setMonster(int stage) {
     const Data::Stage* pStage = Data::Stage::at(stageIndex);
     const float boss0X = MONSTER_BOSS_PLACE_0 / DISTANCE_PER_SCROLL;
     const float boss1X = MONSTER_BOSS_PLACE_1 / DISTANCE_PER_SCROLL;
-    const int numMax =
-        std::min(MONSTER_NUM_ADD_PER_STAGE * stage + MONSTER_NUM_PER_LAND_MAX, MONSTER_NUM_PER_LAND_MAX_LIMIT);
+    const int numMax = std::min(MONSTER_NUM_ADD_PER_STAGE * stage + MONSTER_NUM_PER_LAND_MAX,
+                                MONSTER_NUM_PER_LAND_MAX_LIMIT);
 
     for (int b = 1; b < mpLand->getBlockNum(); ++b) {
         const Block* pBlock = mpLand->getBlock(b);
@@ -691,8 +690,8 @@ void Scene::setMonster(int stage) {
                 // left offset instead of drawing from an empty range.
                 const int rangeMax = std::max(static_cast<int>(MONSTER_PLACE_OFFSET_LEFT),
                                               static_cast<int>(blockWidth - MONSTER_PLACE_OFFSET_RIGHT));
-                x = blockX + static_cast<float>(
-                                 Library::Utility::getRandom(static_cast<int>(MONSTER_PLACE_OFFSET_LEFT), rangeMax));
+                x = blockX + static_cast<float>(Library::Utility::getRandom(
+                                 static_cast<int>(MONSTER_PLACE_OFFSET_LEFT), rangeMax));
             }
             const Data::Monster* pData = Data::MonsterList::get(id);
             if (pData == nullptr) {
@@ -705,7 +704,8 @@ void Scene::setMonster(int stage) {
             pMonster->set(pData);
             pMonster->setLand(mpLand);
             pMonster->setPositionX(x);
-            pMonster->setMoveSpeedX(static_cast<float>(Library::Utility::getRandom(0, 2)) * MONSTER_MOVE_SPEED_X);
+            pMonster->setMoveSpeedX(static_cast<float>(Library::Utility::getRandom(0, 2)) *
+                                    MONSTER_MOVE_SPEED_X);
             pMonster->fixHeight();
             pMonster->run();
             pMonster->setRemoveCallback([this, pMonster]() {

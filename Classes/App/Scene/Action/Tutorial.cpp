@@ -18,9 +18,7 @@ void setVisibleIfAny(Engine::Widget* widget, bool visible) {
 
 }  // namespace
 
-Tutorial* Tutorial::create() {
-    return Engine::initAndAutorelease(new Tutorial());
-}
+Tutorial* Tutorial::create() { return Engine::initAndAutorelease(new Tutorial()); }
 
 bool Tutorial::init() {
     if (!initWithLayout(Resource::FilePath::UI_ACTION_TUTORIAL)) return false;

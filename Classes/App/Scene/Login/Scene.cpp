@@ -22,9 +22,7 @@ void playSceneSe() { Sound::Utility::playSe(Resource::FilePath::SOUND_SE_SCENE, 
 
 Scene::Scene() : mpInputNameUi(nullptr), mpCheckNameUi(nullptr) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;

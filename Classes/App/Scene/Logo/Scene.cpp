@@ -14,9 +14,7 @@ namespace Logo {
 
 Scene::Scene() : mpUi(nullptr) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;

@@ -163,9 +163,15 @@ void Scene::showPopup(PopupType type, const std::function<void()>& callback) {
         }
         const char* labelName = nullptr;
         switch (type) {
-            case POPUP_TYPE_CONNECT_ERROR: labelName = UI_POPUP_LABEL_CONNECT_ERROR; break;
-            case POPUP_TYPE_NG_WORD: labelName = UI_POPUP_LABEL_NG_WORD; break;
-            case POPUP_TYPE_USER_NAME_ALREADY_REGISTED: labelName = UI_POPUP_LABEL_NAME_ALREADY_REGISTED; break;
+            case POPUP_TYPE_CONNECT_ERROR:
+                labelName = UI_POPUP_LABEL_CONNECT_ERROR;
+                break;
+            case POPUP_TYPE_NG_WORD:
+                labelName = UI_POPUP_LABEL_NG_WORD;
+                break;
+            case POPUP_TYPE_USER_NAME_ALREADY_REGISTED:
+                labelName = UI_POPUP_LABEL_NAME_ALREADY_REGISTED;
+                break;
         }
         if (labelName != nullptr) {
             if (Engine::Node* pLabel = pLabelPanel->getChildByName(labelName)) pLabel->setVisible(true);
@@ -189,7 +195,9 @@ void Scene::showConnectErrorPopup(const std::function<void()>& callback) {
     showPopup(POPUP_TYPE_CONNECT_ERROR, callback);
 }
 
-void Scene::showNgWordPopup(const std::function<void()>& callback) { showPopup(POPUP_TYPE_NG_WORD, callback); }
+void Scene::showNgWordPopup(const std::function<void()>& callback) {
+    showPopup(POPUP_TYPE_NG_WORD, callback);
+}
 
 void Scene::showUserNameAlreadyRegistedPopup(const std::function<void()>& callback) {
     showPopup(POPUP_TYPE_USER_NAME_ALREADY_REGISTED, callback);

@@ -27,9 +27,7 @@ const auto onEnded = Menu::Utility::setEndedCallback;
 
 Scene::Scene() : mpUi(nullptr) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;
@@ -39,7 +37,8 @@ bool Scene::init() {
     const Data::Option* pOption = Main::Scene::getInstance()->getGlobalOptionData();
     showPair(mpUi->searchChildByName(UI_BGM_ON_BUTTON), mpUi->searchChildByName(UI_BGM_OFF_BUTTON),
              pOption->mIsBgmOn);
-    showPair(mpUi->searchChildByName(UI_SE_ON_BUTTON), mpUi->searchChildByName(UI_SE_OFF_BUTTON), pOption->mIsSeOn);
+    showPair(mpUi->searchChildByName(UI_SE_ON_BUTTON), mpUi->searchChildByName(UI_SE_OFF_BUTTON),
+             pOption->mIsSeOn);
     return true;
 }
 
@@ -73,7 +72,8 @@ void Scene::initUi() {
     });
 
     onEnded(mpUi->searchChildByName(UI_BACK_BUTTON), []() { popScene(true); });
-    onEnded(mpUi->searchChildByName(UI_FEATURED_BUTTON), []() { Library::Advertisement::IMobile::showWall(); });
+    onEnded(mpUi->searchChildByName(UI_FEATURED_BUTTON),
+            []() { Library::Advertisement::IMobile::showWall(); });
     onEnded(mpUi->searchChildByName(UI_DEVELOPER_BUTTON),
             []() { Library::Social::Utility::openBrowser(DEVELOPER_URL); });
 }

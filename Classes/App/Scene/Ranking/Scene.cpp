@@ -38,9 +38,12 @@ const KindText* getKindText(int kind) {
 
 int64_t getKindValue(const Data::Score* pScore, int kind) {
     switch (kind) {
-        case RANKING_TYPE_SCORE: return pScore->mScore1;
-        case RANKING_TYPE_DISTANCE: return pScore->mScore2;
-        default: return pScore->mScore3;
+        case RANKING_TYPE_SCORE:
+            return pScore->mScore1;
+        case RANKING_TYPE_DISTANCE:
+            return pScore->mScore2;
+        default:
+            return pScore->mScore3;
     }
 }
 
@@ -50,12 +53,9 @@ const auto onEnded = Menu::Utility::setEndedCallback;
 
 int Scene::mOpenCount = 0;
 
-Scene::Scene()
-    : mpUi(nullptr), mRankingType(0), mPage(0), mHasPrevPage(false), mHasNextPage(false) {}
+Scene::Scene() : mpUi(nullptr), mRankingType(0), mPage(0), mHasPrevPage(false), mHasNextPage(false) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;
@@ -97,14 +97,17 @@ bool Scene::initUi() {
 
 void Scene::showScoreRanking() { showRanking(RANKING_TYPE_SCORE, Resource::String::RANKING_TITLE_SCORE); }
 
-void Scene::showDistanceRanking() { showRanking(RANKING_TYPE_DISTANCE, Resource::String::RANKING_TITLE_DISTANCE); }
+void Scene::showDistanceRanking() {
+    showRanking(RANKING_TYPE_DISTANCE, Resource::String::RANKING_TITLE_DISTANCE);
+}
 
 void Scene::showKillRanking() { showRanking(RANKING_TYPE_KILL, Resource::String::RANKING_TITLE_KILL); }
 
 void Scene::showRanking(int kind, const char* title) {
     mRankingType = kind;
     if (Engine::Widget* pHeader = mpUi->searchChildByName(UI_HEADER_PANEL)) {
-        if (auto* pTitle = dynamic_cast<Engine::Text*>(pHeader->getChildByName(UI_TYPE_NAME))) pTitle->setString(title);
+        if (auto* pTitle = dynamic_cast<Engine::Text*>(pHeader->getChildByName(UI_TYPE_NAME)))
+            pTitle->setString(title);
     }
     const char* tabs[] = {UI_SCORE_BUTTON, UI_DISTANCE_BUTTON, UI_KILL_BUTTON};
     for (int i = 0; i < 3; ++i) {

@@ -19,9 +19,7 @@ const Engine::Color3B WHITE(255, 255, 255);
 
 Score::Score() : mpUi(nullptr) {}
 
-Score* Score::create() {
-    return Engine::initAndAutorelease(new Score());
-}
+Score* Score::create() { return Engine::initAndAutorelease(new Score()); }
 
 bool Score::init() {
     if (!Engine::Layout::init()) return false;
@@ -53,12 +51,23 @@ void Score::set(const Data::Score* pScore, int kind, bool isMine) {
     setText(UI_ORDER_TEXT, Library::Utility::itoa(pScore->mRank, false));
     setText(UI_NAME_TEXT, pScore->mName);
     switch (kind) {
-        case 0: setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore1, false)); break;
-        case 1: setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore2, false)); break;
-        case 2: setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore3, false)); break;
-        case 3: setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore4, false)); break;
-        case 4: setText(UI_SCORE_TEXT, pScore->mScore5); break;
-        default: break;
+        case 0:
+            setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore1, false));
+            break;
+        case 1:
+            setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore2, false));
+            break;
+        case 2:
+            setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore3, false));
+            break;
+        case 3:
+            setText(UI_SCORE_TEXT, Library::Utility::itoa(pScore->mScore4, false));
+            break;
+        case 4:
+            setText(UI_SCORE_TEXT, pScore->mScore5);
+            break;
+        default:
+            break;
     }
 
     Menu::Utility::setHeroIcon(mpUi->searchChildByName(UI_HERO_PANEL), pScore->mScore5);

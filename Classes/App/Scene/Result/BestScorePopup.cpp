@@ -10,9 +10,7 @@ namespace Result {
 
 BestScorePopup::BestScorePopup() : mpUi(nullptr) {}
 
-BestScorePopup* BestScorePopup::create() {
-    return Engine::initAndAutorelease(new BestScorePopup());
-}
+BestScorePopup* BestScorePopup::create() { return Engine::initAndAutorelease(new BestScorePopup()); }
 
 bool BestScorePopup::init() {
     if (!Engine::Layout::init()) return false;
@@ -27,7 +25,8 @@ bool BestScorePopup::init() {
                                            });
     Library::Ui::Utility::setTouchCallback(mpUi->searchChildByName(UI_BEST_SCORE_NO_BUTTON),
                                            [this](Engine::Widget::TouchEventType type) {
-                                               if (type == Engine::Widget::TouchEventType::ENDED) setVisible(false);
+                                               if (type == Engine::Widget::TouchEventType::ENDED)
+                                                   setVisible(false);
                                            });
     return true;
 }

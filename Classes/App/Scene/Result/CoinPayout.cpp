@@ -22,7 +22,9 @@ int addCapped(int a, int b) {
 }
 }  // namespace
 
-int CoinPayout::getUnpaidCoinNum() { return std::max(0, Store::getInt(Resource::USER_FILE_KEY_UNPAID_COIN, 0)); }
+int CoinPayout::getUnpaidCoinNum() {
+    return std::max(0, Store::getInt(Resource::USER_FILE_KEY_UNPAID_COIN, 0));
+}
 
 void CoinPayout::addUnpaidCoinNum(int coinNum) {
     if (coinNum <= 0) return;

@@ -33,9 +33,7 @@ int Scene::mShowCount = 0;
 
 Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr), mIsSet(false) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;
@@ -86,8 +84,7 @@ void Scene::set(const Data* pData) {
     score.mModified.setNow();
 
     ::App::Data::Record record = *pRoot->getGlobalRecordData();
-    const bool isBestScore =
-        record.mRanking.getNum() == 0 || score.mScore1 > record.mRanking.at(0)->mScore1;
+    const bool isBestScore = record.mRanking.getNum() == 0 || score.mScore1 > record.mRanking.at(0)->mScore1;
     if (record.addScore(&score, mData.mCoinNum)) {
         pRoot->setGlobalRecordData(&record);
         Resource::UserFile::setRecordData(&record);

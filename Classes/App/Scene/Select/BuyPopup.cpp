@@ -6,9 +6,7 @@ namespace App {
 namespace Scene {
 namespace Select {
 
-BuyPopup* BuyPopup::create() {
-    return Engine::initAndAutorelease(new BuyPopup());
-}
+BuyPopup* BuyPopup::create() { return Engine::initAndAutorelease(new BuyPopup()); }
 
 bool BuyPopup::init() { return initPopup(Resource::FilePath::UI_SELECT_BUY_POPUP); }
 

@@ -41,9 +41,7 @@ void showIcons(Engine::Node* pPanel, int count) {
 
 }  // namespace
 
-Hero* Hero::create() {
-    return Engine::initAndAutorelease(new Hero());
-}
+Hero* Hero::create() { return Engine::initAndAutorelease(new Hero()); }
 
 void Hero::set(const Data::Hero* pData) {
     mpData = pData;

@@ -9,9 +9,7 @@ namespace App {
 namespace Scene {
 namespace Select {
 
-Princess* Princess::create() {
-    return Engine::initAndAutorelease(new Princess());
-}
+Princess* Princess::create() { return Engine::initAndAutorelease(new Princess()); }
 
 void Princess::set() {
     setAnimation(Library::Ui::Ui::create(Resource::FilePath::UI_PRINCESS_ANIMATION), UI_PRINCESS_RUN);

@@ -9,9 +9,7 @@ namespace App {
 namespace Scene {
 namespace Select {
 
-ReviewPopup* ReviewPopup::create() {
-    return Engine::initAndAutorelease(new ReviewPopup());
-}
+ReviewPopup* ReviewPopup::create() { return Engine::initAndAutorelease(new ReviewPopup()); }
 
 bool ReviewPopup::init() {
     if (!initPopup(Resource::FilePath::UI_SELECT_REVIEW_POPUP)) return false;

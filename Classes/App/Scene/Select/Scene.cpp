@@ -63,9 +63,7 @@ int Scene::mShowCount = 0;
 Scene::Scene()
     : mpUi(nullptr), mpBuyPopup(nullptr), mpReviewPopup(nullptr), mpSelectedUnit(nullptr), mCoinNum(0) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() { return Base::init(); }
 

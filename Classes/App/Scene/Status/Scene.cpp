@@ -26,9 +26,7 @@ int Scene::mCreateCount = 0;
 
 Scene::Scene() : mpUi(nullptr) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;
@@ -51,7 +49,8 @@ void Scene::initUi() {
     if (mpUi == nullptr) return;
     addChild(mpUi);
 
-    if (auto* pCoin = dynamic_cast<Engine::Text*>(mpUi->searchChildByName(UI_COIN_TEXT))) pCoin->setString("");
+    if (auto* pCoin = dynamic_cast<Engine::Text*>(mpUi->searchChildByName(UI_COIN_TEXT)))
+        pCoin->setString("");
 
     Menu::Utility::setEndedCallback(mpUi->searchChildByName(UI_BACK_BUTTON), []() { popScene(true); });
 

@@ -15,9 +15,7 @@ namespace Status {
 
 Score::Score() : mpUi(nullptr) {}
 
-Score* Score::create() {
-    return Engine::initAndAutorelease(new Score());
-}
+Score* Score::create() { return Engine::initAndAutorelease(new Score()); }
 
 bool Score::init() {
     if (!Engine::Layout::init()) return false;

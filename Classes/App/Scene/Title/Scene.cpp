@@ -13,9 +13,7 @@ namespace Title {
 
 Scene::Scene() : mpUi(nullptr) {}
 
-Scene* Scene::create() {
-    return Engine::initAndAutorelease(new Scene());
-}
+Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
 bool Scene::init() {
     if (!Base::init()) return false;

@@ -24,7 +24,8 @@ void reportError(const char* operation, int line) { Engine::Log::assertLine(__FI
 
 Item::Item() : mpDocument(nullptr), mpValue(nullptr) {}
 
-Item::Item(rapidjson::Document* pDocument, rapidjson::Value* pValue) : mpDocument(pDocument), mpValue(pValue) {}
+Item::Item(rapidjson::Document* pDocument, rapidjson::Value* pValue)
+    : mpDocument(pDocument), mpValue(pValue) {}
 
 void Item::set(rapidjson::Document* pDocument, rapidjson::Value* pValue) {
     mpDocument = pDocument;

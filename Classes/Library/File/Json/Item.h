@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include <rapidjson/document.h>
+
+#include <cstdint>
 
 namespace Library {
 namespace File {

@@ -24,7 +24,9 @@ float Utility::getFloat(const char* key, float defaultValue) { return store()->g
 
 void Utility::setDouble(const char* key, double value) { store()->setDouble(key, value); }
 
-double Utility::getDouble(const char* key, double defaultValue) { return store()->getDouble(key, defaultValue); }
+double Utility::getDouble(const char* key, double defaultValue) {
+    return store()->getDouble(key, defaultValue);
+}
 
 void Utility::setString(const char* key, const std::string& value) { store()->setString(key, value); }
 

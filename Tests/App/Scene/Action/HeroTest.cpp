@@ -24,7 +24,8 @@ namespace {
 // The named range the animation is playing, or "" when none matches.
 std::string playing(const Library::Ui::Ui* ui) {
     const Engine::Timeline* timeline = ui->getTimeline();
-    for (const char* name : {"Run", "Jump", "Attack", "Attack2", "Damage", "GameOver", "SpeedUp", "SpeedDown"}) {
+    for (const char* name :
+         {"Run", "Jump", "Attack", "Attack2", "Damage", "GameOver", "SpeedUp", "SpeedDown"}) {
         const Engine::AnimationInfo* info = timeline->getAnimationInfo(name);
         if (info != nullptr && info->startIndex == timeline->getStartFrame() &&
             info->endIndex == timeline->getEndFrame()) {
@@ -423,10 +424,8 @@ TEST_F(HeroTest, BodyRectangleByCatalogueIndexAndTheAttackHeMakes) {
         Engine::Rect rect;
     };
     const Case cases[] = {
-        {0, {-80.0f, 20.0f, 160.0f, 280.0f}},
-        {2, {-70.0f, 20.0f, 140.0f, 280.0f}},
-        {4, {-90.0f, 20.0f, 180.0f, 380.0f}},
-        {6, {-80.0f, 20.0f, 160.0f, 350.0f}},
+        {0, {-80.0f, 20.0f, 160.0f, 280.0f}}, {2, {-70.0f, 20.0f, 140.0f, 280.0f}},
+        {4, {-90.0f, 20.0f, 180.0f, 380.0f}}, {6, {-80.0f, 20.0f, 160.0f, 350.0f}},
         {9, {-80.0f, 20.0f, 160.0f, 280.0f}},
     };
     for (const Case& c : cases) {
@@ -463,10 +462,12 @@ class HeroSoundTest : public HeroTest {
 protected:
     void SetUp() override {
         HeroTest::SetUp();
-        for (const char* path : {"Sounds/ogg/se_jump.ogg", "Sounds/ogg/se_land.ogg", "Sounds/ogg/se_attack.ogg",
-                                 "Sounds/ogg/se_damage.ogg", "Sounds/ogg/se_boost.ogg", "Sounds/ogg/se_speedup.ogg",
-                                 "Sounds/ogg/se_speeddown.ogg"}) {
-            TestSupport::SoundFiles::write(mRoot.string(), path, TestSupport::SoundFiles::vorbis(44100, 4410));
+        for (const char* path :
+             {"Sounds/ogg/se_jump.ogg", "Sounds/ogg/se_land.ogg", "Sounds/ogg/se_attack.ogg",
+              "Sounds/ogg/se_damage.ogg", "Sounds/ogg/se_boost.ogg", "Sounds/ogg/se_speedup.ogg",
+              "Sounds/ogg/se_speeddown.ogg"}) {
+            TestSupport::SoundFiles::write(mRoot.string(), path,
+                                           TestSupport::SoundFiles::vorbis(44100, 4410));
         }
         mpAudio = TestSupport::RecordingAudioBackend::install(mRoot.string());
     }

@@ -44,7 +44,7 @@ TEST_F(MonsterTest, KnockBackLastsTwoFramesAtSixtyAndOneAtThirty) {
     };
     // 10000 slowed by 9700 per second ends once the speed falls below 9700.
     const Case cases[] = {
-        {1.0f / 60.0f, 2, 325.25f},   // 163.97 + 161.28
+        {1.0f / 60.0f, 2, 325.25f},  // 163.97 + 161.28
         {1.0f / 30.0f, 1, 322.56f},
     };
     addBlock(-500.0f, 0.0f, 20000.0f);

@@ -62,7 +62,8 @@ protected:
                 return Engine::HostBridge::Value();
             });
         Engine::HostBridge::getInstance().registerMethod(
-            "sendInviteTwitter", "(Ljava/lang/String;)Z", [this](const std::vector<Engine::HostBridge::Value>& args) {
+            "sendInviteTwitter", "(Ljava/lang/String;)Z",
+            [this](const std::vector<Engine::HostBridge::Value>& args) {
                 mSharedTexts.push_back(args.empty() ? std::string() : args[0].asString());
                 return Engine::HostBridge::Value(true);
             });
@@ -148,10 +149,10 @@ TEST_F(OverlayTest, TutorialTurnsItsFourPagesWithTheButtonsAtTheEndsHidden) {
         bool isNextShown;
     };
     const Case cases[] = {
-        {true, 1, true, true},   {true, 2, true, true},  {true, 3, true, false},
-        {true, 3, true, false},  // a hidden button does not react
-        {false, 2, true, true},  {false, 1, true, true}, {false, 0, false, true},
-        {false, 0, false, true},
+        {true, 1, true, true},   {true, 2, true, true},
+        {true, 3, true, false},  {true, 3, true, false},  // a hidden button does not react
+        {false, 2, true, true},  {false, 1, true, true},
+        {false, 0, false, true}, {false, 0, false, true},
     };
     for (const Case& c : cases) {
         tap(c.isNext ? next : prev);

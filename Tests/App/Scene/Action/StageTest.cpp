@@ -102,7 +102,8 @@ TEST_F(ActionStageTest, LandAndMonstersPerStage) {
             int found = -1;
             for (int b = 0; b < blockNum; ++b) {
                 const Block* pBlock = pLand->getBlock(b);
-                if (pBlock->getPositionX() <= x && x <= pBlock->getPositionX() + pBlock->getWidth()) found = b;
+                if (pBlock->getPositionX() <= x && x <= pBlock->getPositionX() + pBlock->getWidth())
+                    found = b;
             }
             ASSERT_GE(found, 1) << "monster at " << x;
             ++perBlock[found];
@@ -168,7 +169,8 @@ TEST_F(ActionStageTest, BossesStandNearMetres400And800) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Land* pLand = mpAction->getLand();
         const App::Data::Stage* pRow = App::Data::Stage::at(0);
-        for (const auto& boss : {std::make_pair(pRow->mBossId0, 16000.0f), std::make_pair(pRow->mBossId1, 32000.0f)}) {
+        for (const auto& boss :
+             {std::make_pair(pRow->mBossId0, 16000.0f), std::make_pair(pRow->mBossId1, 32000.0f)}) {
             float expected = -1.0f;
             for (int b = 1; b < pLand->getBlockNum() && expected < 0.0f; ++b) {
                 const Block* pBlock = pLand->getBlock(b);

@@ -64,7 +64,8 @@ TEST_F(TerrainTest, BackgroundOfWildLandAtNight) {
         const Engine::Node* pParts = pBg->getChildren()[static_cast<size_t>(i)];
         SCOPED_TRACE("panel " + std::to_string(i));
         const std::string index = std::to_string(i % 2 + 1);
-        EXPECT_EQ(picturesOf(pParts), (std::vector<std::string>{base + index + "_btm.png", base + index + ".png"}));
+        EXPECT_EQ(picturesOf(pParts),
+                  (std::vector<std::string>{base + index + "_btm.png", base + index + ".png"}));
         EXPECT_EQ(pParts->getPositionX(), 800.0f * static_cast<float>(i));
         EXPECT_EQ(pParts->getScale(), 10.0f);
         EXPECT_EQ(pParts->getContentSize(), Engine::Size(800.0f, 800.0f));
@@ -150,7 +151,8 @@ TEST_F(TerrainTest, LandCoversTheStageWithBlocksAndGaps) {
             EXPECT_TRUE(y == 0.0f || y == -100.0f || y == -200.0f) << "block " << b << " at " << y;
             maxHeight = std::max(maxHeight, pBlock->getHeight());
             if (b + 1 < blockNum) {
-                const float gap = pLand->getBlock(b + 1)->getPositionX() - pBlock->getPositionX() - pBlock->getWidth();
+                const float gap =
+                    pLand->getBlock(b + 1)->getPositionX() - pBlock->getPositionX() - pBlock->getWidth();
                 EXPECT_GE(gap, 300.0f) << "after block " << b;
                 EXPECT_LE(gap, 600.0f) << "after block " << b;
                 EXPECT_EQ(gap, static_cast<float>(static_cast<int>(gap))) << "after block " << b;

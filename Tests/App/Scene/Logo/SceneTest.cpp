@@ -1,8 +1,7 @@
-#include "App/Scene/Logo/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Scene/Login/Scene.h"
+#include "App/Scene/Logo/Scene.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 
 class LogoSceneTest : public TestSupport::RootSceneFixture {};

@@ -1,14 +1,13 @@
-#include "App/Scene/Main/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Data/Option.h"
 #include "App/Scene/Logo/Scene.h"
+#include "App/Scene/Main/RootSceneFixture.h"
+#include "App/Scene/Main/Scene.h"
+#include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/Sequence.h"
-#include "Engine/Action/CallFunc.h"
 #include "Library/Advertisement/IMobile.h"
-#include "App/Scene/Main/RootSceneFixture.h"
 
 using App::Scene::Main::Scene;
 using TestSupport::TestScreen;
@@ -76,8 +75,9 @@ TEST_F(RootSceneTest, PopAfterPushShowsTheOldScreenInItsState) {
     ASSERT_EQ(pFirst->mTapCount, 1);
     // An action under way on the hidden screen goes on and finishes.
     bool isActionDone = false;
-    pFirst->runAction(Engine::Sequence::create(
-        {Engine::DelayTime::create(0.5f), Engine::CallFunc::create([&isActionDone]() { isActionDone = true; })}));
+    pFirst->runAction(
+        Engine::Sequence::create({Engine::DelayTime::create(0.5f),
+                                  Engine::CallFunc::create([&isActionDone]() { isActionDone = true; })}));
 
     TestScreen* pSecond = TestScreen::create();
     root()->pushScene(pSecond, false);
@@ -284,11 +284,12 @@ TEST_F(RootSceneTest, ShortcutsOfTheBaseReachTheRootSceneFromAnyCallback) {
     // Lambdas that hold no screen, run later from the action clock.
     TestScreen* pSecond = TestScreen::create();
     pSecond->retain();
-    pFirst->runAction(Engine::Sequence::create({Engine::DelayTime::create(0.1f), Engine::CallFunc::create([pSecond]() {
-                                                    App::Scene::Base::pushScene(pSecond, false);
-                                                    pSecond->release();
-                                                    App::Scene::Base::showSpinner();
-                                                })}));
+    pFirst->runAction(
+        Engine::Sequence::create({Engine::DelayTime::create(0.1f), Engine::CallFunc::create([pSecond]() {
+                                      App::Scene::Base::pushScene(pSecond, false);
+                                      pSecond->release();
+                                      App::Scene::Base::showSpinner();
+                                  })}));
     advance(0.2f);
     ASSERT_EQ(root()->getSceneList().size(), 2u);
     EXPECT_TRUE(find("Spinner")->isVisible());

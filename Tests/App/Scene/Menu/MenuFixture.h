@@ -52,15 +52,16 @@ inline std::string result() {
                                   button("BtnFeatured", 900, 100) + "," + button("BtnOption", 1100, 100));
 }
 inline std::string bestScore() {
-    return document("BestScore", R"({"kind":"Layout","name":"Cover","size":[1704,960],"touchEnabled":true},)" +
-                                     button("BtnYes", 700, 400) + "," + button("BtnNo", 1000, 400));
+    return document("BestScore",
+                    R"({"kind":"Layout","name":"Cover","size":[1704,960],"touchEnabled":true},)" +
+                        button("BtnYes", 700, 400) + "," + button("BtnNo", 1000, 400));
 }
 inline std::string rankingMain() {
     return document(
         "RankingMain",
-        button("TabScore", 100, 900) + "," + button("TabDistance", 300, 900) + "," + button("TabKills", 500, 900) +
-            "," + button("Prev", 700, 900) + "," + button("Next", 900, 900) + "," + button("MyRank", 1100, 900) +
-            "," + button("BtnBack", 1300, 900) + "," +
+        button("TabScore", 100, 900) + "," + button("TabDistance", 300, 900) + "," +
+            button("TabKills", 500, 900) + "," + button("Prev", 700, 900) + "," + button("Next", 900, 900) +
+            "," + button("MyRank", 1100, 900) + "," + button("BtnBack", 1300, 900) + "," +
             R"({"kind":"Layout","name":"ImageHeader","position":[100,780],"size":[400,60],"children":[)" +
             text("Score", 200, 30) + "]}," + recordList() + "," +
             R"({"kind":"Layout","name":"MyInfo","position":[1200,100],"size":[400,400],"children":[)" +
@@ -68,24 +69,25 @@ inline std::string rankingMain() {
             text("Rank", 200, 50) + "]}");
 }
 inline std::string rankingRow() {
-    return document("RankingList", R"({"kind":"ImageView","name":"Background","size":[1000,60],"children":[)" +
-                                       text("RankNum", 50, 30) + "," + text("Name", 300, 30) + "," +
-                                       text("Score", 600, 30) + "]}," +
-                                       R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
+    return document("RankingList",
+                    R"({"kind":"ImageView","name":"Background","size":[1000,60],"children":[)" +
+                        text("RankNum", 50, 30) + "," + text("Name", 300, 30) + "," + text("Score", 600, 30) +
+                        "]}," + R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
 }
 inline std::string statusMain() {
-    return document("StatusMain",
-                    text("CoinNum", 200, 900) + "," + button("BtnBack", 1500, 900) + "," + recordList() + "," +
-                        R"({"kind":"Layout","name":"MyInfo","position":[1200,100],"size":[400,600],"children":[)" +
-                        text("HighScoreNum", 200, 550) + "," + text("TotalScoreNum", 200, 450) + "," +
-                        text("HighDistanceNum", 200, 350) + "," + text("TotalDistanceNum", 200, 250) + "," +
-                        text("HighKillsNum", 200, 150) + "," + text("TotalKillsNum", 200, 50) + "]}");
+    return document(
+        "StatusMain",
+        text("CoinNum", 200, 900) + "," + button("BtnBack", 1500, 900) + "," + recordList() + "," +
+            R"({"kind":"Layout","name":"MyInfo","position":[1200,100],"size":[400,600],"children":[)" +
+            text("HighScoreNum", 200, 550) + "," + text("TotalScoreNum", 200, 450) + "," +
+            text("HighDistanceNum", 200, 350) + "," + text("TotalDistanceNum", 200, 250) + "," +
+            text("HighKillsNum", 200, 150) + "," + text("TotalKillsNum", 200, 50) + "]}");
 }
 inline std::string statusRow() {
-    return document("StatusList", text("RankNum", 50, 30) + "," + text("Score", 200, 30) + "," +
-                                      text("Distance", 350, 30) + "," + text("Kills", 500, 30) + "," +
-                                      text("Combo", 650, 30) + "," +
-                                      R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
+    return document("StatusList",
+                    text("RankNum", 50, 30) + "," + text("Score", 200, 30) + "," + text("Distance", 350, 30) +
+                        "," + text("Kills", 500, 30) + "," + text("Combo", 650, 30) + "," +
+                        R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
 }
 inline std::string option() {
     return document("Option", button("MusicOn", 300, 600) + "," + button("MusicOff", 300, 600) + "," +
@@ -119,11 +121,11 @@ protected:
         writeResource("Ui/Layer/Status/Main.csb", MenuLayouts::statusMain());
         writeResource("Ui/Layer/Status/List.csb", MenuLayouts::statusRow());
         writeResource("Ui/Layer/Option.csb", MenuLayouts::option());
-        Engine::HostBridge::getInstance().registerMethod("showAdMobInterstitial", "()V",
-                                                         [this](const std::vector<Engine::HostBridge::Value>&) {
-                                                             ++mInterstitialCount;
-                                                             return Engine::HostBridge::Value();
-                                                         });
+        Engine::HostBridge::getInstance().registerMethod(
+            "showAdMobInterstitial", "()V", [this](const std::vector<Engine::HostBridge::Value>&) {
+                ++mInterstitialCount;
+                return Engine::HostBridge::Value();
+            });
         mServer.setRoute("api/gamers/", [this](const std::string& path) { return answer(path); });
         mServer.setRoute("api/rankings/", [this](const std::string& path) { return answer(path); });
     }
@@ -169,7 +171,8 @@ protected:
     // Paths asked for after the first n.
     std::vector<std::string> pathsAfter(size_t n) const {
         std::vector<std::string> paths = mServer.getPaths();
-        return std::vector<std::string>(paths.begin() + static_cast<long>(std::min(n, paths.size())), paths.end());
+        return std::vector<std::string>(paths.begin() + static_cast<long>(std::min(n, paths.size())),
+                                        paths.end());
     }
 
     // Runs frames until every request, and every request its answer starts,
@@ -225,7 +228,8 @@ private:
         const int kind = std::stoi(parts[3]) - 1;
         if (parts[2] == "selfrank") {
             auto found = mMyScores.find(kind);
-            return std::string(R"({"result":0,"ranking":)") + (found != mMyScores.end() ? found->second : "null") + "}";
+            return std::string(R"({"result":0,"ranking":)") +
+                   (found != mMyScores.end() ? found->second : "null") + "}";
         }
         if (parts[2] != "get" || parts.size() < 6) return R"({"result":-12})";
         const std::vector<std::string>& list = mRankings[kind];

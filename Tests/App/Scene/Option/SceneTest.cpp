@@ -1,10 +1,9 @@
-#include "App/Scene/Option/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Data/Option.h"
 #include "App/Resource/UserFile.h"
 #include "App/Scene/Menu/MenuFixture.h"
+#include "App/Scene/Option/Scene.h"
 #include "App/Sound/Utility.h"
 #include "Engine/Platform/HostBridge.h"
 

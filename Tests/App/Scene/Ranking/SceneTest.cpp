@@ -1,9 +1,8 @@
-#include "App/Scene/Ranking/Scene.h"
-
 #include <gtest/gtest.h>
 
-#include "App/Scene/Ranking/Score.h"
 #include "App/Scene/Menu/MenuFixture.h"
+#include "App/Scene/Ranking/Scene.h"
+#include "App/Scene/Ranking/Score.h"
 #include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/ListView.h"
 
@@ -39,7 +38,8 @@ protected:
     // Slot 1..10 of the list and its row.
     Engine::Node* slot(Scene* pScene, int number) {
         auto* pList = dynamic_cast<Engine::ListView*>(findIn(pScene, "ListViewRecord"));
-        return pList != nullptr ? pList->getItem(number - 1)->getChildByName("Panel")->getChildren().front() : nullptr;
+        return pList != nullptr ? pList->getItem(number - 1)->getChildByName("Panel")->getChildren().front()
+                                : nullptr;
     }
     std::string rowText(Scene* pScene, int number, const std::string& name) {
         return textIn(slot(pScene, number), name);
@@ -170,12 +170,14 @@ TEST_F(RankingSceneTest, MyRankLoadsThePageOfTheOwnEntryWithItsRowTinted) {
     Scene* pScene = open();
     tapped(findIn(pScene, "TabDistance"));
     pump();
-    for (int number = 1; number <= 10; ++number) EXPECT_EQ(rowTint(pScene, number), Engine::Color3B(255, 255, 255));
+    for (int number = 1; number <= 10; ++number)
+        EXPECT_EQ(rowTint(pScene, number), Engine::Color3B(255, 255, 255));
 
     const size_t before = mServer.getPaths().size();
     tapped(findIn(pScene, "MyRank"));
     pump();
-    EXPECT_EQ(pathsAfter(before), (std::vector<std::string>{"api/rankings/selfrank/2/", "api/rankings/get/2/20/11/"}));
+    EXPECT_EQ(pathsAfter(before),
+              (std::vector<std::string>{"api/rankings/selfrank/2/", "api/rankings/get/2/20/11/"}));
     EXPECT_EQ(pScene->getPage(), 2);
     EXPECT_EQ(rowText(pScene, 5, "RankNum"), "25");
     EXPECT_EQ(rowTint(pScene, 5), Engine::Color3B(255, 250, 190));
@@ -194,7 +196,8 @@ TEST_F(RankingSceneTest, MyRankWithoutAnyOwnEntryDoesNothing) {
 }
 
 TEST_F(RankingSceneTest, RowsShowTheHeroIconOnlyForAHeroOfTheRoster) {
-    setRanking(0, {entry(1, 1, "a", 30, 3, 3, "3"), entry(2, 2, "b", 20, 2, 2, "42"), entry(3, 3, "c", 10, 1, 1, "")});
+    setRanking(0, {entry(1, 1, "a", 30, 3, 3, "3"), entry(2, 2, "b", 20, 2, 2, "42"),
+                   entry(3, 3, "c", 10, 1, 1, "")});
     Scene* pScene = open();
     Engine::Node* pIconPanel = findIn(slot(pScene, 1), "PanelChara");
     ASSERT_EQ(pIconPanel->getChildrenCount(), 1);

@@ -1,5 +1,3 @@
-#include "App/Scene/Result/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Data/Hero.h"
@@ -7,13 +5,14 @@
 #include "App/Resource/UserFile.h"
 #include "App/Scene/Action/Hero.h"
 #include "App/Scene/Action/Scene.h"
+#include "App/Scene/Menu/MenuFixture.h"
 #include "App/Scene/Option/Scene.h"
 #include "App/Scene/Result/BestScorePopup.h"
 #include "App/Scene/Result/CoinPayout.h"
+#include "App/Scene/Result/Scene.h"
 #include "App/Scene/Select/Scene.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Library/File/UserDefault/Utility.h"
-#include "App/Scene/Menu/MenuFixture.h"
 
 namespace {
 
@@ -76,7 +75,8 @@ TEST_F(ResultSceneTest, RunIsShownSavedBeforeAnyAnswerAndItsCoinsPaid) {
 
     pump();
     EXPECT_EQ(getCoinNum(), 135);
-    EXPECT_EQ(mServer.getPaths(), (std::vector<std::string>{"api/gamers/getcounter/1/", "api/gamers/setcounter/1/135/"}));
+    EXPECT_EQ(mServer.getPaths(),
+              (std::vector<std::string>{"api/gamers/getcounter/1/", "api/gamers/setcounter/1/135/"}));
     EXPECT_EQ(CoinPayout::getUnpaidCoinNum(), 0);
     EXPECT_FALSE(isSpinnerShown());
 }

@@ -1,9 +1,8 @@
-#include "App/Scene/Status/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Data/Record.h"
 #include "App/Scene/Menu/MenuFixture.h"
+#include "App/Scene/Status/Scene.h"
 #include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/ListView.h"
 
@@ -24,7 +23,8 @@ protected:
         root()->changeScene(pScene, false);
         return pScene;
     }
-    void addRun(long long points, long long distance, long long kills, long long combo, const std::string& heroId) {
+    void addRun(long long points, long long distance, long long kills, long long combo,
+                const std::string& heroId) {
         App::Data::Score score;
         score.mScore1 = points;
         score.mScore2 = distance;
@@ -61,7 +61,8 @@ TEST_F(StatusSceneTest, RecordAndBestRunsAppearOnceTheCoinsHaveCome) {
     EXPECT_TRUE(isSpinnerShown());
     EXPECT_EQ(textIn(pScene, "CoinNum"), "");
     EXPECT_EQ(recordText(pScene, "HighScoreNum"), "");
-    EXPECT_EQ(rowTexts(pScene, 1), (std::vector<std::string>{"-", "--------", "--------", "--------", "--------"}));
+    EXPECT_EQ(rowTexts(pScene, 1),
+              (std::vector<std::string>{"-", "--------", "--------", "--------", "--------"}));
 
     pump();
     EXPECT_FALSE(isSpinnerShown());

@@ -1,9 +1,8 @@
-#include "App/Scene/Title/Scene.h"
-
 #include <gtest/gtest.h>
 
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/Title/Scene.h"
 #include "Engine/Platform/AdKit.h"
 #include "Library/Advertisement/IMobile.h"
 

@@ -79,7 +79,8 @@ TEST(JsonDocumentTest, TextThatIsNotJson) {
 
 TEST(JsonDocumentTest, TextNestedTooDeepIsRefusedLikeTextThatIsNotJson) {
     auto nested = [](int depth, const std::string& inner) {
-        return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+        return std::string(static_cast<size_t>(depth), '[') + inner +
+               std::string(static_cast<size_t>(depth), ']');
     };
     struct Case {
         std::string text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace Library {
 
@@ -10,7 +11,7 @@ bool Utility::mIsRandomEngineInited = false;
 
 int Utility::getRandom(int min, int max) {
     if (!mIsRandomEngineInited) {
-        std::random_device device("default");
+        std::random_device device;
         std::array<unsigned int, 10> values;
         for (auto& v : values) {
             v = device();
@@ -23,8 +24,29 @@ int Utility::getRandom(int min, int max) {
     if (min > max) {
         std::swap(min, max);
     }
-    std::uniform_int_distribution<int> distribution(min, max);
-    return distribution(mRandomEngine);
+    return drawUniform(mRandomEngine, min, max);
+}
+
+int Utility::drawUniform(std::mt19937& engine, int min, int max) {
+    // The standard distributions may draw differently on each standard
+    // library; this one is fixed, so one seed plays the same run everywhere.
+    // Multiply-and-reject on the 32-bit draw (the same numbers as GCC's
+    // library gives, so seeded runs recorded on the desktop still hold).
+    const uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min);
+    if (span == UINT32_MAX) {
+        return static_cast<int>(static_cast<uint32_t>(min) + static_cast<uint32_t>(engine()));
+    }
+    const uint32_t count = span + 1;
+    uint64_t product = static_cast<uint64_t>(static_cast<uint32_t>(engine())) * count;
+    uint32_t low = static_cast<uint32_t>(product);
+    if (low < count) {
+        const uint32_t threshold = (0u - count) % count;
+        while (low < threshold) {
+            product = static_cast<uint64_t>(static_cast<uint32_t>(engine())) * count;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<uint32_t>(min) + static_cast<uint32_t>(product >> 32));
 }
 
 void Utility::getDate(tm* date) {

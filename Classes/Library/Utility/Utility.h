@@ -12,6 +12,9 @@ public:
     // Uniform integer in [min, max]; the engine is seeded from the random
     // device on the first call.
     static int getRandom(int min, int max);
+    // Uniform integer in [min, max] (min <= max) from the engine, drawn the
+    // same way on every platform.
+    static int drawUniform(std::mt19937& engine, int min, int max);
     static void getDate(tm* date);
     // Decimal text of the value, with ',' every three digits when asked.
     static std::string itoa(long long value, bool isSeparator);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <random>
 
 #include "Library/Utility/Utility.h"
 
@@ -52,6 +53,50 @@ TEST(UtilityRandomTest, BoundsAreInclusiveAndEvenlyHit) {
     }
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(Utility::getRandom(5, 5), 5);
+    }
+}
+
+// The draws of a seed are fixed numbers, whatever the standard library: a
+// seeded run plays the same on the desktop, in the browser and on a phone.
+TEST(UtilityRandomTest, SeededDrawsAreTheSameOnEveryPlatform) {
+    struct Case {
+        unsigned int seed;
+        int min;
+        int max;
+        int draws[8];
+    };
+    const Case cases[] = {
+        {7, 0, 2, {0, 0, 2, 0, 1, 2, 2, 1}},
+        {7, 1, 100, {8, 23, 78, 32, 44, 98, 73, 46}},
+        {12345, -5, 5, {5, 4, -2, -4, -3, -5, -3, 4}},
+        {1, 0, 1000000, {417022, 997185, 720325, 932558, 114, 128124, 302332, 999041}},
+        // A span that does not divide 2^32: some raw draws are rejected.
+        {101,
+         -2000000000,
+         2000000000,
+         {65594523, 282670335, 1810737437, -1886103095, 1937790475, -1994678428, 741107925, 136443504}},
+        // The whole range: each raw draw is the value.
+        {3,
+         std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(),
+         {218175338, -1843722600, 893988089, 1460070019, -898057288, -1626381368, 46504192, 297689877}},
+        {5489,
+         0,
+         std::numeric_limits<int>::max(),
+         {1749605806, 290934651, 1945173367, 1793167292, 272702102, 2080627695, 1961459714, 474666992}},
+        {42, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 engine(c.seed);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(Utility::drawUniform(engine, c.min, c.max), c.draws[i])
+                << "seed " << c.seed << " [" << c.min << ", " << c.max << "] draw " << i;
+        }
+    }
+    // getRandom draws from the same engine the seed sets.
+    Utility::seedForTesting(7);
+    for (int expected : cases[1].draws) {
+        EXPECT_EQ(Utility::getRandom(1, 100), expected);
     }
 }
 

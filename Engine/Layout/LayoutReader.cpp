@@ -150,7 +150,9 @@ public:
         return true;
     }
 
-    Node* buildNode(const Value& object, const std::string& place);
+    // parentShift and parentGrowth are the parent's anchoring rates, the
+    // shift counted from the document's root (see setScreen).
+    Node* buildNode(const Value& object, const std::string& place, float parentShift, float parentGrowth);
     Timeline* buildTimeline(const Value& object, const std::string& place);
 
 private:
@@ -167,6 +169,8 @@ private:
     Node* createKind(const std::string& kind, const Value& object, const std::string& place);
     void applyCommon(Node* node, const std::string& kind, const Value& object, const std::string& place);
     void checkKeys(const std::string& kind, const Value& object, const std::string& place);
+    void setScreen(Node* node, const Value& object, const std::string& place, float parentShift,
+                   float parentGrowth, float& shift, float& growth);
     void readTrack(Timeline* timeline, const Value& object, const std::string& place, int duration);
 
     std::string mPath;
@@ -175,8 +179,9 @@ private:
 
 const std::set<std::string>& commonKeys() {
     static const std::set<std::string> keys = {
-        "kind",  "name",    "tag",     "position", "anchor",   "size",           "scale",        "rotation",
-        "color", "opacity", "visible", "zOrder",   "children", "cascadeOpacity", "touchEnabled", "enabled"};
+        "kind",     "name",           "tag",          "position", "anchor",  "size",
+        "scale",    "rotation",       "color",        "opacity",  "visible", "zOrder",
+        "children", "cascadeOpacity", "touchEnabled", "enabled",  "screen"};
     return keys;
 }
 
@@ -538,7 +543,37 @@ void Reader::applyCommon(Node* node, const std::string& kind, const Value& objec
     }
 }
 
-Node* Reader::buildNode(const Value& object, const std::string& place) {
+// The layout's design frame stands centred in the visible area, so the
+// visible edges are half the extra width away from the frame's edges. A node
+// anchored to an edge (or stretched between both) is moved by the part of
+// the extra width that puts it there, less what its parents already moved
+// it. A node without "screen" moves with its parent; in a stretched parent it
+// keeps its place about the parent's centre (a popup in a full-width veil
+// stays centred).
+void Reader::setScreen(Node* node, const Value& object, const std::string& place, float parentShift,
+                       float parentGrowth, float& shift, float& growth) {
+    std::string screen;
+    growth = 0.0f;
+    if (!getString(object, "screen", place, screen)) {
+        shift = 0.5f * parentGrowth;
+    } else if (screen == "left") {
+        shift = -0.5f - parentShift;
+    } else if (screen == "center") {
+        shift = -parentShift;
+    } else if (screen == "right") {
+        shift = 0.5f - parentShift;
+    } else if (screen == "stretch") {
+        shift = node->getAnchorPoint().x - 0.5f - parentShift;
+        growth = 1.0f;
+    } else {
+        fail(place + "/screen", "expected \"left\", \"center\", \"right\" or \"stretch\"");
+        return;
+    }
+    if (shift != 0.0f || growth != 0.0f) node->setScreenAnchor(shift, growth);
+}
+
+Node* Reader::buildNode(const Value& object, const std::string& place, float parentShift,
+                        float parentGrowth) {
     if (!object.IsObject()) {
         fail(place, "expected a node object");
         return nullptr;
@@ -552,6 +587,9 @@ Node* Reader::buildNode(const Value& object, const std::string& place) {
     Node* node = createKind(kind, object, place);
     if (node == nullptr || failed()) return nullptr;
     applyCommon(node, kind, object, place);
+    float shift = 0.0f;
+    float growth = 0.0f;
+    setScreen(node, object, place, parentShift, parentGrowth, shift, growth);
     if (failed()) return nullptr;
 
     auto children = object.FindMember("children");
@@ -564,7 +602,10 @@ Node* Reader::buildNode(const Value& object, const std::string& place) {
     auto* page = dynamic_cast<PageView*>(node);
     for (unsigned i = 0; i < children->value.Size(); ++i) {
         const std::string childPlace = place + "/children/" + std::to_string(i);
-        Node* child = buildNode(children->value[i], childPlace);
+        // Items are placed by their list or page view, which they fill.
+        const bool isItem = page != nullptr || list != nullptr;
+        Node* child = isItem ? buildNode(children->value[i], childPlace, 0.0f, 0.0f)
+                             : buildNode(children->value[i], childPlace, parentShift + shift, growth);
         if (child == nullptr) return nullptr;
         if (page != nullptr || list != nullptr) {
             auto* item = dynamic_cast<Widget*>(child);
@@ -841,7 +882,7 @@ Node* LayoutReader::createNodeFromText(const std::string& text, const std::strin
     rapidjson::Document document;
     if (!parseDocument(text, path, document)) return nullptr;
     Reader reader(path);
-    Node* root = reader.buildNode(document["root"], "/root");
+    Node* root = reader.buildNode(document["root"], "/root", 0.0f, 0.0f);
     if (reader.failed()) {
         // Whatever was built is autoreleased and goes with the frame's pool.
         Log::write(Log::Priority::ERROR, LOG_TAG, "%s: %s", path.c_str(), reader.error().c_str());

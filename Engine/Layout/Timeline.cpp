@@ -181,7 +181,9 @@ void Timeline::applyTrack(TimelineTrack& track, Node* node, int frame) {
     }
     switch (track.property) {
         case TimelineTrack::Property::POSITION:
-            node->setPosition(Vec2(values[0], values[1]));
+            // Key frames are design positions; an anchored node keeps its
+            // place on a wider or narrower screen.
+            node->setPosition(Vec2(values[0] + node->getScreenShiftX(), values[1]));
             break;
         case TimelineTrack::Property::SCALE:
             node->setScaleX(values[0]);

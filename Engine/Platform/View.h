@@ -35,6 +35,8 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size after the policy was applied.
     const Size& getDesignResolutionSize() const { return mDesignSize; }
+    // The design size as asked for, before the policy.
+    const Size& getRequestedDesignSize() const { return mRequestedDesignSize; }
     ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
     // Pixels per design point.
     float getScale() const { return mScale; }

@@ -32,10 +32,12 @@ void Director::replaceScene(Scene* scene) {
         old->release();
     }
     mpRunningScene = scene;
+    mToldVisibleSize = getVisibleSize();
     scene->onEnter();
 }
 
 void Director::tick(float dt) {
+    updateVisibleSize();
     if (mIsAnimating) {
         mScheduler.update(dt);
         mActionManager.update(dt * mScheduler.getTimeScale());
@@ -52,9 +54,35 @@ Size Director::getWinSize() const {
 
 Size Director::getVisibleSize() const { return getWinSize(); }
 
+float Director::getExtraVisibleWidth() const {
+    if (mpView == nullptr) return 0.0f;
+    return mpView->getDesignResolutionSize().width - mpView->getRequestedDesignSize().width;
+}
+
+namespace {
+void tellVisibleSize(Node* node, const Size& size) {
+    node->onVisibleSizeChanged(size);
+    // A copy: a node may add or remove children while it is told.
+    const std::vector<Node*> children = node->getChildren();
+    for (Node* child : children) {
+        child->retain();
+        if (child->getParent() == node) tellVisibleSize(child, size);
+        child->release();
+    }
+}
+}  // namespace
+
+void Director::updateVisibleSize() {
+    const Size size = getVisibleSize();
+    if (mpRunningScene == nullptr || size == mToldVisibleSize) return;
+    mToldVisibleSize = size;
+    tellVisibleSize(mpRunningScene, size);
+}
+
 Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
 
 void Director::drawScene(DrawList& list) {
+    updateVisibleSize();
     list.clear();
     if (mpRunningScene != nullptr) {
         mpRunningScene->visit(list, AffineTransform::IDENTITY, 255);

@@ -46,6 +46,13 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // How much wider the visible area is than the design width (negative
+    // when narrower); what anchored nodes follow.
+    float getExtraVisibleWidth() const;
+    // Tells every node of the running scene, parents first, when the visible
+    // size differs from the one last told. Runs by itself at each tick and
+    // before drawing.
+    void updateVisibleSize();
 
     // Builds the frame's drawing steps from the running scene.
     void drawScene(DrawList& list);
@@ -72,6 +79,7 @@ private:
     double mAnimationInterval = 1.0 / 60.0;
     bool mIsAnimating = true;
     unsigned long long mTotalFrames = 0;
+    Size mToldVisibleSize;
     Scheduler mScheduler;
     ActionManager mActionManager;
     EventDispatcher mEventDispatcher;

@@ -209,6 +209,33 @@ void Node::setContentSize(const Size& size) {
     onSizeChanged();
 }
 
+void Node::setScreenAnchor(float shiftRate, float growRate) {
+    if (!mpScreenAnchor) mpScreenAnchor = std::make_unique<ScreenAnchor>();
+    mpScreenAnchor->shiftRate = shiftRate;
+    mpScreenAnchor->growRate = growRate;
+    applyScreenAnchor();
+}
+
+void Node::applyScreenAnchor() {
+    ScreenAnchor& anchor = *mpScreenAnchor;
+    const float extra = Director::getInstance()->getExtraVisibleWidth();
+    const float shift = anchor.shiftRate * extra;
+    const float growth = anchor.growRate * extra;
+    if (shift != anchor.appliedShift) {
+        setPosition(Vec2(mPosition.x + shift - anchor.appliedShift, mPosition.y));
+        anchor.appliedShift = shift;
+    }
+    if (growth != anchor.appliedGrowth) {
+        setContentSize(
+            Size(std::max(0.0f, mContentSize.width + growth - anchor.appliedGrowth), mContentSize.height));
+        anchor.appliedGrowth = growth;
+    }
+}
+
+void Node::onVisibleSizeChanged(const Size&) {
+    if (mpScreenAnchor) applyScreenAnchor();
+}
+
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     mIsIgnoreAnchor = ignore;
     markTransformDirty();
@@ -331,6 +358,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 
 void Node::onEnter() {
     mIsRunning = true;
+    // A tree built for another view size catches up as it joins.
+    if (mpScreenAnchor) applyScreenAnchor();
     resume();
     // Walk a copy: an onEnter may add or remove siblings.
     ChildWalk walk(mChildren);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ namespace Engine {
 
 class Action;
 class DrawList;
+
+// How a node follows the visible width when it differs from the design
+// width (the layout reader sets it): the node's x moves by shiftRate times the
+// difference and its width grows by growRate times it. Applied as a change of
+// what was applied before, so moves made by the game or a timeline stay.
+struct ScreenAnchor {
+    float shiftRate = 0.0f;
+    float growRate = 0.0f;
+    float appliedShift = 0.0f;
+    float appliedGrowth = 0.0f;
+};
 
 // A node of the scene tree. Children are owned (retained) by their parent and
 // drawn in order of local z-order, then order of arrival. Position is that of
@@ -87,6 +99,17 @@ public:
     Vec2 convertToWorldSpace(const Vec2& local) const;
     Vec2 convertToNodeSpace(const Vec2& world) const;
 
+    // --- following the visible width ---
+    // Sets the node's anchoring to the visible area and applies it for the
+    // current view at once.
+    void setScreenAnchor(float shiftRate, float growRate);
+    const ScreenAnchor* getScreenAnchor() const { return mpScreenAnchor.get(); }
+    // The x shift the anchoring applies now (0 without anchoring).
+    float getScreenShiftX() const { return mpScreenAnchor ? mpScreenAnchor->appliedShift : 0.0f; }
+    // Called for every node of the running scene, parents first, when the
+    // view's visible size changed. The default re-applies the anchoring.
+    virtual void onVisibleSizeChanged(const Size& visibleSize);
+
     // --- look ---
     virtual void setVisible(bool visible);
     bool isVisible() const { return mIsVisible; }
@@ -155,6 +178,7 @@ protected:
     virtual void onSizeChanged() {}
     // Drops the child from the list without releasing it.
     void detachChild(Node* child, bool cleanup);
+    void applyScreenAnchor();
 
     std::vector<Node*> mChildren;
     Node* mpParent = nullptr;
@@ -184,6 +208,7 @@ protected:
 
     bool mIsRunning = false;
     bool mIsPaused = true;
+    std::unique_ptr<ScreenAnchor> mpScreenAnchor;
 
     friend class Director;
 };

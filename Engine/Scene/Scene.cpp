@@ -14,4 +14,9 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onVisibleSizeChanged(const Size& visibleSize) {
+    Node::onVisibleSizeChanged(visibleSize);
+    setContentSize(visibleSize);
+}
+
 }  // namespace Engine

@@ -10,6 +10,7 @@ public:
     static Scene* create();
     bool init() override;
     std::string getDescription() const override { return "Scene"; }
+    void onVisibleSizeChanged(const Size& visibleSize) override;
 
 protected:
     Scene() = default;

@@ -181,3 +181,99 @@ TEST_F(LayoutReaderTest, APlayedRangeMovesTheNodesAndCallsTheLastFrameOnceOrEach
     advance(1.6f);
     EXPECT_EQ(ends, 3);
 }
+
+// The design frame (1704 wide) stands centred in the visible area; an extra
+// width of e puts the visible edges at -e/2 and 1704 + e/2 in layout points.
+TEST_F(LayoutReaderTest, AnchoredNodesFollowTheVisibleEdgesAtEveryWidth) {
+    const std::string root = R"({"kind":"Node","children":[
+      {"kind":"Layout","name":"Left","position":[40,0],"size":[100,100],"screen":"left"},
+      {"kind":"Layout","name":"Centre","position":[802,0],"size":[100,100],"screen":"center"},
+      {"kind":"Layout","name":"Right","position":[1564,0],"size":[100,100],"screen":"right"},
+      {"kind":"Layout","name":"Plain","position":[300,0],"size":[100,100]},
+      {"kind":"Layout","name":"Back","position":[0,0],"size":[1704,960],"screen":"stretch","children":[
+        {"kind":"Layout","name":"Popup","position":[752,400],"size":[200,100]},
+        {"kind":"Layout","name":"Corner","position":[1604,0],"size":[100,100],"screen":"right"}
+      ]},
+      {"kind":"Layout","name":"Bar","anchor":[0.5,0],"position":[852,0],"size":[1504,80],"screen":"stretch"},
+      {"kind":"Layout","name":"Dock","position":[1404,0],"size":[300,100],"screen":"right","children":[
+        {"kind":"Layout","name":"Key","position":[10,10],"size":[50,50]}
+      ]}
+    ]})";
+    struct Case {
+        const char* path;
+        float x;      // left edge in layout points at the design width
+        float width;  // at the design width
+        float xRate;  // share of the extra width the left edge moves by
+        float widthRate;
+    };
+    const Case cases[] = {
+        {"Left", 40, 100, -0.5f, 0},         {"Centre", 802, 100, 0, 0},   {"Right", 1564, 100, 0.5f, 0},
+        {"Plain", 300, 100, 0, 0},           {"Back", 0, 1704, -0.5f, 1},  {"Back/Popup", 752, 200, 0, 0},
+        {"Back/Corner", 1604, 100, 0.5f, 0}, {"Bar", 100, 1504, -0.5f, 1}, {"Dock/Key", 1414, 50, 0.5f, 0},
+    };
+    // 4:3, 16:9 and 20:9 windows.
+    const Size frames[] = {Size(960, 720), Size(1920, 1080), Size(2400, 1080)};
+    for (const Size& frameSize : frames) {
+        Director::getInstance()->getView()->setFrameSize(frameSize);
+        const float extra = Director::getInstance()->getExtraVisibleWidth();
+        Node* tree = LayoutReader::createNodeFromText(document(root), "Screen.csb");
+        ASSERT_NE(tree, nullptr);
+        for (const Case& c : cases) {
+            Node* node = tree;
+            std::string path = c.path;
+            for (size_t start = 0; start <= path.size();) {
+                size_t slash = path.find('/', start);
+                if (slash == std::string::npos) slash = path.size();
+                node = node->getChildByName(path.substr(start, slash - start));
+                ASSERT_NE(node, nullptr) << c.path;
+                start = slash + 1;
+            }
+            const Rect box =
+                node->getNodeToWorldTransform().applyRect(Rect(Vec2::ZERO, node->getContentSize()));
+            EXPECT_NEAR(box.getMinX(), c.x + c.xRate * extra, 0.01f) << c.path << " at " << frameSize.width;
+            EXPECT_NEAR(box.size.width, c.width + c.widthRate * extra, 0.01f) << c.path;
+        }
+    }
+}
+
+TEST_F(LayoutReaderTest, AnchoringFollowsAResizedViewAndKeepsTimelineMoves) {
+    const std::string text = document(R"({"kind":"Node","children":[
+          {"kind":"Layout","name":"Pause","position":[1600,800],"size":[80,80],"screen":"right"},
+          {"kind":"Layout","name":"Back","size":[1704,960],"screen":"stretch"}]})",
+                                      R"({"duration":30,"tracks":[{"node":"Pause","property":"position",
+                     "frames":[{"frame":0,"value":[1600,800]},{"frame":30,"value":[1600,900]}]}]})");
+    Node* root = LayoutReader::createNodeFromText(text, "T.csb");
+    Timeline* timeline = LayoutReader::createTimelineFromText(text, "T.csb");
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    mpScene->addChild(root);
+    root->runAction(timeline);
+    Node* pause = root->getChildByName("Pause");
+    Node* back = root->getChildByName("Back");
+    EXPECT_FLOAT_EQ(pause->getPositionX(), 1600);
+
+    // 2400 x 1080 shows 2133.33 points: 429.33 more than the design width.
+    Director::getInstance()->getView()->setFrameSize(Size(2400, 1080));
+    frame();
+    const float extra = 2400.0f / 1080.0f * 960.0f - 1704.0f;
+    EXPECT_NEAR(pause->getPositionX(), 1600 + extra / 2, 0.01f);
+    EXPECT_NEAR(back->getPositionX(), -extra / 2, 0.01f);
+    EXPECT_NEAR(back->getContentSize().width, 1704 + extra, 0.01f);
+    EXPECT_NEAR(mpScene->getContentSize().width, 1704 + extra, 0.01f);
+
+    timeline->gotoFrameAndPause(30);
+    EXPECT_NEAR(pause->getPositionX(), 1600 + extra / 2, 0.01f);
+    EXPECT_FLOAT_EQ(pause->getPositionY(), 900);
+
+    // Back to the design shape: everything returns to the file's values.
+    Director::getInstance()->getView()->setFrameSize(Size(1704, 960));
+    frame();
+    EXPECT_NEAR(pause->getPositionX(), 1600, 0.01f);
+    EXPECT_NEAR(back->getPositionX(), 0, 0.01f);
+    EXPECT_NEAR(back->getContentSize().width, 1704, 0.01f);
+
+    TestSupport::LogCapture log;
+    EXPECT_EQ(LayoutReader::createNodeFromText(document(R"({"kind":"Node","screen":"middle"})"), "B.csb"),
+              nullptr);
+    EXPECT_TRUE(log.contains("/root/screen"));
+}

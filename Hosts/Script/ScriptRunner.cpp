@@ -87,10 +87,9 @@ void splitCommand(const std::string& line, std::string& command, std::string& re
     rest = trim(line.substr(space + 1));
 }
 
-bool parseSeconds(const std::string& text, float& seconds) {
-    char* end = nullptr;
-    seconds = std::strtof(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && seconds >= 0.0f && std::isfinite(seconds);
+// Why a frame count was refused, for the script's error line.
+std::string framesReason(const std::string& command, const std::string& what) {
+    return command + " needs " + what + " (0 to " + std::to_string(ScriptRunner::MAX_SECONDS) + " s)";
 }
 
 bool parseNumber(const std::string& text, float& value) {
@@ -177,12 +176,12 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     std::string command, rest;
     splitCommand(line, command, rest);
     if (command == "advance") {
-        float seconds = 0.0f;
-        if (!parseSeconds(rest, seconds)) {
-            reason = "advance needs a number of seconds";
+        int64_t frames = 0;
+        if (!framesOf(rest, mFramesPerSecond, frames)) {
+            reason = framesReason("advance", "a number of seconds");
             return false;
         }
-        advanceFrames(static_cast<int>(std::lround(seconds * mFramesPerSecond)));
+        advanceFrames(frames);
         return true;
     }
     if (command == "tap") {
@@ -249,14 +248,13 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     }
     if (command == "wait-for") {
         std::vector<std::string> words = splitWords(rest);
-        float seconds = 0.0f;
+        int64_t frames = 0;
         if (words.size() != 3 || (words[1] != "visible" && words[1] != "hidden" && words[1] != "absent") ||
-            !parseSeconds(words[2], seconds)) {
-            reason = "wait-for needs a node path, visible|hidden|absent and a number of seconds";
+            !framesOf(words[2], mFramesPerSecond, frames)) {
+            reason = framesReason("wait-for", "a node path, visible|hidden|absent and a number of seconds");
             return false;
         }
-        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
-        for (int i = 0; i <= frames; ++i) {
+        for (int64_t i = 0; i <= frames; ++i) {
             std::string ignored;
             if (check(words[0], words[1], ignored)) return true;
             if (i < frames) advanceFrames(1);
@@ -270,14 +268,13 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         splitCommand(rest, path, after);
         std::string secondsWord, text;
         splitCommand(after, secondsWord, text);
-        float seconds = 0.0f;
-        if (path.empty() || !parseSeconds(secondsWord, seconds)) {
-            reason = "wait-for-text needs a node path, a number of seconds and a text";
+        int64_t frames = 0;
+        if (path.empty() || !framesOf(secondsWord, mFramesPerSecond, frames)) {
+            reason = framesReason("wait-for-text", "a node path, a number of seconds and a text");
             return false;
         }
-        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
         std::string shown;
-        for (int i = 0; i <= frames; ++i) {
+        for (int64_t i = 0; i <= frames; ++i) {
             Engine::Node* node = findNode(path, false);
             shown = node != nullptr ? textOf(node) : std::string();
             if (node != nullptr && shown == text) return true;
@@ -328,16 +325,16 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
         // wait-for-number PATH OP N SECONDS: the first number the node's text
         // shows (digit grouping dropped) compares with N; 0 s checks now.
         std::vector<std::string> words = splitWords(rest);
-        float seconds = 0.0f;
+        int64_t frames = 0;
         long long expected = 0;
         if (words.size() != 4 || !parseCompare(words[1]) || !parseWhole(words[2], expected) ||
-            !parseSeconds(words[3], seconds)) {
-            reason = "wait-for-number needs a node path, one of < <= == >= > !=, a whole number and seconds";
+            !framesOf(words[3], mFramesPerSecond, frames)) {
+            reason = framesReason("wait-for-number",
+                                  "a node path, one of < <= == >= > !=, a whole number and seconds");
             return false;
         }
-        int frames = static_cast<int>(std::lround(seconds * mFramesPerSecond));
         std::string shown;
-        for (int i = 0; i <= frames; ++i) {
+        for (int64_t i = 0; i <= frames; ++i) {
             Engine::Node* node = findNode(words[0], false);
             shown = node != nullptr ? textOf(node) : std::string();
             long long value = 0;
@@ -435,8 +432,19 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     return false;
 }
 
-void ScriptRunner::advanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) mStep();
+bool ScriptRunner::framesOf(const std::string& seconds, int framesPerSecond, int64_t& frames) {
+    char* end = nullptr;
+    const double value = std::strtod(seconds.c_str(), &end);
+    if (end == seconds.c_str() || *end != '\0' || !(value >= 0.0 && value <= MAX_SECONDS) ||
+        framesPerSecond <= 0) {
+        return false;
+    }
+    frames = std::llround(value * framesPerSecond);
+    return true;
+}
+
+void ScriptRunner::advanceFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) mStep();
 }
 
 bool ScriptRunner::tap(const std::string& path, std::string& reason) {

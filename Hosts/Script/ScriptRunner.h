@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -23,6 +24,10 @@ public:
     using ExtraCommand =
         std::function<bool(const std::string& command, const std::string& rest, std::string& error)>;
 
+    // The longest wait a script may ask for (about 31 years of game time):
+    // its frames fit a 64-bit count with room to spare.
+    static constexpr long long MAX_SECONDS = 1000000000LL;
+
     ScriptRunner(FrameStep step, std::ostream& out);
 
     void setExtraCommand(ExtraCommand extra) { mExtra = std::move(extra); }
@@ -45,6 +50,9 @@ public:
     static bool isEnabled(const Engine::Node* node);
     // The text a node shows (label, button title, text field), or "".
     static std::string textOf(const Engine::Node* node);
+    // The frames of a number of seconds written in a script; false for a
+    // text that is no number, a negative one, or more than MAX_SECONDS.
+    static bool framesOf(const std::string& seconds, int framesPerSecond, int64_t& frames);
     // Prints the running node tree.
     static void dump(std::ostream& out);
     // The class of the top screen, or "" when none.
@@ -52,7 +60,7 @@ public:
 
 private:
     bool runLine(const std::string& line, std::string& reason);
-    void advanceFrames(int frames);
+    void advanceFrames(int64_t frames);
     bool tap(const std::string& path, std::string& reason);
     bool drag(const std::string& path, float dx, float dy, std::string& reason);
     bool type(const std::string& path, const std::string& text, std::string& reason);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "App/Data/Score.h"
+#include "App/Data/User.h"
+#include "App/Model/Ranking.h"
 #include "App/Model/User.h"
 #include "Integration/GameServerFixture.h"
 #include "Support/LoopbackHttpServer.h"
@@ -83,5 +86,80 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
                       OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.label; });
+
+}  // namespace
+
+// Successful answers that lack what the operation reads, or carry it with the
+// wrong kind: a failed exchange, never a success with blank values.
+namespace {
+
+struct IncompleteCase {
+    const char* label;
+    std::string answer;
+    // Starts the operation; its callback adds one to the count.
+    void (*start)(int& calls);
+};
+
+void PrintTo(const IncompleteCase& c, std::ostream* os) { *os << c.label; }
+
+class IncompleteAnswerTest : public IntegrationTest::GameServerFixture,
+                             public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteAnswerTest, EndsInTheConnectionErrorPopupWithoutCallback) {
+    const IncompleteCase& c = GetParam();
+    LoopbackHttpServer server([&c](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply;
+        reply.body = c.answer;
+        return reply;
+    });
+    pointAt(server.getBaseUrl());
+    root()->showSpinner();
+    int calls = 0;
+    c.start(calls);
+    settle();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(isPopupShown(UI_POPUP_LABEL_CONNECT_ERROR));
+    EXPECT_FALSE(isSpinnerShown());
+    EXPECT_EQ(server.getRequests().size(), 1u);
+}
+
+void signup(int& calls) {
+    App::Model::User::signup("hana", [&calls](App::Data::User*) { ++calls; });
+}
+void login(int& calls) {
+    App::Data::User account;
+    account.mUuid = "0f8c3a52-7d1e-4b6a-9c2d-5e4f3a2b1c0d";
+    App::Model::User::login(&account, [&calls](App::Data::User*) { ++calls; });
+}
+void readCoins(int& calls) {
+    App::Model::User::getCoinNum([&calls](int) { ++calls; });
+}
+void readOwnRank(int& calls) {
+    App::Model::Ranking::getMyScore(0, [&calls](const App::Data::Score*) { ++calls; });
+}
+
+const char* const ENTRY_WITHOUT_RANK =
+    R"({"id":5,"name":"a","score1":9,"score2":1,"score3":2,"score4":3,"score5":"1","modified":"2026-12-01 10:00:00"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncompleteAnswerTest,
+    ::testing::Values(
+        IncompleteCase{"SignupWithWrongKinds", R"({"result":0,"value":"lots","uuid":12,"gamer_number":"x"})",
+                       &signup},
+        IncompleteCase{"SignupWithAnEmptyUuid",
+                       R"({"result":0,"gamer_number":7,"username":"hana","uuid":""})", &signup},
+        IncompleteCase{"SignupWithoutName", R"({"result":0,"gamer_number":7,"uuid":"u-1"})", &signup},
+        IncompleteCase{"SignupWithAFractionalNumber",
+                       R"({"result":0,"gamer_number":7.5,"username":"hana","uuid":"u-1"})", &signup},
+        IncompleteCase{"LoginWithoutUuid", R"({"result":0,"gamer_number":7,"username":"hana"})", &login},
+        IncompleteCase{"ResultAsText", R"({"result":"0","value":5})", &readCoins},
+        IncompleteCase{"CoinsMissing", R"({"result":0})", &readCoins},
+        IncompleteCase{"CoinsAsText", R"({"result":0,"value":"5"})", &readCoins},
+        IncompleteCase{"CoinsBeyondAnInt", R"({"result":0,"value":4294967296})", &readCoins},
+        IncompleteCase{"OwnRankMissing", R"({"result":0})", &readOwnRank},
+        IncompleteCase{"OwnEntryWithoutRank",
+                       std::string(R"({"result":0,"ranking":)") + ENTRY_WITHOUT_RANK + "}", &readOwnRank},
+        IncompleteCase{"OwnEntryAsAList", R"({"result":0,"ranking":[]})", &readOwnRank}),
+    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -34,6 +34,9 @@ const char* const ANSWER = R"({"result":0,"value":1500,"id":9007199254740993,
 "ranking":[{"id":5,"name":"a","score1":900,"score2":1,"score3":2,"score4":3,"score5":"1","modified":"2026-12-01 10:00:00"},
            {"id":6,"name":"b","score1":800,"score2":1,"score3":2,"score4":3,"score5":"2","modified":"2026-12-01 10:00:00"}]})";
 
+const char* const SELF_RANK_ANSWER = R"({"result":0,"ranking":{"id":5,"rank":3,"name":"a","score1":900,
+"score2":1,"score3":2,"score4":3,"score5":"1","modified":"2026-12-01 10:00:00"}})";
+
 struct WireCase {
     const char* label;
     // Starts the operation; the callback writes what it received into the text.
@@ -55,7 +58,9 @@ TEST_P(WireFormTest, SendsItsFormAndPassesOnWhatItReads) {
         LoopbackHttpServer::Reply reply;
         // A message is text, a counter a number: both come as "value".
         bool isMessage = request.target.find("/getmessage/") != std::string::npos;
-        reply.body = isMessage ? "{\"result\":0,\"value\":\"aGk=\"}" : ANSWER;
+        // The own entry is one object, with its rank.
+        bool isSelfRank = request.target.find("/selfrank/") != std::string::npos;
+        reply.body = isMessage ? "{\"result\":0,\"value\":\"aGk=\"}" : isSelfRank ? SELF_RANK_ANSWER : ANSWER;
         return reply;
     });
     pointAt(server.getBaseUrl());
@@ -156,10 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "GET", "api/rankings/get/2/20/10/", "", "a#21:900 b#22:800 "},
                 WireCase{"SelfRank",
                          [](std::string& out) {
-                             App::Model::Ranking::getMyScore(
-                                 2, [&out](const App::Data::Score* s) { out = s ? "entry" : "null"; });
+                             App::Model::Ranking::getMyScore(2, [&out](const App::Data::Score* s) {
+                                 out = s ? s->mName + "#" + std::to_string(s->mRank) : "null";
+                             });
                          },
-                         "GET", "api/rankings/selfrank/3/", "", "entry"},
+                         "GET", "api/rankings/selfrank/3/", "", "a#3"},
                 WireCase{"AppCounter",
                          [](std::string& out) {
                              App::Model::App::getCounter(2, [&out](int v) { out = std::to_string(v); });

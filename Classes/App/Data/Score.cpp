@@ -25,6 +25,18 @@ Score::Score(const Library::File::Json::Item* pItem) : Score() {
     mModified.set(pItem->getMember("modified").getString(), '-');
 }
 
+bool Score::isCompleteRanked(const Library::File::Json::Item* pItem) {
+    using Type = Library::File::Json::Item::Type;
+    if (pItem == nullptr) return false;
+    for (const char* name : {"id", "rank", "score1", "score2", "score3", "score4"}) {
+        if (!pItem->isHaveMemberOf(name, Type::INT64)) return false;
+    }
+    for (const char* name : {"name", "score5", "modified"}) {
+        if (!pItem->isHaveMemberOf(name, Type::STRING)) return false;
+    }
+    return true;
+}
+
 void Score::getJson(Library::File::Json::Document* pDocument) const {
     if (pDocument == nullptr) {
         return;

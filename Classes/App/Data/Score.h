@@ -23,6 +23,9 @@ class Score {
 public:
     Score();
     explicit Score(const Library::File::Json::Item* pItem);
+    // Whether a server object carries a ranked entry: its "rank" and every
+    // member the entry is read from, each of its kind.
+    static bool isCompleteRanked(const Library::File::Json::Item* pItem);
     Score(const Score& other) = default;
     Score(Score&& other) = default;
     Score& operator=(const Score& other) = default;

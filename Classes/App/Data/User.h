@@ -21,6 +21,9 @@ public:
     User();
     // "gamer_number", "username" and "uuid" of a server object.
     explicit User(const Library::File::Json::Item* pItem);
+    // Whether a server object carries an account: a non-empty "uuid" text,
+    // a whole "gamer_number" and a "username" text.
+    static bool isComplete(const Library::File::Json::Item* pItem);
     User(const User& other) = default;
     User& operator=(const User& other) = default;
 

@@ -31,12 +31,18 @@ void hidePopup() {
 }  // namespace
 
 void Base::connect(const Library::Network::Url* pUrl, const Callback& callback) {
-    connect(pUrl, callback, ErrorCallback(), true);
+    connect(pUrl, Check(), callback, ErrorCallback());
 }
 
 void Base::connect(const Library::Network::Url* pUrl, const Callback& callback,
                    const ErrorCallback& errorCallback) {
-    connect(pUrl, callback, errorCallback, true);
+    connect(pUrl, Check(), callback, errorCallback);
+}
+
+void Base::connect(const Library::Network::Url* pUrl, const Check& check, const Callback& callback,
+                   const ErrorCallback& errorCallback) {
+    if (pUrl == nullptr) return;
+    connect(Exchange{*pUrl, check, callback, errorCallback}, true);
 }
 
 void Base::setServerAddress(const std::string& address) {
@@ -59,50 +65,46 @@ Library::Network::Url Base::createUrl(const char* path) {
     return url;
 }
 
-void Base::connect(const Library::Network::Url* pUrl, const Callback& callback,
-                   const ErrorCallback& errorCallback, bool isRenewable) {
-    if (pUrl == nullptr) return;
-    Library::Network::Url url = *pUrl;
-    Callback saved = callback;
-    ErrorCallback savedError = errorCallback;
-    Library::Network::Model::connect(
-        &url, [url, saved, savedError, isRenewable](Library::File::Json::Document* pDocument) {
-            handleAnswer(pDocument, url, saved, savedError, isRenewable);
-        });
+void Base::connect(const Exchange& exchange, bool isRenewable) {
+    // The handler keeps its own copy of the exchange until the answer.
+    Library::Network::Url url = exchange.url;
+    Library::Network::Model::connect(&url, [exchange, isRenewable](Library::File::Json::Document* pDocument) {
+        handleAnswer(pDocument, exchange, isRenewable);
+    });
 }
 
-void Base::handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
-                        const Callback& callback, const ErrorCallback& errorCallback, bool isRenewable) {
+void Base::handleAnswer(Library::File::Json::Document* pDocument, const Exchange& exchange,
+                        bool isRenewable) {
     // An object without "result" is no answer of the game server (another
     // service's JSON): reading it as 0 would report a failure as a success.
-    if (pDocument == nullptr || !pDocument->isHaveMember("result")) {
-        showError(RESULT_CODE_ERROR_DATABASE_FIND, errorCallback);
+    if (pDocument == nullptr || !pDocument->isHaveMemberOf("result", Library::File::Json::Item::Type::INT)) {
+        showError(RESULT_CODE_ERROR_DATABASE_FIND, exchange.errorCallback);
         return;
     }
     int result = pDocument->getMember("result").getInt();
     if (result == RESULT_CODE_SUCCESS) {
-        if (callback) callback(pDocument);
+        if (exchange.check && !exchange.check(*pDocument)) {
+            showError(RESULT_CODE_ERROR_VALUE_NOT_CORRECT, exchange.errorCallback);
+            return;
+        }
+        if (exchange.callback) exchange.callback(pDocument);
         return;
     }
     if (result == RESULT_CODE_ERROR_SESSION_DISABLE && isRenewable) {
-        renewLogin(url, callback, errorCallback);
+        renewLogin(exchange);
         return;
     }
-    showError(result, errorCallback);
+    showError(result, exchange.errorCallback);
 }
 
-void Base::renewLogin(const Library::Network::Url& url, const Callback& callback,
-                      const ErrorCallback& errorCallback) {
+void Base::renewLogin(const Exchange& exchange) {
     Scene::Main::Scene* scene = Scene::Main::Scene::getInstance();
     const ::App::Data::User* user = scene != nullptr ? scene->getGlobalUserData() : nullptr;
-    Library::Network::Url login = User::createLoginUrl(user);
     // The account record of this login is not kept; the spinner stays up.
-    connect(
-        &login,
-        [url, callback, errorCallback](Library::File::Json::Document*) {
-            connect(&url, callback, errorCallback, false);
-        },
-        errorCallback, false);
+    Exchange login{User::createLoginUrl(user), Check(),
+                   [exchange](Library::File::Json::Document*) { connect(exchange, false); },
+                   exchange.errorCallback};
+    connect(login, false);
 }
 
 void Base::showError(int result, const ErrorCallback& errorCallback) {

@@ -23,6 +23,8 @@ class Base {
 public:
     using Callback = std::function<void(Library::File::Json::Document*)>;
     using ErrorCallback = std::function<void()>;
+    // Whether a successful answer carries what its callback reads.
+    using Check = std::function<bool(const Library::File::Json::Document&)>;
 
     // The callback runs only for a "result" of RESULT_CODE_SUCCESS.
     static void connect(const Library::Network::Url* pUrl, const Callback& callback);
@@ -31,6 +33,11 @@ public:
     // can ask again.
     static void connect(const Library::Network::Url* pUrl, const Callback& callback,
                         const ErrorCallback& errorCallback);
+    // As above, for an answer whose values matter (an account, coins, a
+    // rank): a successful answer that fails the check is a failed exchange
+    // (the connection-error popup), never a success with blank values.
+    static void connect(const Library::Network::Url* pUrl, const Check& check, const Callback& callback,
+                        const ErrorCallback& errorCallback = ErrorCallback());
 
     // Points the game at another server (the hosts' --server option): its
     // address, to which "orvanesystem/" is added unless it ends with it.
@@ -45,12 +52,17 @@ private:
     // A request may renew the login once; the repeated request and the
     // renewing login itself may not, so a server that keeps answering
     // "session disabled" ends in the connection-error popup.
-    static void connect(const Library::Network::Url* pUrl, const Callback& callback,
-                        const ErrorCallback& errorCallback, bool isRenewable);
-    static void handleAnswer(Library::File::Json::Document* pDocument, const Library::Network::Url& url,
-                             const Callback& callback, const ErrorCallback& errorCallback, bool isRenewable);
-    static void renewLogin(const Library::Network::Url& url, const Callback& callback,
-                           const ErrorCallback& errorCallback);
+    struct Exchange {
+        Library::Network::Url url;
+        Check check;
+        Callback callback;
+        ErrorCallback errorCallback;
+    };
+
+    static void connect(const Exchange& exchange, bool isRenewable);
+    static void handleAnswer(Library::File::Json::Document* pDocument, const Exchange& exchange,
+                             bool isRenewable);
+    static void renewLogin(const Exchange& exchange);
     static void showError(int result, const ErrorCallback& errorCallback);
 };
 

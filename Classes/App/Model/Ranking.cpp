@@ -26,7 +26,13 @@ void Ranking::push(const ::App::Data::Score* pScore, const PushCallback& callbac
 void Ranking::getMyScore(int type, const ScoreCallback& callback) {
     Library::Network::Url url = Base::createUrl(URL_RANKING_GET);
     url.addParamInt(type + 1);
-    Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
+    // "ranking" is null for a player without an entry, else the whole entry.
+    auto isComplete = [](const Library::File::Json::Document& document) {
+        if (!document.isHaveMember("ranking")) return false;
+        Library::File::Json::Item item = document.getMember("ranking");
+        return item.isNull() || ::App::Data::Score::isCompleteRanked(&item);
+    };
+    Base::connect(&url, isComplete, [callback](Library::File::Json::Document* pDocument) {
         if (!callback) return;
         Library::File::Json::Item item = pDocument->getMember("ranking");
         if (item.isNull()) {

@@ -14,6 +14,9 @@ void connectForUser(const Library::Network::Url& url, const User::UserCallback& 
                     const Base::ErrorCallback& errorCallback = Base::ErrorCallback()) {
     Base::connect(
         &url,
+        [](const Library::File::Json::Document& document) {
+            return ::App::Data::User::isComplete(&document);
+        },
         [callback](Library::File::Json::Document* pDocument) {
             if (!callback) return;
             ::App::Data::User user(pDocument);
@@ -63,9 +66,14 @@ void User::setCounter(int index, int value, const DoneCallback& callback) {
 void User::getCounter(int index, const IntCallback& callback) {
     Library::Network::Url url = Base::createUrl(URL_USER_GET_COUNTER);
     url.addParamInt(index + 1);
-    Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
-        if (callback) callback(pDocument->getMember("value").getInt());
-    });
+    Base::connect(
+        &url,
+        [](const Library::File::Json::Document& document) {
+            return document.isHaveMemberOf("value", Library::File::Json::Item::Type::INT);
+        },
+        [callback](Library::File::Json::Document* pDocument) {
+            if (callback) callback(pDocument->getMember("value").getInt());
+        });
 }
 
 void User::setMessage(int index, const std::string& text, const DoneCallback& callback) {

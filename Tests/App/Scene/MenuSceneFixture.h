@@ -80,6 +80,8 @@ private:
         } else if (path.compare(0, 18, "api/gamers/signup/") == 0 ||
                    path.compare(0, 17, "api/gamers/login/") == 0) {
             reply.body = R"({"result":0,"gamer_number":7,"username":"hero","uuid":"uuid-7"})";
+        } else if (path.compare(0, 22, "api/rankings/selfrank/") == 0) {
+            reply.body = R"({"result":0,"ranking":null})";
         } else {
             reply.body = R"({"result":0})";
         }

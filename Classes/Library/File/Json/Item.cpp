@@ -71,6 +71,37 @@ Item Item::addArray() {
     return (*this)[getSize() - 1];
 }
 
+bool Item::isType(Type type) const {
+    const rapidjson::Value& value = valueOf(mpValue);
+    switch (type) {
+        case Type::NUL:
+            return value.IsNull();
+        case Type::BOOL:
+            return value.IsBool();
+        case Type::INT:
+            return value.IsInt();
+        case Type::INT64:
+            return value.IsInt64();
+        case Type::UINT:
+            return value.IsUint();
+        case Type::UINT64:
+            return value.IsUint64();
+        case Type::DOUBLE:
+            return value.IsDouble();
+        case Type::STRING:
+            return value.IsString();
+        case Type::OBJECT:
+            return value.IsObject();
+        case Type::ARRAY:
+            return value.IsArray();
+    }
+    return false;
+}
+
+bool Item::isHaveMemberOf(const char* name, Type type) const {
+    return isHaveMember(name) && getMember(name).isType(type);
+}
+
 bool Item::getBool() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsBool()) {

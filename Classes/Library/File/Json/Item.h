@@ -12,6 +12,11 @@ namespace Json {
 // freely. It is valid while its document lives and its value is not replaced.
 class Item {
 public:
+    // Kinds of value a reader may require. The number kinds are those of the
+    // getters: an integer such as 5 is INT, INT64, UINT and UINT64 alike;
+    // DOUBLE is a number written with a fraction or an exponent.
+    enum class Type { NUL, BOOL, INT, INT64, UINT, UINT64, DOUBLE, STRING, OBJECT, ARRAY };
+
     Item();
     Item(rapidjson::Document* pDocument, rapidjson::Value* pValue);
     void set(rapidjson::Document* pDocument, rapidjson::Value* pValue);
@@ -26,6 +31,14 @@ public:
     // Turns the value into an array if it is not one, appends 0 and returns
     // the new last element for the caller to overwrite.
     virtual Item addArray();
+
+    // True when the value is of the kind: what its getter would read
+    // without an error line.
+    bool isType(Type type) const;
+    // True when the value is an object with a member of this name whose
+    // value is of the kind. An answer that must carry a value checks it here
+    // first, so a missing or mistyped member is not read as 0 or "".
+    bool isHaveMemberOf(const char* name, Type type) const;
 
     bool getBool() const;
     int getInt() const;

@@ -124,6 +124,26 @@ TEST_F(LoginSceneTest, BannedNameIsRefusedWithoutARequest) {
     EXPECT_FALSE(isTitleShown());
 }
 
+TEST_F(LoginSceneTest, AnAnswerWithoutAUsableAccountIsAFailedSignupAndStoresNothing) {
+    mServer.setRoute("api/gamers/signup/", [](const std::string&) {
+        return R"({"result":0,"value":"lots","uuid":12,"gamer_number":"x"})";
+    });
+    Scene* pLogin = startLogin();
+    ASSERT_NE(pLogin, nullptr);
+    settle();
+    type(pLogin, "hana");
+    tapIn(pLogin->getInputNameUi(), "BtnOk");
+    tapIn(pLogin->getCheckNameUi(), "BtnOk");
+    settle();
+    EXPECT_TRUE(isShown(find("LabelError")));
+    EXPECT_FALSE(isTitleShown());
+    EXPECT_EQ(root()->getGlobalUserData()->mUuid, "");
+    Engine::UserDefault::purge();
+    EXPECT_FALSE(Engine::UserDefault::getInstance()->hasKey(App::Resource::USER_FILE_KEY_UUID));
+    tap(popupOk());
+    EXPECT_TRUE(isShown(pLogin->getCheckNameUi())) << "the player may try again";
+}
+
 TEST_F(LoginSceneTest, TakenNameShowsThePopupAndLeavesTheConfirmationPanel) {
     mServer.setRoute("api/gamers/signup/", [](const std::string&) { return R"({"result":-100})"; });
     Scene* pLogin = startLogin();

@@ -55,7 +55,35 @@ TEST(JsonItemTest, EachGetterChecksTheKindOfValue) {
         EXPECT_EQ(log.countAsserts("getDouble"), c.isDouble ? 0 : 1);
         EXPECT_EQ(log.countAsserts("getString"), c.isString ? 0 : 1);
         EXPECT_EQ(log.countAsserts("getStringLength"), c.isString ? 0 : 1);
+        // The kind test agrees with the getters and writes nothing.
+        const size_t getterLines = log.lines().size();
+        EXPECT_EQ(value.isType(Item::Type::BOOL), c.isBool);
+        EXPECT_EQ(value.isType(Item::Type::INT), c.isInt);
+        EXPECT_EQ(value.isType(Item::Type::INT64), c.isInt64);
+        EXPECT_EQ(value.isType(Item::Type::UINT), c.isUint);
+        EXPECT_EQ(value.isType(Item::Type::UINT64), c.isUint64);
+        EXPECT_EQ(value.isType(Item::Type::DOUBLE), c.isDouble);
+        EXPECT_EQ(value.isType(Item::Type::STRING), c.isString);
+        EXPECT_EQ(value.isType(Item::Type::NUL), std::string(c.json) == "null");
+        EXPECT_EQ(value.isType(Item::Type::ARRAY), std::string(c.json) == "[1]");
+        EXPECT_EQ(value.isType(Item::Type::OBJECT), std::string(c.json) == "{}");
+        EXPECT_EQ(log.lines().size(), getterLines);
     }
+}
+
+TEST(JsonItemTest, AMemberOfAKindIsPresentOnlyWithThatKindAndItsAbsenceWritesNothing) {
+    Document document("{\"uuid\":\"ab\",\"number\":7,\"inner\":{\"uuid\":12}}");
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(document.isHaveMemberOf("uuid", Item::Type::STRING));
+    EXPECT_TRUE(document.isHaveMemberOf("number", Item::Type::INT64));
+    EXPECT_FALSE(document.isHaveMemberOf("number", Item::Type::STRING));
+    EXPECT_FALSE(document.isHaveMemberOf("missing", Item::Type::INT));
+    EXPECT_FALSE(document.isHaveMemberOf(nullptr, Item::Type::INT));
+    Item inner = document.getMember("inner");
+    EXPECT_FALSE(inner.isHaveMemberOf("uuid", Item::Type::STRING));
+    EXPECT_FALSE(document.getMember("number").isHaveMemberOf("uuid", Item::Type::STRING)) << "not an object";
+    EXPECT_FALSE(Item().isHaveMemberOf("uuid", Item::Type::STRING)) << "an item pointing nowhere";
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(JsonItemTest, WideIntegerReadsAs64BitOnly) {

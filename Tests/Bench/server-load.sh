@@ -46,7 +46,7 @@ start_started=$(date +%s%N)
 server_pid=$!
 url=""
 for _ in $(seq 1 600); do
-  url=$(sed -n 's/^listening on //p' "$work/server.out" | head -n1)
+  url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
   [ -n "$url" ] && break
   kill -0 "$server_pid" 2>/dev/null || break
   sleep 0.1

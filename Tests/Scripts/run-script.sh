@@ -44,7 +44,7 @@ if grep -q '^# needs: server' "${scripts[@]}"; then
   server_pid=$!
   url=""
   for _ in $(seq 1 100); do
-    url=$(sed -n 's/^listening on //p' "$work/server.out" | head -n1)
+    url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
     [ -n "$url" ] && break
     sleep 0.05
   done

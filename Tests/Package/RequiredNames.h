@@ -96,6 +96,7 @@ inline std::vector<RequiredLayout> menuAndRunLayouts() {
           {"ErrorPopUp/Back/LabelError", K::TEXT},
           {"ErrorPopUp/Back/LabelWarning", K::TEXT},
           {"ErrorPopUp/Back/LabelOverlap", K::TEXT},
+          {"ErrorPopUp/Back/LabelStorage", K::TEXT},
           {"ErrorPopUp/Back/BtnOk", K::BUTTON}},
          {{"Move", 1}, {"Stop", 1}},
          0},

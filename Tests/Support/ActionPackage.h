@@ -71,6 +71,7 @@ public:
         {"kind":"Text","name":"LabelError","text":"error"},
         {"kind":"Text","name":"LabelWarning","text":"warning"},
         {"kind":"Text","name":"LabelOverlap","text":"overlap"},
+        {"kind":"Text","name":"LabelStorage","text":"storage"},
         {"kind":"Button","name":"BtnOk","position":[300,80],"size":[200,80]}]}]}]},
 "timeline":{"duration":60,"animations":[{"name":"Move","start":0,"end":30},{"name":"Stop","start":30,"end":60}]}})";
 

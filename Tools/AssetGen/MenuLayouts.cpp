@@ -56,6 +56,8 @@ void MenuLayouts::writeFrame(Package* package) {
         {"LabelError", "通信エラーが発生しました。\n電波の良い所でもう一度お試しください。"},
         {"LabelWarning", "使用できない言葉が含まれています。\n別の名前を入力してください。"},
         {"LabelOverlap", "その名前はすでに使われています。\n別の名前を入力してください。"},
+        {"LabelStorage",
+         "端末の空き容量が足りず、データを保存できません。\n空きを作ってからOKを押してください。"},
     };
     for (const auto& label : labels) {
         // The root scene shows the one label of the popup's type.

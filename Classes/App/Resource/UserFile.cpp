@@ -92,5 +92,7 @@ void UserFile::getRecordData(Data::Record* pRecord) {
     *pRecord = std::move(record);
 }
 
+bool UserFile::flush() { return Store::flush(); }
+
 }  // namespace Resource
 }  // namespace App

@@ -27,7 +27,8 @@ inline constexpr const char* USER_FILE_KEY_UNPAID_COIN = "I";
 inline constexpr int USER_FILE_VERSION = 100;
 
 // Saves and loads the five global records. Every save ends with one flush,
-// so the record is on storage when it returns. A load leaves what the save
+// so the record is on storage when it returns, unless the write failed (the
+// storage is full): then it stays in memory until a later flush holds. A load leaves what the save
 // file does not hold as the caller had it.
 class UserFile {
 public:
@@ -43,6 +44,10 @@ public:
     static void setRecordData(const Data::Record* pRecord);
     // The loaded ranking has no limit; the holder sets it again.
     static void getRecordData(Data::Record* pRecord);
+
+    // Writes what a failed save left in memory; true once everything saved
+    // is on storage (at once when nothing is pending).
+    static bool flush();
 };
 
 }  // namespace Resource

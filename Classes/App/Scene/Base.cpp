@@ -1,5 +1,6 @@
 #include "App/Scene/Base.h"
 
+#include "App/Resource/UserFile.h"
 #include "App/Scene/Main/Scene.h"
 
 namespace App {
@@ -55,6 +56,20 @@ void Base::showUserNameAlreadyRegistedPopup(const std::function<void()>& callbac
 
 void Base::hidePopup() {
     if (Main::Scene* pRoot = Main::Scene::getInstance()) pRoot->hidePopup();
+}
+
+void Base::continueWhenSaved(const std::function<void()>& next) {
+    if (Resource::UserFile::flush()) {
+        if (next) next();
+        return;
+    }
+    Main::Scene* pRoot = Main::Scene::getInstance();
+    if (pRoot == nullptr) return;
+    pRoot->hideSpinner();
+    pRoot->showSaveErrorPopup([next]() {
+        hidePopup();
+        continueWhenSaved(next);
+    });
 }
 
 }  // namespace Scene

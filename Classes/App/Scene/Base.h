@@ -24,6 +24,11 @@ public:
     static void showNgWordPopup(const std::function<void()>& callback);
     static void showUserNameAlreadyRegistedPopup(const std::function<void()>& callback);
     static void hidePopup();
+    // For what a player must not lose (a new account, a purchase, coins):
+    // runs next once every save is on storage. While the save file cannot
+    // be written, the storage popup is shown (spinner hidden) and its OK
+    // writes it again; the game goes on only when that holds.
+    static void continueWhenSaved(const std::function<void()>& next);
 
 protected:
     Base() = default;

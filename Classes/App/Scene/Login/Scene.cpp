@@ -105,10 +105,14 @@ void Scene::onNameConfirmed(const Data::NgWordList& list, const std::string& nam
 
 void Scene::onSignedUp(const Data::User* pUser) {
     hideSpinner();
+    // The account exists on the server now, its name taken: it is kept in
+    // memory and the title waits until the device holds its identifier.
     Main::Scene::getInstance()->setGlobalUserData(pUser);
     Resource::UserFile::setUserData(pUser);
-    Library::Advertisement::IMobile::showTextPopup();
-    toTitle();
+    continueWhenSaved([this]() {
+        Library::Advertisement::IMobile::showTextPopup();
+        toTitle();
+    });
 }
 
 void Scene::toTitle() { changeScene(Title::Scene::create(), false); }

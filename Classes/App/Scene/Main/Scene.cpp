@@ -172,6 +172,9 @@ void Scene::showPopup(PopupType type, const std::function<void()>& callback) {
             case POPUP_TYPE_USER_NAME_ALREADY_REGISTED:
                 labelName = UI_POPUP_LABEL_NAME_ALREADY_REGISTED;
                 break;
+            case POPUP_TYPE_SAVE_ERROR:
+                labelName = UI_POPUP_LABEL_SAVE_ERROR;
+                break;
         }
         if (labelName != nullptr) {
             if (Engine::Node* pLabel = pLabelPanel->getChildByName(labelName)) pLabel->setVisible(true);
@@ -201,6 +204,10 @@ void Scene::showNgWordPopup(const std::function<void()>& callback) {
 
 void Scene::showUserNameAlreadyRegistedPopup(const std::function<void()>& callback) {
     showPopup(POPUP_TYPE_USER_NAME_ALREADY_REGISTED, callback);
+}
+
+void Scene::showSaveErrorPopup(const std::function<void()>& callback) {
+    showPopup(POPUP_TYPE_SAVE_ERROR, callback);
 }
 
 void Scene::hidePopup() {

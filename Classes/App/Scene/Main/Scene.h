@@ -36,6 +36,7 @@ inline constexpr const char* UI_POPUP_LABEL_PANEL = "Back";
 inline constexpr const char* UI_POPUP_LABEL_CONNECT_ERROR = "LabelError";
 inline constexpr const char* UI_POPUP_LABEL_NG_WORD = "LabelWarning";
 inline constexpr const char* UI_POPUP_LABEL_NAME_ALREADY_REGISTED = "LabelOverlap";
+inline constexpr const char* UI_POPUP_LABEL_SAVE_ERROR = "LabelStorage";
 inline constexpr const char* UI_POPUP_BUTTON = "BtnOk";
 inline constexpr const char* UI_SPINNER_ANIMATION = "Move";
 inline constexpr const char* UI_LOADING_ANIMATION = "Stop";
@@ -49,6 +50,8 @@ public:
         POPUP_TYPE_CONNECT_ERROR = 0,
         POPUP_TYPE_NG_WORD = 1,
         POPUP_TYPE_USER_NAME_ALREADY_REGISTED = 2,
+        // The save file could not be written (the device's storage is full).
+        POPUP_TYPE_SAVE_ERROR = 3,
     };
 
     // Builds the root scene inside a new engine scene and opens the logo
@@ -75,6 +78,7 @@ public:
     void showConnectErrorPopup(const std::function<void()>& callback);
     void showNgWordPopup(const std::function<void()>& callback);
     void showUserNameAlreadyRegistedPopup(const std::function<void()>& callback);
+    void showSaveErrorPopup(const std::function<void()>& callback);
     void hidePopup();
 
     bool init() override;

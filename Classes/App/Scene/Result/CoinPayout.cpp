@@ -6,6 +6,7 @@
 
 #include "App/Model/User.h"
 #include "App/Resource/UserFile.h"
+#include "App/Scene/Base.h"
 #include "Library/File/UserDefault/Utility.h"
 
 namespace App {
@@ -38,7 +39,10 @@ void CoinPayout::pay(const PaidCallback& callback) {
         const int newCount = addCapped(count, paid);
         Model::User::setCoinNum(newCount, [callback, paid, newCount]() {
             setUnpaidCoinNum(std::max(0, getUnpaidCoinNum() - paid));
-            if (callback) callback(newCount);
+            // A file still holding the paid coins would pay them again.
+            Base::continueWhenSaved([callback, newCount]() {
+                if (callback) callback(newCount);
+            });
         });
     });
 }

@@ -19,9 +19,9 @@ public:
     static void addUnpaidCoinNum(int coinNum);
     // Reads the server's count and writes it back with the whole unpaid
     // amount added; once written, that amount leaves the save file and the
-    // callback gets the new count. A failure ends in the server layer's
-    // popup (spinner hidden), the callback is not called and the amount
-    // stays for the next payout.
+    // callback gets the new count once the save file no longer holds it. A
+    // failure ends in the server layer's popup (spinner hidden), the
+    // callback is not called and the amount stays for the next payout.
     static void pay(const PaidCallback& callback);
 
 private:

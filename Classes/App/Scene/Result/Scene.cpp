@@ -120,10 +120,13 @@ void Scene::showBestScorePopup(const ::App::Data::Score& score) {
 
 void Scene::payCoin() {
     // The run's coins are saved as unpaid first, so that a failed request,
-    // or the game ending before the answer, keeps them for the next payout.
+    // or the game ending before the answer, keeps them for the next payout;
+    // the payout waits until that save (and the record's) holds.
     CoinPayout::addUnpaidCoinNum(mData.mCoinNum);
-    showSpinner();
-    CoinPayout::pay([](int) { hideSpinner(); });
+    continueWhenSaved([]() {
+        showSpinner();
+        CoinPayout::pay([](int) { hideSpinner(); });
+    });
 }
 
 void Scene::setText(const char* name, long long value) {

@@ -239,9 +239,12 @@ void Scene::openHero(Hero* pHero) {
             flags.set(static_cast<size_t>(pData - Data::HeroList::at(0)));
             pRoot->setGlobalHeroFlagData(&flags);
             Resource::UserFile::setHeroFlagData(&flags);
-            pHero->setOpened(true);
-            pHero->setInfo(mpUi);
-            Sound::Utility::playSe(Resource::FilePath::SOUND_SE_SCENE, false);
+            // The coins are spent: the hero opens once the device holds him.
+            continueWhenSaved([this, pHero]() {
+                pHero->setOpened(true);
+                pHero->setInfo(mpUi);
+                Sound::Utility::playSe(Resource::FilePath::SOUND_SE_SCENE, false);
+            });
         });
     });
 }
@@ -263,13 +266,16 @@ void Scene::rewardReview() {
             option.mIsReviewed = true;
             pRoot->setGlobalOptionData(&option);
             Resource::UserFile::setOptionData(&option);
-            Library::Social::Utility::openBrowser(Resource::APP_URL);
-            runAction(Engine::Sequence::create(
-                {Engine::DelayTime::create(REVIEW_HIDE_DELAY), Engine::CallFunc::create([this]() {
-                     hideSpinner();
-                     updateCoinText();
-                     mpReviewPopup->setVisible(false);
-                 })}));
+            // The reward is paid: its flag must hold, or it would be paid again.
+            continueWhenSaved([this]() {
+                Library::Social::Utility::openBrowser(Resource::APP_URL);
+                runAction(Engine::Sequence::create(
+                    {Engine::DelayTime::create(REVIEW_HIDE_DELAY), Engine::CallFunc::create([this]() {
+                         hideSpinner();
+                         updateCoinText();
+                         mpReviewPopup->setVisible(false);
+                     })}));
+            });
         });
     });
 }

@@ -42,8 +42,8 @@ Engine::Data Utility::getData(const char* key, const Engine::Data& defaultValue)
 
 void Utility::removeKey(const char* key) { store()->removeKey(key); }
 
-// The store logs a failed write; this layer reports nothing to its callers.
-void Utility::flush() { store()->flush(); }
+// The store logs the reason of a failed write.
+bool Utility::flush() { return store()->flush(); }
 
 }  // namespace UserDefault
 }  // namespace File

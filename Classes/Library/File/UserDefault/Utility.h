@@ -25,7 +25,9 @@ public:
     static void setData(const char* key, const Engine::Data& value);
     static Engine::Data getData(const char* key, const Engine::Data& defaultValue);
     static void removeKey(const char* key);
-    static void flush();
+    // False when the write failed: what was set stays in memory, the file
+    // keeps the last good flush, and the next flush writes it all again.
+    static bool flush();
 };
 
 }  // namespace UserDefault

@@ -29,7 +29,7 @@
 namespace TestSupport {
 
 // The root layout as the game needs it: the scene panel, the busy overlay
-// and the popup with its three labels and OK button, each overlay covering
+// and the popup with its four labels and OK button, each overlay covering
 // the whole design area; "Move" and "Stop" ranges.
 inline const char* const FRAME_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
 "root":{"kind":"Node","name":"Frame","children":[
@@ -41,6 +41,7 @@ inline const char* const FRAME_LAYOUT = R"({"format":"brindlemoor-layout","versi
         {"kind":"Text","name":"LabelError","position":[300,300],"text":"error"},
         {"kind":"Text","name":"LabelWarning","position":[300,300],"text":"warning"},
         {"kind":"Text","name":"LabelOverlap","position":[300,300],"text":"overlap"},
+        {"kind":"Text","name":"LabelStorage","position":[300,300],"text":"storage"},
         {"kind":"Button","name":"BtnOk","position":[300,80],"size":[200,80]}]}]}
 ]},
 "timeline":{"duration":60,"animations":[{"name":"Move","start":0,"end":30},{"name":"Stop","start":30,"end":60}],

@@ -229,6 +229,9 @@ TEST_F(RootSceneTest, PopupShowsTheLabelOfItsTypeAndOkCallsTheLatestCallback) {
     root()->showUserNameAlreadyRegistedPopup([]() {});
     EXPECT_TRUE(find("LabelOverlap")->isVisible());
     EXPECT_FALSE(find("LabelWarning")->isVisible());
+    root()->showSaveErrorPopup([]() {});
+    EXPECT_TRUE(find("LabelStorage")->isVisible());
+    EXPECT_FALSE(find("LabelOverlap")->isVisible());
 }
 
 TEST_F(RootSceneTest, PopupEdgeCases) {

@@ -27,6 +27,14 @@ constexpr int MAX_CATCH_UP_STEPS = 4;
 
 DesktopHost::DesktopHost(const HostOptions& options) : mOptions(options) {}
 
+int DesktopHost::windowWidth() const {
+    return mOptions.windowWidth > 0 ? mOptions.windowWidth : WINDOW_WIDTH;
+}
+
+int DesktopHost::windowHeight() const {
+    return mOptions.windowHeight > 0 ? mOptions.windowHeight : WINDOW_HEIGHT;
+}
+
 DesktopHost::~DesktopHost() {
     if (mpSession) mpSession->stop();
     mpSession.reset();
@@ -87,8 +95,8 @@ int DesktopHost::run() {
 }
 
 bool DesktopHost::openWindow(std::string& error) {
-    mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH,
-                                WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth(),
+                                windowHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (mpWindow == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -103,7 +111,7 @@ bool DesktopHost::openWindow(std::string& error) {
 }
 
 bool DesktopHost::openOffscreen(std::string& error) {
-    mpSurface = SDL_CreateRGBSurfaceWithFormat(0, WINDOW_WIDTH, WINDOW_HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    mpSurface = SDL_CreateRGBSurfaceWithFormat(0, windowWidth(), windowHeight(), 32, SDL_PIXELFORMAT_RGBA32);
     if (mpSurface == nullptr) {
         error = std::string("cannot create the picture: ") + SDL_GetError();
         return false;

@@ -25,6 +25,9 @@ public:
     int run();
 
 private:
+    // The window's (or the offscreen picture's) size: --window, or 1280 x 720.
+    int windowWidth() const;
+    int windowHeight() const;
     bool openWindow(std::string& error);
     bool openOffscreen(std::string& error);
     int runInteractive();

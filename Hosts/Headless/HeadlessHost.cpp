@@ -14,7 +14,11 @@ int HeadlessHost::run() {
     platform.install();
     GameSession session(mOptions);
     std::string error;
-    if (!session.start(Engine::Size(1704.0f, 960.0f), error)) {
+    const Engine::Size screen = mOptions.windowWidth > 0
+                                    ? Engine::Size(static_cast<float>(mOptions.windowWidth),
+                                                   static_cast<float>(mOptions.windowHeight))
+                                    : Engine::Size(1704.0f, 960.0f);
+    if (!session.start(screen, error)) {
         std::cerr << "brindlemoor-headless: " << error << std::endl;
         return 1;
     }

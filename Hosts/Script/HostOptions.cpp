@@ -65,6 +65,18 @@ bool HostOptions::parse(int argc, char** argv, bool isDesktop, std::string& erro
                 return false;
             }
             frames = static_cast<int>(n);
+        } else if (arg == "--window") {
+            if (!value(text)) return false;
+            const size_t x = text.find('x');
+            unsigned long w = 0;
+            unsigned long h = 0;
+            if (x == std::string::npos || !parseUnsigned(text.substr(0, x), 16384UL, w) ||
+                !parseUnsigned(text.substr(x + 1), 16384UL, h) || w < 64 || h < 64) {
+                error = "--window needs WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + text + "\"";
+                return false;
+            }
+            windowWidth = static_cast<int>(w);
+            windowHeight = static_cast<int>(h);
         } else if (arg == "--demo") {
             isDemo = true;
         } else if (!isDesktop && !arg.empty() && arg[0] != '-' && scriptFile.empty()) {
@@ -89,7 +101,9 @@ std::string HostOptions::usage(const char* program, bool isDesktop) {
         "  --ca FILE         certificate authority the game trusts for the server\n"
         "  --resources DIR   the game package (default: the build's Resources)\n"
         "  --timeout SECONDS limit on one exchange with the server (default 15)\n"
-        "  --seed N          seed the game's random engine (tests only)\n";
+        "  --seed N          seed the game's random engine (tests only)\n"
+        "  --window WxH      the screen's size in pixels (default 1280x720 on the desktop, 1704x960 "
+        "headless)\n";
     if (isDesktop) {
         return std::string("usage: ") + program + " [options]\n" + common +
                "  --script FILE     run an acceptance script while the game is shown\n"

@@ -13,6 +13,9 @@ struct HostOptions {
     std::string scriptFile;
     std::string screenshotFile;
     int frames = 0;
+    // The screen in pixels (--window WxH); the headless host simulates it.
+    int windowWidth = 0;
+    int windowHeight = 0;
     // Seconds an HTTP exchange may take; 0 keeps the client's default.
     int timeoutSeconds = 0;
     bool hasSeed = false;

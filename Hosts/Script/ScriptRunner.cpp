@@ -222,7 +222,9 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     if (command == "expect") {
         std::vector<std::string> words = splitWords(rest);
         if (words.size() != 2) {
-            reason = "expect needs a node path and one of visible, hidden, enabled, disabled, absent";
+            reason =
+                "expect needs a node path and one of visible, hidden, enabled, disabled, absent, onscreen, "
+                "centred";
             return false;
         }
         return check(words[0], words[1], reason);
@@ -500,6 +502,7 @@ bool ScriptRunner::check(const std::string& path, const std::string& state, std:
         }
         return true;
     }
+    if (state == "onscreen" || state == "centred") return checkPlace(path, state, reason);
     if (state != "visible" && state != "hidden" && state != "enabled" && state != "disabled") {
         reason = "unknown state \"" + state + "\"";
         return false;
@@ -515,6 +518,43 @@ bool ScriptRunner::check(const std::string& path, const std::string& state, std:
     if (state == "disabled") holds = WidgetProbe::isWidget(node) && !isEnabled(node);
     if (!holds) reason = path + " is not " + state;
     return holds;
+}
+
+// Where a node is drawn on the visible screen: its content rectangle in the
+// running scene's space, which is the visible area's.
+bool ScriptRunner::checkPlace(const std::string& path, const std::string& state, std::string& reason) {
+    Engine::Node* node = findNode(path, false);
+    if (node == nullptr) {
+        reason = "no node at " + path;
+        return false;
+    }
+    if (!isShown(node)) {
+        reason = path + " is hidden";
+        return false;
+    }
+    const Engine::Size screen = Engine::Director::getInstance()->getVisibleSize();
+    const Engine::Rect box =
+        node->getNodeToWorldTransform().applyRect(Engine::Rect(Engine::Vec2::ZERO, node->getContentSize()));
+    std::ostringstream where;
+    where << path << " is drawn at x " << box.getMinX() << ".." << box.getMaxX() << ", y " << box.getMinY()
+          << ".." << box.getMaxY() << " on a screen of " << screen.width << " x " << screen.height;
+    if (state == "onscreen") {
+        // Half a point of slack for rounding in the transforms.
+        const float slack = 0.5f;
+        if (box.getMinX() < -slack || box.getMinY() < -slack || box.getMaxX() > screen.width + slack ||
+            box.getMaxY() > screen.height + slack) {
+            reason = where.str();
+            return false;
+        }
+        return true;
+    }
+    const float offset = (box.getMinX() + box.getMaxX()) / 2.0f - screen.width / 2.0f;
+    if (std::fabs(offset) > 0.02f * screen.width) {
+        where << ", its centre " << offset << " from the screen's";
+        reason = where.str();
+        return false;
+    }
+    return true;
 }
 
 Engine::Node* ScriptRunner::findNode(const std::string& path, bool onlyShown) {

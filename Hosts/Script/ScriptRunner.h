@@ -65,6 +65,7 @@ private:
     bool drag(const std::string& path, float dx, float dy, std::string& reason);
     bool type(const std::string& path, const std::string& text, std::string& reason);
     bool check(const std::string& path, const std::string& state, std::string& reason) const;
+    static bool checkPlace(const std::string& path, const std::string& state, std::string& reason);
 
     FrameStep mStep;
     std::ostream& mOut;

@@ -4,7 +4,7 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group="" shots=""
+host="" server_bin="" work="" certs="" repo="" group="" shots="" window=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
@@ -15,6 +15,8 @@ while [ $# -gt 0 ]; do
     --group) group=$2; shift 2 ;;
     # The host is the desktop one: each script ends with a picture in DIR.
     --shots) shots=$2; shift 2 ;;
+    # The screen the host simulates (or opens), in pixels.
+    --window) window=(--window "$2"); shift 2 ;;
     *) echo "run-script: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -60,9 +62,9 @@ for s in "${scripts[@]}"; do
   if [ -n "$shots" ]; then
     mkdir -p "$shots"
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-      "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" --script "$s" \
+      "$host" --save "$work/save" --seed 7 "${extra[@]}" ${window[@]+"${window[@]}"} "${host_options[@]}" --script "$s" \
       --screenshot "$shots/$(basename "$s" .script).png" --frames "${SHOT_FRAMES:-2}"
   else
-    "$host" --save "$work/save" --seed 7 "${extra[@]}" "${host_options[@]}" "$s"
+    "$host" --save "$work/save" --seed 7 "${extra[@]}" ${window[@]+"${window[@]}"} "${host_options[@]}" "$s"
   fi
 done

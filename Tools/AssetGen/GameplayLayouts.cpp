@@ -27,7 +27,13 @@ N popupWindow(const std::string& name, double x, double y, double w, double h) {
 }
 
 // A full-screen dimmer that takes the touches meant for the play area below.
-N dimmer() { return N::panel("Back").size(WIDTH, HEIGHT).backgroundColor(0, 0, 0, 150).touchEnabled(true); }
+N dimmer() {
+    return N::panel("Back")
+        .size(WIDTH, HEIGHT)
+        .backgroundColor(0, 0, 0, 150)
+        .touchEnabled(true)
+        .screen("stretch");
+}
 
 N bigButton(const std::string& name, const std::string& colour, const std::string& title) {
     return N::button(name, COMMON + "btn_l_" + colour + ".png", COMMON + "btn_l_" + colour + "_on.png")
@@ -43,8 +49,8 @@ N inkText(const std::string& name, const std::string& text, double size) {
 // word inside, which fade with it (opacity cascades).
 // The hint stands low and towards the screen's edge, clear of the hero.
 N touchArea(const std::string& name, const std::string& picture, const std::string& word, double x, double w,
-            double hintX) {
-    N area = N::imageView(name, "").anchor(0, 0).position(x, 0).size(w, 700).touchEnabled(true);
+            double hintX, const std::string& edge) {
+    N area = N::imageView(name, "").anchor(0, 0).position(x, 0).size(w, 700).touchEnabled(true).screen(edge);
     area.add(N::imageView("Icon", COMMON + picture).position(hintX, 250).opacity(200));
     area.add(N::text("Label", word, 44).position(hintX, 70).textColor(255, 255, 255));
     return area;
@@ -54,22 +60,31 @@ void writeMain(Package* package) {
     LayoutBuilder doc(N::node("Main").size(WIDTH, HEIGHT));
     N& root = doc.getRoot();
 
-    // The play area; the world panels move with the camera inside it.
-    N scroll = N::panel("PanelScroll").size(WIDTH, HEIGHT).backgroundColor(150, 200, 240).clipping(true);
+    // The play area covers the screen; the world panels move with the camera
+    // inside it and are as wide as what is seen, so a wider screen shows
+    // more of the stage ahead.
+    N scroll = N::panel("PanelScroll")
+                   .size(WIDTH, HEIGHT)
+                   .backgroundColor(150, 200, 240)
+                   .clipping(true)
+                   .screen("stretch");
     for (const char* world : {"StageBack", "Stage", "Coin", "Enemy", "Yuusya"}) {
-        scroll.add(N::panel(world).size(WIDTH, HEIGHT));
+        scroll.add(N::panel(world).size(WIDTH, HEIGHT).screen("stretch"));
     }
     root.add(scroll);
 
-    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640, 220));
-    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640, 640 - 220));
+    // Each half of a 4:3 screen; the hints keep to the screen's edges.
+    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640, 220, "left"));
+    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640, 640 - 220, "right"));
 
+    // The read-outs keep to the left edge, beside the hearts, so that the
+    // hearts, both bars and the pause button fit a 4:3 screen.
     // Distance of the stage: the metres and the way to the goal.
-    N header = N::panel("PanelHeader").position(470, 866).size(780, 84);
+    N header = N::panel("PanelHeader").position(370, 866).size(700, 84).screen("left");
     header.add(N::imageView("HeaderBack", COMMON + "panel_dark.png")
                    .capInsets(30, 30, 36, 36)
-                   .size(780, 84)
-                   .position(390, 42));
+                   .size(700, 84)
+                   .position(350, 42));
     header.add(N::text("DistanceNum", "0m", 38)
                    .anchor(1, 0.5)
                    .position(200, 42)
@@ -78,15 +93,15 @@ void writeMain(Package* package) {
                    .textColor(255, 255, 255));
     header.add(N::imageView("GaugeFrame", COMMON + "gauge_frame.png")
                    .capInsets(20, 18, 24, 4)
-                   .size(500, 40)
-                   .position(480, 42));
+                   .size(440, 40)
+                   .position(440, 42));
     header.add(
-        N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(480, 22).position(480, 42));
-    header.add(N::imageView("Goal", COMMON + "ico_goal.png").position(746, 46).scale(0.9));
+        N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(420, 22).position(440, 42));
+    header.add(N::imageView("Goal", COMMON + "ico_goal.png").position(670, 46).scale(0.9));
     root.add(header);
 
     // Hearts, one per life point; the read-out hides the ones beyond the life.
-    N life = N::panel("PanelHert").position(24, 866).size(340, 84);
+    N life = N::panel("PanelHert").position(20, 866).size(340, 84).screen("left");
     for (int i = 0; i < 5; ++i) {
         life.add(N::imageView("0" + std::to_string(i + 1), COMMON + "heart.png").position(38 + 66 * i, 42));
     }
@@ -94,20 +109,20 @@ void writeMain(Package* package) {
 
     // Score, coins and combo of the run in one row under the distance, clear
     // of the heads of the tall monsters.
-    N info = N::panel("PanelInfo").position(470, 796).size(780, 64);
+    N info = N::panel("PanelInfo").position(370, 796).size(700, 64).screen("left");
     info.add(N::imageView("InfoBack", COMMON + "panel_dark.png")
                  .capInsets(30, 30, 36, 36)
-                 .size(780, 64)
-                 .position(390, 32));
-    info.add(N::text("ScoreTitle", "スコア", 26).anchor(0, 0.5).position(24, 32).textColor(255, 236, 150));
+                 .size(700, 64)
+                 .position(350, 32));
+    info.add(N::text("ScoreTitle", "スコア", 26).anchor(0, 0.5).position(20, 32).textColor(255, 236, 150));
     info.add(
-        N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(330, 32).size(200, 44).align("right", "center"));
-    info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(380, 32).scale(0.6));
+        N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(290, 32).size(190, 44).align("right", "center"));
+    info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(330, 32).scale(0.6));
     info.add(
-        N::text("CoinNum", "0", 34).anchor(1, 0.5).position(540, 32).size(130, 44).align("right", "center"));
-    info.add(N::text("ComboTitle", "コンボ", 26).anchor(0, 0.5).position(580, 32).textColor(255, 236, 150));
+        N::text("CoinNum", "0", 34).anchor(1, 0.5).position(480, 32).size(120, 44).align("right", "center"));
+    info.add(N::text("ComboTitle", "コンボ", 26).anchor(0, 0.5).position(505, 32).textColor(255, 236, 150));
     info.add(
-        N::text("ComboNum", "0", 34).anchor(1, 0.5).position(756, 32).size(80, 44).align("right", "center"));
+        N::text("ComboNum", "0", 34).anchor(1, 0.5).position(680, 32).size(80, 44).align("right", "center"));
     root.add(info);
 
     // The boost: gauge, button and the glow that turns around it when the
@@ -132,9 +147,11 @@ void writeMain(Package* package) {
 
     root.add(N::button("BtnPause", COMMON + "btn_pause.png", COMMON + "btn_pause_on.png")
                  .position(1624, 890)
-                 .scale(0.9));
+                 .scale(0.9)
+                 .screen("right"));
 
-    // Fade layer and overlays go here, above everything else.
+    // Fade layer and overlays go here, above everything else. It stays the
+    // design frame: the overlays anchor their own nodes.
     root.add(N::panel("PanelPopup").size(WIDTH, HEIGHT));
 
     doc.getTimeline()
@@ -202,9 +219,10 @@ void writeHowTo(Package* package) {
             inkText("Text", page.text, 34).position(620, 110).size(1100, 170).align("center", "center"));
         root.add(panel);
     }
-    root.add(N::button("BtnPrev", COMMON + "btn_prev.png", COMMON + "btn_prev_on.png").position(170, 540));
+    // The page buttons stand inside the window's edges, so a 4:3 screen shows them.
+    root.add(N::button("BtnPrev", COMMON + "btn_prev.png", COMMON + "btn_prev_on.png").position(300, 540));
     root.add(
-        N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 170, 540));
+        N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 300, 540));
     root.add(bigButton("BtnClose", "orange", "ゲームスタート").position(WIDTH / 2, 150));
     doc.write(package, "Ui/Layer/GamePlay/HowTo.csb");
 }

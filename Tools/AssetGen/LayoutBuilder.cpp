@@ -300,6 +300,7 @@ LayoutBuilder::Node& LayoutBuilder::Node::cascadeOpacity(bool isCascade) {
 }
 LayoutBuilder::Node& LayoutBuilder::Node::visible(bool isVisible) { return set("visible", isVisible); }
 LayoutBuilder::Node& LayoutBuilder::Node::zOrder(int z) { return set("zOrder", z); }
+LayoutBuilder::Node& LayoutBuilder::Node::screen(const std::string& edge) { return set("screen", edge); }
 LayoutBuilder::Node& LayoutBuilder::Node::touchEnabled(bool isEnabled) {
     return set("touchEnabled", isEnabled);
 }

@@ -96,6 +96,8 @@ public:
         Node& cascadeOpacity(bool isCascade);
         Node& visible(bool isVisible);
         Node& zOrder(int z);
+        // How the node follows the visible width: "left", "center", "right" or "stretch".
+        Node& screen(const std::string& edge);
         // Widget kinds.
         Node& touchEnabled(bool isEnabled);
         Node& enabled(bool isEnabled);

@@ -46,8 +46,9 @@ void MenuLayouts::write(Package* package) {
 }
 
 // The root frame: the scene panel every screen goes into, the busy overlay
-// and the message popup above it. "Move" spins the wheel (looped while the
-// spinner is up); "Stop" swaps it for the loading line, once.
+// and the message popup above it. The scene panel stays the design frame
+// (each screen anchors its own nodes); the veils stretch across the screen. "Move" spins the wheel (looped
+// while the spinner is up); "Stop" swaps it for the loading line, once.
 void MenuLayouts::writeFrame(Package* package) {
     const double popupW = 940;
     const double popupH = 500;
@@ -72,15 +73,18 @@ void MenuLayouts::writeFrame(Package* package) {
         .add(Node::panel("Spinner")
                  .position(0, 0)
                  .size(W, H)
+                 .screen("stretch")
                  .backgroundColor(0, 0, 0, 120)
                  .touchEnabled(true)
                  .visible(false)
                  .add(MenuStyle::picture("Wheel", MenuStyle::common("spinner.png"), CX, CY, 1))
                  .add(MenuStyle::label("Loading", "読み込み中…", 44, Tone::LIGHT, W - 60, 60, 1)
+                          .screen("right")
                           .visible(false)))
         .add(Node::panel("ErrorPopUp")
                  .position(0, 0)
                  .size(W, H)
+                 .screen("stretch")
                  .backgroundColor(0, 0, 0, 150)
                  .touchEnabled(true)
                  .visible(false)
@@ -103,7 +107,7 @@ void MenuLayouts::writeFrame(Package* package) {
 void MenuLayouts::writeLogo(Package* package) {
     LayoutBuilder doc(screenRoot("Orvane"));
     doc.getRoot()
-        .add(Node::panel("Back").position(0, 0).size(W, H).backgroundColor(255, 255, 255))
+        .add(Node::panel("Back").position(0, 0).size(W, H).backgroundColor(255, 255, 255).screen("stretch"))
         .add(
             Node::node("Mark")
                 .position(0, 0)
@@ -129,7 +133,7 @@ void MenuLayouts::writeTitle(Package* package) {
     Node prompt = MenuStyle::window("PromptBack", "panel_dark.png", CX, 110, 820, 96);
     prompt.add(MenuStyle::label("Prompt", "画面をタップしてスタート", 48, Tone::LIGHT, 410, 48, 0.5));
 
-    Node panel = Node::panel("Animation").position(0, 0).size(W, H).touchEnabled(true);
+    Node panel = Node::panel("Animation").position(0, 0).size(W, H).touchEnabled(true).screen("stretch");
     panel.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::picture("Shadow1", MenuStyle::menu("shadow.png"), 600, 190, 1))
         .add(MenuStyle::picture("Shadow2", MenuStyle::menu("shadow.png"), 1104, 190, 1))

@@ -25,7 +25,7 @@ const double ROW_SPACING = 8;
 
 Node screenRoot(const std::string& name) { return Node::node(name).size(W, H); }
 
-Node backButton() { return MenuStyle::iconButton("BtnBack", "back", 96, 880, 0.85); }
+Node backButton() { return MenuStyle::iconButton("BtnBack", "back", 96, 880, 0.85).screen("left"); }
 
 // A vertical list of the ten row slots "Panel1".."Panel10", each holding the
 // container "Panel" that receives the row.
@@ -57,9 +57,10 @@ void addFigure(Node* board, const std::string& caption, const std::string& value
 
 void addIconWithCaption(Node* root, const std::string& name, const std::string& icon,
                         const std::string& caption, double x, double y) {
-    root->add(MenuStyle::iconButton(name, icon, x, y, 1));
-    root->add(
-        MenuStyle::label(name + "Caption", caption, 26, Tone::LIGHT, x, y - 84, 0.5).textColor(60, 70, 90));
+    root->add(MenuStyle::iconButton(name, icon, x, y, 1).screen("right"));
+    root->add(MenuStyle::label(name + "Caption", caption, 26, Tone::LIGHT, x, y - 84, 0.5)
+                  .textColor(60, 70, 90)
+                  .screen("right"));
 }
 
 // One half of a switch: the "on" picture while the setting is on, "off" while it is off.
@@ -74,23 +75,25 @@ Node switchButton(const std::string& name, bool isOn, double y) {
 }  // namespace
 
 void MenuLayouts::writeResult(Package* package) {
-    const double w = 1040;
+    // The board and its buttons keep to the left, the icon buttons to the
+    // right: both fit side by side on a 4:3 screen (1280 points).
+    const double w = 880;
     const double h = 540;
-    Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 650, 500, w, h);
-    addFigure(&board, "スコア", "ScoreNum", "点", 455, 780, 60);
-    addFigure(&board, "きょり", "DistanceNum", "ｍ", 367, 780, 60);
-    addFigure(&board, "げきは", "KillsNum", "体", 279, 780, 60);
+    Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 50 + w / 2, 500, w, h).screen("left");
+    addFigure(&board, "スコア", "ScoreNum", "点", 455, 660, 60);
+    addFigure(&board, "きょり", "DistanceNum", "ｍ", 367, 660, 60);
+    addFigure(&board, "げきは", "KillsNum", "体", 279, 660, 60);
     board.add(Node::imageView("Line", MenuStyle::common("white.png"))
                   .anchor(0.5, 0.5)
                   .position(w / 2, 205)
                   .size(w - 100, 4)
                   .color(220, 190, 150));
-    board.add(MenuStyle::picture("CoinIcon", MenuStyle::common("ico_coin.png"), 90, 140, 1))
-        .add(MenuStyle::label("CoinNum", "0", 56, Tone::ACCENT, 330, 140, 1))
-        .add(MenuStyle::label("HighCaption", "最高", 30, Tone::SOFT, 400, 140, 0))
-        .add(MenuStyle::label("HighNum", "0", 40, Tone::DARK, 640, 140, 1))
-        .add(MenuStyle::label("TotalCaption", "合計", 30, Tone::SOFT, 700, 140, 0))
-        .add(MenuStyle::label("TotalNum", "0", 40, Tone::DARK, 980, 140, 1))
+    board.add(MenuStyle::picture("CoinIcon", MenuStyle::common("ico_coin.png"), 80, 140, 1))
+        .add(MenuStyle::label("CoinNum", "0", 56, Tone::ACCENT, 290, 140, 1))
+        .add(MenuStyle::label("HighCaption", "最高", 30, Tone::SOFT, 330, 140, 0))
+        .add(MenuStyle::label("HighNum", "0", 40, Tone::DARK, 550, 140, 1))
+        .add(MenuStyle::label("TotalCaption", "合計", 30, Tone::SOFT, 590, 140, 0))
+        .add(MenuStyle::label("TotalNum", "0", 40, Tone::DARK, 840, 140, 1))
         .add(MenuStyle::label("CoinCaption", "今回のコイン", 28, Tone::SOFT, 60, 60, 0));
 
     LayoutBuilder doc(screenRoot("Result"));
@@ -98,12 +101,12 @@ void MenuLayouts::writeResult(Package* package) {
     root.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::header("Header", "HeaderText", "リザルト"))
         .add(board)
-        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 420, 136))
-        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 880, 136));
-    addIconWithCaption(&root, "BtnRanking", "ranking", "ランキング", 1370, 640);
-    addIconWithCaption(&root, "BtnStatus", "status", "ステータス", 1560, 640);
-    addIconWithCaption(&root, "BtnOption", "option", "オプション", 1370, 400);
-    addIconWithCaption(&root, "BtnFeatured", "featured", "おすすめ", 1560, 400);
+        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 260, 136).screen("left"))
+        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 700, 136).screen("left"));
+    addIconWithCaption(&root, "BtnRanking", "ranking", "ランキング", W - 264, 640);
+    addIconWithCaption(&root, "BtnStatus", "status", "ステータス", W - 104, 640);
+    addIconWithCaption(&root, "BtnOption", "option", "オプション", W - 264, 400);
+    addIconWithCaption(&root, "BtnFeatured", "featured", "おすすめ", W - 104, 400);
     doc.write(package, "Ui/Layer/GamePlay/Result.csb");
 }
 
@@ -127,19 +130,21 @@ void MenuLayouts::writeBestScore(Package* package) {
 
 // Online ranking: tabs of the three kinds, ten rows, paging and the own entry.
 void MenuLayouts::writeRanking(Package* package) {
-    const double listW = 1200;
+    // The list with the page buttons beside it, and the player's row with
+    // its button, each fit a 4:3 screen (1280 points).
+    const double listW = 1000;
     Node tabs[3] = {
         Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
         Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
         Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
-    const double mineW = 1140;
-    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 800, 142, mineW, 112);
-    mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 40, 56, 0))
-        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 330, 56, 0))
-        .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 720, 56, 0))
-        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, mineW - 40, 56, 1));
+    const double mineW = 880;
+    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 700, 142, mineW, 112);
+    mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 30, 56, 0))
+        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 250, 56, 0))
+        .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 520, 56, 0))
+        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, mineW - 30, 56, 1));
 
     LayoutBuilder doc(screenRoot("Ranking"));
     Node& root = doc.getRoot();
@@ -157,30 +162,33 @@ void MenuLayouts::writeRanking(Package* package) {
     }
     root.add(MenuStyle::window("ListBack", "panel_dark.png", CX, 461, listW + 40, 498))
         .add(recordList(CX - listW / 2, 222, listW, 478))
-        .add(MenuStyle::iconButton("Prev", "prev", 150, 461, 0.9))
-        .add(MenuStyle::iconButton("Next", "next", W - 150, 461, 0.9))
+        .add(MenuStyle::iconButton("Prev", "prev", CX - 580, 461, 0.9))
+        .add(MenuStyle::iconButton("Next", "next", CX + 580, 461, 0.9))
         .add(mine)
-        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1520, 142));
+        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1290, 142));
     doc.write(package, "Ui/Layer/Ranking/Main.csb");
 }
 
 void MenuLayouts::writeRankingRow(Package* package) {
-    const double w = 1160;
+    const double w = 960;
     LayoutBuilder doc(Node::node("RankingRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, ROW_H / 2, w, ROW_H))
         .add(MenuStyle::label("RankNum", "-", 48, Tone::ACCENT, 90, ROW_H / 2, 0.5))
         .add(Node::panel("PanelChara").position(170, 1).size(110, 122))
-        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 320, ROW_H / 2, 0))
+        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 300, ROW_H / 2, 0))
         .add(MenuStyle::label("Score", "--------", 44, Tone::DARK, w - 50, ROW_H / 2, 1));
     doc.write(package, "Ui/Layer/Ranking/List.csb");
 }
 
 // The player's own numbers: coins, the six record values and the ten best runs.
 void MenuLayouts::writeStatus(Package* package) {
-    const double boardW = 540;
+    // The board and the list stand side by side, centred as one group that
+    // fits a 4:3 screen (1280 points).
+    const double boardW = 440;
     const double boardH = 600;
-    Node board = MenuStyle::window("MyInfo", "panel_popup.png", 60 + boardW / 2, 430, boardW, boardH);
+    const double boardX = 242;
+    Node board = MenuStyle::window("MyInfo", "panel_popup.png", boardX + boardW / 2, 430, boardW, boardH);
     struct Section {
         const char* title;
         const char* best;
@@ -196,18 +204,19 @@ void MenuLayouts::writeStatus(Package* package) {
                                   Tone::ACCENT, 40, top, 0))
             .add(MenuStyle::label(std::string(sections[i].best) + "Caption", "ベスト", 30, Tone::SOFT, 70,
                                   top - 56, 0))
-            .add(MenuStyle::label(sections[i].best, "", 38, Tone::DARK, boardW - 50, top - 56, 1))
+            .add(MenuStyle::label(sections[i].best, "", 38, Tone::DARK, boardW - 40, top - 56, 1))
             .add(MenuStyle::label(std::string(sections[i].total) + "Caption", "合計", 30, Tone::SOFT, 70,
                                   top - 110, 0))
-            .add(MenuStyle::label(sections[i].total, "", 38, Tone::DARK, boardW - 50, top - 110, 1));
+            .add(MenuStyle::label(sections[i].total, "", 38, Tone::DARK, boardW - 40, top - 110, 1));
     }
 
-    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", W - 290, 880, 440, 100);
-    coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 56, 50, 1))
-        .add(MenuStyle::label("CoinNum", "", 48, Tone::LIGHT, 404, 50, 1));
+    // Clear of the header on a 4:3 screen.
+    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", W - 30 - 150, 880, 300, 100).screen("right");
+    coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 50, 50, 1))
+        .add(MenuStyle::label("CoinNum", "", 48, Tone::LIGHT, 276, 50, 1));
 
-    const double listX = 660;
-    const double listW = 990;
+    const double listX = boardX + boardW + 40;
+    const double listW = 720;
     LayoutBuilder doc(screenRoot("Status"));
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
@@ -218,7 +227,7 @@ void MenuLayouts::writeStatus(Package* package) {
         .add(MenuStyle::window("ListBack", "panel_dark.png", listX + listW / 2, 430, listW + 40, boardH));
     // Column captions over the rows; their x match the row layout.
     const char* captions[] = {"順位", "スコア", "きょり", "げきは", "コンボ"};
-    const double captionX[] = {80, 358, 538, 703, 868};
+    const double captionX[] = {70, 280, 410, 530, 640};
     for (int i = 0; i < 5; ++i) {
         root.add(MenuStyle::label(std::string("Column") + std::to_string(i + 1), captions[i], 28, Tone::LIGHT,
                                   listX + captionX[i], 700, 0.5));
@@ -228,17 +237,17 @@ void MenuLayouts::writeStatus(Package* package) {
 }
 
 void MenuLayouts::writeStatusRow(Package* package) {
-    const double w = 950;
+    const double w = 680;
     const double y = ROW_H / 2;
     LayoutBuilder doc(Node::node("StatusRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, y, w, ROW_H))
-        .add(MenuStyle::label("RankNum", "-", 44, Tone::ACCENT, 60, y, 0.5))
-        .add(Node::panel("PanelChara").position(110, 1).size(110, 122))
-        .add(MenuStyle::label("Score", "--------", 32, Tone::DARK, 400, y, 1))
-        .add(MenuStyle::label("Distance", "--------", 32, Tone::DARK, 580, y, 1))
-        .add(MenuStyle::label("Kills", "--------", 32, Tone::DARK, 745, y, 1))
-        .add(MenuStyle::label("Combo", "--------", 32, Tone::DARK, 910, y, 1));
+        .add(MenuStyle::label("RankNum", "-", 40, Tone::ACCENT, 50, y, 0.5))
+        .add(Node::panel("PanelChara").position(90, 1).size(110, 122))
+        .add(MenuStyle::label("Score", "--------", 28, Tone::DARK, 320, y, 1))
+        .add(MenuStyle::label("Distance", "--------", 28, Tone::DARK, 450, y, 1))
+        .add(MenuStyle::label("Kills", "--------", 28, Tone::DARK, 560, y, 1))
+        .add(MenuStyle::label("Combo", "--------", 28, Tone::DARK, 660, y, 1));
     doc.write(package, "Ui/Layer/Status/List.csb");
 }
 

@@ -20,8 +20,9 @@ const double H = MenuStyle::HEIGHT;
 const double CX = W / 2;
 const double CY = H / 2;
 
-// Five tiles across the whole width; the selection arithmetic of the screen
-// relies on equal widths and no spacing.
+// Five tiles across the design width; the selection arithmetic of the screen
+// relies on equal widths and no spacing. The list stays centred: a narrow
+// screen shows the middle three tiles and parts of the outer two.
 const int VISIBLE_TILES = 5;
 const double TILE_W = W / VISIBLE_TILES;
 const double TILE_H = 460;
@@ -46,7 +47,7 @@ Node tile(const std::string& name) {
 
 // A row of five icons "01".."05" over five dimmed ones, with a caption.
 Node iconRow(const std::string& name, const std::string& caption, const std::string& icon, double y) {
-    Node row = Node::panel(name).position(760, y).size(500, 64);
+    Node row = Node::panel(name).position(720, y).size(500, 64);
     row.add(MenuStyle::label("Caption", caption, 34, Tone::DARK, 0, 32, 0));
     for (int k = 1; k <= 5; ++k) {
         double x = 170 + (k - 1) * 66;
@@ -62,7 +63,8 @@ Node iconRow(const std::string& name, const std::string& caption, const std::str
 }
 
 Node infoPanel() {
-    const double w = 1300;
+    // Narrow enough for a 4:3 screen (1280 points).
+    const double w = 1240;
     const double h = 270;
     Node panel = MenuStyle::window("CharacterInfo", "panel_popup.png", CX, 188, w, h);
     panel.add(MenuStyle::label("Name", "", 50, Tone::DARK, 60, 190, 0))
@@ -70,7 +72,7 @@ Node infoPanel() {
         .add(iconRow("HpBack", "体力", "heart.png", 160))
         .add(iconRow("AtkBack", "攻撃力", "ico_atk.png", 70))
         .add(Node::panel("HeroBuy")
-                 .position(760, 60)
+                 .position(720, 60)
                  .size(500, 150)
                  .visible(false)
                  .add(MenuStyle::label("Caption", "仲間にするには", 34, Tone::DARK, 0, 110, 0))
@@ -83,9 +85,10 @@ Node infoPanel() {
 // An icon button with its caption under it.
 void addMenuButton(Node* root, const std::string& name, const std::string& icon, const std::string& caption,
                    double x) {
-    root->add(MenuStyle::iconButton(name, icon, x, 892, 0.82));
-    root->add(
-        MenuStyle::label(name + "Caption", caption, 24, Tone::LIGHT, x, 826, 0.5).textColor(60, 70, 90));
+    root->add(MenuStyle::iconButton(name, icon, x, 892, 0.82).screen("right"));
+    root->add(MenuStyle::label(name + "Caption", caption, 24, Tone::LIGHT, x, 826, 0.5)
+                  .textColor(60, 70, 90)
+                  .screen("right"));
 }
 
 // A question popup over a veil: message, "BtnNo" on the left, "BtnYes" on the right.
@@ -126,7 +129,7 @@ void MenuLayouts::writeSelect(Package* package) {
         list.add(spacer(space++));
     }
 
-    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", 270, 892, 440, 100);
+    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", 270, 892, 440, 100).screen("left");
     coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 56, 50, 1))
         .add(MenuStyle::label("Num", "", 48, Tone::LIGHT, 404, 50, 1));
 
@@ -135,9 +138,11 @@ void MenuLayouts::writeSelect(Package* package) {
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5)
-                 .opacity(200))
+                 .opacity(200)
+                 .screen("left"))
         .add(MenuStyle::picture("ArrowRight", MenuStyle::common("btn_next.png"), W - 46, LIST_Y + 200, 0.5)
-                 .opacity(200))
+                 .opacity(200)
+                 .screen("right"))
         .add(list)
         .add(MenuStyle::window("TitleBack", "panel_dark.png", CX, 362, 940, 74))
         .add(MenuStyle::label("Title", "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 362, 0.5))

@@ -32,7 +32,11 @@ std::string MenuStyle::common(const std::string& file) { return "Ui/Image/common
 std::string MenuStyle::menu(const std::string& file) { return "Ui/Image/menu/" + file; }
 
 MenuStyle::Node MenuStyle::backdrop(const std::string& name) {
-    return Node::imageView(name, menu("bg_menu.png")).anchor(0, 0).position(0, 0).size(WIDTH, HEIGHT);
+    return Node::imageView(name, menu("bg_menu.png"))
+        .anchor(0, 0)
+        .position(0, 0)
+        .size(WIDTH, HEIGHT)
+        .screen("stretch");
 }
 
 MenuStyle::Node MenuStyle::shade(const std::string& name) {
@@ -40,7 +44,8 @@ MenuStyle::Node MenuStyle::shade(const std::string& name) {
         .position(0, 0)
         .size(WIDTH, HEIGHT)
         .backgroundColor(0, 0, 0, 150)
-        .touchEnabled(true);
+        .touchEnabled(true)
+        .screen("stretch");
 }
 
 MenuStyle::Node MenuStyle::window(const std::string& name, const std::string& picture, double x, double y,

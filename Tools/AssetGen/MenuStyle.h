@@ -21,9 +21,9 @@ public:
     static std::string common(const std::string& file);
     static std::string menu(const std::string& file);
 
-    // The sky-and-hills backdrop filling the design area.
+    // The sky-and-hills backdrop, stretched across the visible width.
     static Node backdrop(const std::string& name);
-    // A dark veil over the whole area that takes every touch behind a popup.
+    // A dark veil over the whole visible area that takes every touch behind a popup.
     static Node shade(const std::string& name);
     // A nine-slice window centred at (x, y).
     static Node window(const std::string& name, const std::string& picture, double x, double y, double w,

@@ -6,6 +6,7 @@
 #include "App/Resource/FilePath.h"
 #include "App/Scene/Action/Block.h"
 #include "App/Scene/Action/Constant.h"
+#include "Engine/Scene/Director.h"
 #include "Engine/Widget/ImageView.h"
 #include "Library/Utility/Utility.h"
 
@@ -36,7 +37,10 @@ void Land::preload() {
 }
 
 void Land::set(MapKind kind, MapTime time, int stage) {
-    const float length = LAND_SCREEN_WIDTH + DISTANCE_PER_STAGE / DISTANCE_PER_SCROLL +
+    // Reaches the right edge of a screen wider than the design at the end.
+    const float screenWidth =
+        std::max(LAND_SCREEN_WIDTH, Engine::Director::getInstance()->getVisibleSize().width);
+    const float length = screenWidth + DISTANCE_PER_STAGE / DISTANCE_PER_SCROLL +
                          (FADE_OUT_SECOND + FADE_OUT_SECOND) * SCROLL_PER_SECOND;
     const int spaceMin = static_cast<int>(LAND_SPACE_MIN);
     const int spaceMax = static_cast<int>(LAND_SPACE_MAX);

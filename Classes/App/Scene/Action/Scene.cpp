@@ -47,8 +47,11 @@ namespace {
 constexpr float OFF_SCREEN_LEFT_X = -1000.0f;
 // Units are stepped while left of the panel's right edge plus this.
 constexpr float STEP_MARGIN_RIGHT = 200.0f;
-// Monsters closer than this to the screen's left edge attack.
+// Monsters closer than this to the screen's left edge attack, on a screen
+// of the design width; the line keeps its distance from the hero (who stands
+// left of the screen's centre) on a wider or narrower one.
 constexpr float MONSTER_ATTACK_SCREEN_X = 1000.0f;
+constexpr float DESIGN_PLAY_WIDTH = 1704.0f;
 // The collision scan stops at a monster this far right of the rectangle.
 constexpr float COLLISION_SCAN_RANGE = 1000.0f;
 constexpr float REVIVAL_HEIGHT = 500.0f;
@@ -146,7 +149,8 @@ bool Scene::initLayout() {
     mpFadeLayer = Engine::LayerColor::create(Engine::Color4B(255, 255, 255, 255), playSize.width,
                                              playSize.height * 1.5f);
     mpFadeLayer->setName("FadeLayer");
-    mpFadeLayer->setPosition(0.0f, -(playSize.height * 0.25f));
+    // Over the play area, which stretches across the screen.
+    mpFadeLayer->setPosition(mpScrollPanel->getPositionX(), -(playSize.height * 0.25f));
     mpPopupPanel->addChild(mpFadeLayer);
     mpFadeLayer->setVisible(false);
 
@@ -283,6 +287,8 @@ void Scene::update(float dt) {
 
     const float monsterPanelX = mpMonsterPanel->getPositionX();
     const float monsterStepLimit = mpMonsterPanel->getContentSize().width + STEP_MARGIN_RIGHT;
+    const float attackLine =
+        MONSTER_ATTACK_SCREEN_X + (mpScrollPanel->getContentSize().width - DESIGN_PLAY_WIDTH) / 2.0f;
     for (auto it = mMonsterList.begin(); it != mMonsterList.end();) {
         Monster* pMonster = *it;
         const float screenX = pMonster->getPositionX() + monsterPanelX;
@@ -292,7 +298,7 @@ void Scene::update(float dt) {
             continue;
         }
         if (screenX < monsterStepLimit && pMonster->isAlive()) {
-            if (screenX < MONSTER_ATTACK_SCREEN_X && pMonster->getState() != Unit::STATE_ATTACK) {
+            if (screenX < attackLine && pMonster->getState() != Unit::STATE_ATTACK) {
                 pMonster->attack();
             }
             pMonster->update(dt);

@@ -81,6 +81,11 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onVisibleSizeChanged(const Engine::Size& visibleSize) {
+    Engine::Layer::onVisibleSizeChanged(visibleSize);
+    setPosition(Engine::Vec2(visibleSize.width / 2.0f, visibleSize.height / 2.0f));
+}
+
 Engine::Widget* Scene::getPanel(const char* name) const {
     return mpUi != nullptr ? mpUi->searchChildByName(name) : nullptr;
 }

@@ -82,6 +82,8 @@ public:
     void hidePopup();
 
     bool init() override;
+    // Stays centred in a resized view, so the screens' anchoring holds.
+    void onVisibleSizeChanged(const Engine::Size& visibleSize) override;
 
     // Forgets the instance so that a test can build a new root scene after
     // the director dropped the old one.

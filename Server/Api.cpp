@@ -226,16 +226,6 @@ bool parseBody(const std::string& body, std::vector<std::string>& params, std::v
     return true;
 }
 
-std::string formatTime(int64_t seconds, char separator) {
-    time_t t = static_cast<time_t>(seconds);
-    struct tm local {};
-    localtime_r(&t, &local);
-    char text[64];
-    std::snprintf(text, sizeof(text), "%04d%c%02d%c%02d %02d:%02d:%02d", local.tm_year + 1900, separator,
-                  local.tm_mon + 1, separator, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
 void scoreObject(const RankingBoard::Entry& entry, rapidjson::Value& object,
                  rapidjson::Document::AllocatorType& allocator) {
     const Storage::RankedRun& ranked = entry.ranked;
@@ -248,7 +238,7 @@ void scoreObject(const RankingBoard::Entry& entry, rapidjson::Value& object,
     object.AddMember("score3", rapidjson::Value(static_cast<int64_t>(ranked.run.score3)), allocator);
     object.AddMember("score4", rapidjson::Value(static_cast<int64_t>(ranked.run.score4)), allocator);
     object.AddMember("score5", rapidjson::Value(ranked.run.score5.c_str(), allocator), allocator);
-    std::string modified = formatTime(ranked.run.modified, '-');
+    std::string modified = Api::formatTime(ranked.run.modified, '-');
     object.AddMember("modified", rapidjson::Value(modified.c_str(), allocator), allocator);
 }
 
@@ -277,6 +267,16 @@ const Api::Operation Api::OPERATIONS[] = {
     {"api/utils/nowtime/", false, false, 0, &Api::utilNowTime},
     {"api/utils/getngword/", false, false, 0, &Api::utilNgWords},
 };
+
+std::string Api::formatTime(int64_t seconds, char separator) {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm local {};
+    localtime_r(&t, &local);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%04d%c%02d%c%02d %02d:%02d:%02d", local.tm_year + 1900, separator,
+                  local.tm_mon + 1, separator, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
 
 Api::Api(Storage::Store& store, RankingBoard& board, const NgWordList& ngWords, const Config& config)
     : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config) {}
@@ -424,6 +424,8 @@ int Api::openSession(Call& call, const Storage::Account& account, const std::str
     if (mStore.createSession(Secret::digest(token), account.id, expires) != Status::OK) {
         return RESULT_DATABASE_UPDATE;
     }
+    // A first session starts the push rules' window; later ones leave it.
+    mStore.startPushWindow(account.id, now);
     call.setCookie = makeSessionCookie(token, call.isSecure);
     call.addInt("gamer_number", account.gamerNumber);
     call.addString("username", account.name);
@@ -642,12 +644,46 @@ int Api::rankingPush(Call& call) const {
         return RESULT_VALUE_NOT_CORRECT;
     }
     run.modified = nowMs() / 1000;
+    if (!mConfig.isTrustingPushes) {
+        int verdict = checkPush(call.gamerId, run);
+        if (verdict != RESULT_SUCCESS) {
+            return verdict;
+        }
+    }
     int64_t runId = 0;
     if (mBoard.push(call.gamerId, run, runId) != Status::OK) {
         return RESULT_DATABASE_UPDATE;
     }
     call.addInt("id", runId);
     return RESULT_SUCCESS;
+}
+
+int Api::checkPush(int64_t gamerId, const Storage::Run& run) const {
+    const int64_t now = nowMs();
+    Storage::PushHistory history;
+    if (mStore.getPushHistory(gamerId, history) != Status::OK) {
+        return RESULT_DATABASE_FIND;
+    }
+    PushClaim claim;
+    claim.score = run.score1;
+    claim.distance = run.score2;
+    claim.kills = run.score3;
+    claim.combo = run.score4;
+    claim.hero = run.score5;
+    claim.isBanned = history.isBanned;
+    claim.pushesInMinute = mPushRate.count(gamerId, now);
+    // A window in the future (the clock stepped back) is as good as unknown.
+    if (history.windowStartMs > 0 && history.windowStartMs <= now) {
+        claim.windowSeconds = static_cast<double>(now - history.windowStartMs) / 1000.0 *
+                              static_cast<double>(mConfig.timeScale);
+    }
+    const PushRule* broken = PushRules::firstBroken(claim);
+    if (!broken) {
+        return RESULT_SUCCESS;
+    }
+    // Refused whether or not the audit row could be written.
+    mStore.addRefusedPush(gamerId, run, broken->name);
+    return RESULT_VALUE_NOT_CORRECT;
 }
 
 int Api::rankingSelf(Call& call) const {

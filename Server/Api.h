@@ -6,6 +6,7 @@
 
 #include "Server/Config.h"
 #include "Server/NgWordList.h"
+#include "Server/PushRules.h"
 #include "Server/RankingBoard.h"
 #include "Server/Storage/Store.h"
 
@@ -64,6 +65,9 @@ public:
 
     Reply handle(const Request& request) const;
 
+    // Local time as "YYYY-MM-DD hh:mm:ss" with the given date separator.
+    static std::string formatTime(int64_t seconds, char separator);
+
 private:
     struct Call;
     using Handler = int (Api::*)(Call&) const;
@@ -103,6 +107,10 @@ private:
     int utilNowTime(Call& call) const;
     int utilNgWords(Call& call) const;
 
+    // RESULT_SUCCESS when the run passes the push rules; otherwise it is
+    // audited with the rule it broke.
+    int checkPush(int64_t gamerId, const Storage::Run& run) const;
+
     int setCounter(Call& call, int64_t owner, int count) const;
     int getCounter(Call& call, int64_t owner, int count) const;
     int setMessage(Call& call, int64_t owner, int count) const;
@@ -112,6 +120,7 @@ private:
     RankingBoard& mBoard;
     const NgWordList& mNgWords;
     const Config& mConfig;
+    mutable PushRate mPushRate;
 };
 
 }  // namespace Server

@@ -21,6 +21,12 @@ struct Config {
     int64_t sessionSeconds = 3600;
     int threads = 64;
     bool isVerbose = false;
+    // Pushes are taken as they come, without the plausibility rules (tests of
+    // the protocol that push made-up numbers).
+    bool isTrustingPushes = false;
+    // The push rules count this many seconds for each second of the clock:
+    // for tests whose game runs on a virtual clock faster than real time.
+    int64_t timeScale = 1;
     // Milliseconds since the epoch; the system clock when empty. Tests move time by hand.
     std::function<int64_t()> clockMs;
 };

@@ -51,6 +51,8 @@ std::string Options::usage() {
            "  --files DIR            folder served by api/applications/getdata\n"
            "  --threads N            worker threads, one per open connection (default 64)\n"
            "  --verbose              one line per request on stderr (no parameters)\n"
+           "  --trust-pushes         take ranking pushes without the plausibility rules (tests)\n"
+           "  --time-scale N         push rules count N s per second of the clock (tests, default 1)\n"
            "  --help                 this text\n";
 }
 
@@ -68,10 +70,15 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
             config.isVerbose = true;
             continue;
         }
+        if (option == "--trust-pushes") {
+            config.isTrustingPushes = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = option == "--host" || option == "--port" || option == "--db" || option == "--cert" ||
                             option == "--key" || option == "--ng-words" || option == "--app-code" ||
-                            option == "--session-seconds" || option == "--files" || option == "--threads"
+                            option == "--session-seconds" || option == "--files" || option == "--threads" ||
+                            option == "--time-scale"
                         ? option + " needs a value"
                         : "unknown option " + option;
             return Outcome::FAILED;
@@ -110,6 +117,12 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
                 return Outcome::FAILED;
             }
             config.threads = static_cast<int>(number);
+        } else if (option == "--time-scale") {
+            if (!readNumber(value, 1, 1000000, number)) {
+                error = "--time-scale takes 1 to 1000000";
+                return Outcome::FAILED;
+            }
+            config.timeScale = number;
         } else {
             error = "unknown option " + option;
             return Outcome::FAILED;

@@ -21,6 +21,14 @@ int64_t RankingBoard::valueOf(int type, const Storage::Run& run) {
 
 bool RankingBoard::rebuild(std::string& error) {
     std::unique_lock<std::shared_mutex> lock(mMutex);
+    // The mark before the bests: a removal in between is then applied twice,
+    // which changes nothing.
+    int64_t seen = 0;
+    if (mStore.getLastRemoval(seen) != Status::OK) {
+        error = "cannot read the ranking removals";
+        return false;
+    }
+    mSeenRemoval = seen;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         std::vector<RankKey> keys;
         Status status = mStore.forEachBest(type, [&keys](const Storage::Best& best) {
@@ -35,7 +43,25 @@ bool RankingBoard::rebuild(std::string& error) {
     return true;
 }
 
+void RankingBoard::catchUp() {
+    std::vector<Storage::Removal> removals;
+    if (mStore.getRemovalsAfter(mSeenRemoval, removals) != Status::OK || removals.empty()) {
+        return;
+    }
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    for (const Storage::Removal& removal : removals) {
+        if (removal.seq <= mSeenRemoval) {
+            continue;
+        }
+        if (removal.type >= 1 && removal.type <= Storage::RANKING_TYPE_COUNT) {
+            mIndexes[removal.type - 1].erase(RankKey{removal.value, removal.runId});
+        }
+        mSeenRemoval = removal.seq;
+    }
+}
+
 Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
+    catchUp();
     // Exclusive across the read of the old bests, the write and the index
     // update, so two pushes of one player cannot both replace the same best.
     std::unique_lock<std::shared_mutex> lock(mMutex);
@@ -73,6 +99,7 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
 }
 
 Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
+    catchUp();
     std::shared_lock<std::shared_mutex> lock(mMutex);
     Storage::Best best;
     Status status = mStore.getBest(type, gamerId, best);
@@ -87,6 +114,7 @@ Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
 }
 
 Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
+    catchUp();
     std::shared_lock<std::shared_mutex> lock(mMutex);
     entries.clear();
     const RankIndex& index = mIndexes[type - 1];

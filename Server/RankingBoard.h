@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -38,7 +39,12 @@ public:
     static int64_t valueOf(int type, const Storage::Run& run);
 
 private:
+    // Takes out of the indexes the bests that an operator removed from the
+    // store since the last look, so ranks and pages agree with it at once.
+    void catchUp();
+
     Storage::Store& mStore;
+    std::atomic<int64_t> mSeenRemoval{0};
     RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
     mutable std::shared_mutex mMutex;
 };

@@ -33,7 +33,25 @@ CREATE TABLE IF NOT EXISTS runs(
 CREATE TABLE IF NOT EXISTS ranking_bests(
   type INTEGER NOT NULL, gamer_id INTEGER NOT NULL, run_id INTEGER NOT NULL, value INTEGER NOT NULL,
   PRIMARY KEY(type, gamer_id)) WITHOUT ROWID;
-PRAGMA user_version = 1;
+)SQL";
+
+// Version 2: the push rules' state and audit, bans, and the log of bests an
+// operator removed (a running server reads it to patch its index).
+// push_since 1 for accounts from before: their window is not known.
+const char* const MIGRATE_2 = R"SQL(
+ALTER TABLE gamers ADD COLUMN banned INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE gamers ADD COLUMN push_since INTEGER NOT NULL DEFAULT 0;
+UPDATE gamers SET push_since = 1;
+CREATE INDEX IF NOT EXISTS runs_gamer ON runs(gamer_id, id);
+CREATE TABLE IF NOT EXISTS refused_pushes(
+  id INTEGER PRIMARY KEY, gamer_id INTEGER NOT NULL, rule TEXT NOT NULL,
+  score1 INTEGER NOT NULL, score2 INTEGER NOT NULL, score3 INTEGER NOT NULL, score4 INTEGER NOT NULL,
+  score5 TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS refused_pushes_gamer ON refused_pushes(gamer_id, id);
+CREATE TABLE IF NOT EXISTS ranking_removals(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL, run_id INTEGER NOT NULL,
+  value INTEGER NOT NULL);
+PRAGMA user_version = 2;
 )SQL";
 
 // Run ids grow with time (AUTOINCREMENT never reuses one), so the smaller run
@@ -42,7 +60,7 @@ const char* const STATEMENTS[] = {
     "SELECT 1 FROM gamers WHERE name = ?1",
     "SELECT 1 FROM gamers WHERE gamer_number = ?1",
     "INSERT INTO gamers(gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3)",
-    "SELECT id, gamer_number, name FROM gamers WHERE uuid_digest = ?1",
+    "SELECT id, gamer_number, name, banned FROM gamers WHERE uuid_digest = ?1",
     "SELECT value FROM counters WHERE owner = ?1 AND idx = ?2",
     "INSERT INTO counters(owner, idx, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(owner, idx) DO UPDATE SET value = excluded.value",
@@ -63,6 +81,26 @@ const char* const STATEMENTS[] = {
     "SELECT r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1",
     "SELECT run_id, value FROM ranking_bests WHERE type = ?1",
+    "SELECT id, gamer_number, name, banned FROM gamers WHERE name = ?1",
+    "UPDATE gamers SET banned = 1 WHERE id = ?1",
+    "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
+    "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.gamer_id = ?1 ORDER BY r.id DESC LIMIT ?2",
+    "UPDATE gamers SET push_since = ?2 WHERE id = ?1 AND push_since = 0",
+    "UPDATE gamers SET push_since = ?2 WHERE id = ?1",
+    "SELECT banned, push_since FROM gamers WHERE id = ?1",
+    "INSERT INTO refused_pushes(gamer_id, rule, score1, score2, score3, score4, score5, at) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+    "SELECT p.id, p.gamer_id, g.name, p.rule, p.score1, p.score2, p.score3, p.score4, p.score5, p.at "
+    "FROM refused_pushes p JOIN gamers g ON g.id = p.gamer_id ORDER BY p.id DESC LIMIT ?1",
+    "SELECT p.id, p.gamer_id, g.name, p.rule, p.score1, p.score2, p.score3, p.score4, p.score5, p.at "
+    "FROM refused_pushes p JOIN gamers g ON g.id = p.gamer_id WHERE p.gamer_id = ?2 ORDER BY p.id DESC "
+    "LIMIT ?1",
+    "INSERT INTO ranking_removals(type, run_id, value) "
+    "SELECT type, run_id, value FROM ranking_bests WHERE gamer_id = ?1 ORDER BY type",
+    "DELETE FROM ranking_bests WHERE gamer_id = ?1",
+    "DELETE FROM runs WHERE gamer_id = ?1",
+    "SELECT seq, type, run_id, value FROM ranking_removals WHERE seq > ?1 ORDER BY seq",
+    "SELECT COALESCE(MAX(seq), 0) FROM ranking_removals",
     "BEGIN IMMEDIATE",
     "BEGIN",
     "COMMIT",
@@ -90,7 +128,8 @@ std::string columnText(sqlite3_stmt* s, int column) {
 
 // What a reader prepares: every one-row read and the page's transaction.
 const SqliteStore::StatementId SqliteStore::READ_STATEMENTS[] = {
-    GET_COUNTER, GET_MESSAGE, FIND_SESSION, GET_BEST, GET_RANKED_RUN, BEGIN_READ, COMMIT,
+    GET_COUNTER,      GET_MESSAGE,    FIND_SESSION, GET_BEST,   GET_RANKED_RUN,
+    GET_PUSH_HISTORY, REMOVALS_AFTER, LAST_REMOVAL, BEGIN_READ, COMMIT,
 };
 
 SqliteStore::~SqliteStore() { close(); }
@@ -110,7 +149,7 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
                  "PRAGMA cache_size = -65536;",
                  error) ||
-        !execute(SCHEMA, error)) {
+        !execute(SCHEMA, error) || !migrate(error)) {
         error = "cannot set up the database " + path + ": " + error;
         sqlite3_close(mpDatabase);
         mpDatabase = nullptr;
@@ -139,6 +178,33 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool SqliteStore::migrate(std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(mpDatabase, "PRAGMA user_version", -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(mpDatabase);
+        return false;
+    }
+    int version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    if (version < 0) {
+        error = "cannot read the schema version";
+        return false;
+    }
+    if (version >= 2) {
+        return true;
+    }
+    // All of a step or nothing, so a failed start leaves the file as it was.
+    if (!execute("BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    if (!execute(MIGRATE_2, error)) {
+        std::string ignored;
+        execute("ROLLBACK", ignored);
+        return false;
+    }
+    return execute("COMMIT", error);
 }
 
 bool SqliteStore::openReaders(const std::string& path, std::string& error) {
@@ -224,6 +290,22 @@ int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take) {
         reader->mMutex.unlock();
     }
     return code;
+}
+
+template <typename Bind, typename Take>
+Status SqliteStore::readRows(StatementId id, const Bind& bind, const Take& take) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    sqlite3_stmt* s = statement(id);
+    bind(s);
+    int code;
+    while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+        take(s);
+    }
+    sqlite3_reset(s);
+    return code == SQLITE_DONE ? Status::OK : Status::FAILED;
 }
 
 template <typename Bind>
@@ -317,9 +399,28 @@ Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& ac
         account.id = sqlite3_column_int64(s, 0);
         account.gamerNumber = sqlite3_column_int64(s, 1);
         account.name = columnText(s, 2);
+        account.isBanned = sqlite3_column_int64(s, 3) != 0;
     }
     sqlite3_reset(s);
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::findAccountByName(const std::string& name, Account& account) {
+    bool isFound = false;
+    Status status = readRows(
+        FIND_BY_NAME, [&](sqlite3_stmt* s) { bindText(s, 1, name); },
+        [&](sqlite3_stmt* s) {
+            isFound = true;
+            account.id = sqlite3_column_int64(s, 0);
+            account.gamerNumber = sqlite3_column_int64(s, 1);
+            account.name = columnText(s, 2);
+            account.isBanned = sqlite3_column_int64(s, 3) != 0;
+        });
+    return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
+}
+
+Status SqliteStore::banAccount(int64_t gamerId) {
+    return writeRow(BAN_ACCOUNT, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); });
 }
 
 Status SqliteStore::getCounter(int64_t owner, int index, int64_t& value) {
@@ -458,6 +559,12 @@ Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&valu
         bindInt(s, 4, values[type - 1]);
         isDone = runStatement(SET_BEST);
     }
+    if (isDone) {
+        s = statement(SET_PUSH_WINDOW);
+        bindInt(s, 1, gamerId);
+        bindInt(s, 2, run.modified * 1000);
+        isDone = runStatement(SET_PUSH_WINDOW);
+    }
     if (!isDone || !runStatement(COMMIT)) {
         runStatement(ROLLBACK);
         return Status::FAILED;
@@ -569,6 +676,136 @@ Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>
     }
     sqlite3_reset(s);
     return code == SQLITE_DONE ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) {
+    runs.clear();
+    return readRows(
+        LIST_RUNS,
+        [&](sqlite3_stmt* s) {
+            bindInt(s, 1, gamerId);
+            bindInt(s, 2, limit);
+        },
+        [&](sqlite3_stmt* s) {
+            RankedRun ranked;
+            ranked.runId = sqlite3_column_int64(s, 0);
+            ranked.gamerId = sqlite3_column_int64(s, 1);
+            ranked.name = columnText(s, 2);
+            ranked.run.score1 = sqlite3_column_int64(s, 3);
+            ranked.run.score2 = sqlite3_column_int64(s, 4);
+            ranked.run.score3 = sqlite3_column_int64(s, 5);
+            ranked.run.score4 = sqlite3_column_int64(s, 6);
+            ranked.run.score5 = columnText(s, 7);
+            ranked.run.modified = sqlite3_column_int64(s, 8);
+            runs.push_back(std::move(ranked));
+        });
+}
+
+Status SqliteStore::startPushWindow(int64_t gamerId, int64_t atMs) {
+    return writeRow(START_PUSH_WINDOW, [&](sqlite3_stmt* s) {
+        bindInt(s, 1, gamerId);
+        bindInt(s, 2, atMs);
+    });
+}
+
+Status SqliteStore::getPushHistory(int64_t gamerId, PushHistory& history) {
+    int code = readRow(
+        GET_PUSH_HISTORY, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); },
+        [&](sqlite3_stmt* s) {
+            history.isBanned = sqlite3_column_int64(s, 0) != 0;
+            history.windowStartMs = sqlite3_column_int64(s, 1);
+        });
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
+Status SqliteStore::addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) {
+    return writeRow(INSERT_REFUSED, [&](sqlite3_stmt* s) {
+        bindInt(s, 1, gamerId);
+        bindText(s, 2, rule);
+        bindInt(s, 3, run.score1);
+        bindInt(s, 4, run.score2);
+        bindInt(s, 5, run.score3);
+        bindInt(s, 6, run.score4);
+        bindText(s, 7, run.score5);
+        bindInt(s, 8, run.modified);
+    });
+}
+
+Status SqliteStore::getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) {
+    refused.clear();
+    return readRows(
+        gamerId == 0 ? LIST_REFUSED : LIST_REFUSED_OF,
+        [&](sqlite3_stmt* s) {
+            bindInt(s, 1, limit);
+            if (gamerId != 0) {
+                bindInt(s, 2, gamerId);
+            }
+        },
+        [&](sqlite3_stmt* s) {
+            RefusedPush push;
+            push.id = sqlite3_column_int64(s, 0);
+            push.gamerId = sqlite3_column_int64(s, 1);
+            push.name = columnText(s, 2);
+            push.rule = columnText(s, 3);
+            push.run.score1 = sqlite3_column_int64(s, 4);
+            push.run.score2 = sqlite3_column_int64(s, 5);
+            push.run.score3 = sqlite3_column_int64(s, 6);
+            push.run.score4 = sqlite3_column_int64(s, 7);
+            push.run.score5 = columnText(s, 8);
+            push.run.modified = sqlite3_column_int64(s, 9);
+            refused.push_back(std::move(push));
+        });
+}
+
+Status SqliteStore::removeRuns(int64_t gamerId, int64_t& removedRuns) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mpDatabase) {
+        return Status::FAILED;
+    }
+    if (!runStatement(BEGIN)) {
+        return Status::FAILED;
+    }
+    bool isDone = true;
+    for (StatementId id : {LOG_REMOVALS, DELETE_BESTS, DELETE_RUNS}) {
+        bindInt(statement(id), 1, gamerId);
+        isDone = isDone && runStatement(id);
+    }
+    int64_t count = sqlite3_changes(mpDatabase);
+    if (!isDone || !runStatement(COMMIT)) {
+        runStatement(ROLLBACK);
+        return Status::FAILED;
+    }
+    removedRuns = count;
+    return Status::OK;
+}
+
+Status SqliteStore::getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) {
+    removals.clear();
+    // One row per step on a reader: the common answer is no row at all.
+    int code = SQLITE_ROW;
+    int64_t after = seq;
+    while (code == SQLITE_ROW) {
+        Removal removal;
+        code = readRow(
+            REMOVALS_AFTER, [&](sqlite3_stmt* s) { bindInt(s, 1, after); },
+            [&](sqlite3_stmt* s) {
+                removal.seq = sqlite3_column_int64(s, 0);
+                removal.type = static_cast<int>(sqlite3_column_int64(s, 1));
+                removal.runId = sqlite3_column_int64(s, 2);
+                removal.value = sqlite3_column_int64(s, 3);
+            });
+        if (code == SQLITE_ROW) {
+            after = removal.seq;
+            removals.push_back(removal);
+        }
+    }
+    return code == SQLITE_DONE ? Status::OK : Status::FAILED;
+}
+
+Status SqliteStore::getLastRemoval(int64_t& seq) {
+    int code = readRow(
+        LAST_REMOVAL, [](sqlite3_stmt*) {}, [&](sqlite3_stmt* s) { seq = sqlite3_column_int64(s, 0); });
+    return code == SQLITE_ROW ? Status::OK : Status::FAILED;
 }
 
 }  // namespace Storage

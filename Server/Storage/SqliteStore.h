@@ -30,6 +30,8 @@ public:
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
+    Status findAccountByName(const std::string& name, Account& account) override;
+    Status banAccount(int64_t gamerId) override;
 
     Status getCounter(int64_t owner, int index, int64_t& value) override;
     Status setCounter(int64_t owner, int index, int64_t value) override;
@@ -49,6 +51,16 @@ public:
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
+    Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) override;
+
+    Status startPushWindow(int64_t gamerId, int64_t atMs) override;
+    Status getPushHistory(int64_t gamerId, PushHistory& history) override;
+    Status addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) override;
+    Status getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) override;
+
+    Status removeRuns(int64_t gamerId, int64_t& removedRuns) override;
+    Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) override;
+    Status getLastRemoval(int64_t& seq) override;
 
 private:
     enum StatementId {
@@ -71,6 +83,20 @@ private:
         GET_BEST,
         GET_RANKED_RUN,
         EACH_BEST,
+        FIND_BY_NAME,
+        BAN_ACCOUNT,
+        LIST_RUNS,
+        START_PUSH_WINDOW,
+        SET_PUSH_WINDOW,
+        GET_PUSH_HISTORY,
+        INSERT_REFUSED,
+        LIST_REFUSED,
+        LIST_REFUSED_OF,
+        LOG_REMOVALS,
+        DELETE_BESTS,
+        DELETE_RUNS,
+        REMOVALS_AFTER,
+        LAST_REMOVAL,
         BEGIN,
         BEGIN_READ,
         COMMIT,
@@ -84,6 +110,10 @@ private:
     bool exists(StatementId id);
     static int readRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
     static void takeRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
+    bool migrate(std::string& error);
+    // Steps a statement of the writer's connection through its rows.
+    template <typename Bind, typename Take>
+    Status readRows(StatementId id, const Bind& bind, const Take& take);
 
     // Reads of one row and ranking pages go through connections of their
     // own, so that they run side by side (WAL lets readers share the file
@@ -95,7 +125,7 @@ private:
         std::mutex mMutex;
     };
     static constexpr int READER_COUNT = 8;
-    static const StatementId READ_STATEMENTS[7];
+    static const StatementId READ_STATEMENTS[10];
 
     bool openReaders(const std::string& path, std::string& error);
     void closeReaders();

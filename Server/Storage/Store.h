@@ -20,6 +20,7 @@ struct Account {
     int64_t id = 0;
     int64_t gamerNumber = 0;
     std::string name;
+    bool isBanned = false;
 };
 
 // One finished run as pushed by a player.
@@ -46,6 +47,32 @@ struct Best {
     int64_t value = 0;
 };
 
+// What the push rules need to know of a player before a push.
+struct PushHistory {
+    bool isBanned = false;
+    // Since when the player may have been running: his last accepted push,
+    // else his first session. 0 when not known (then no time is assumed).
+    int64_t windowStartMs = 0;
+};
+
+// A push that the rules refused, kept for the operator with the rule it broke.
+struct RefusedPush {
+    int64_t id = 0;
+    int64_t gamerId = 0;
+    std::string name;
+    std::string rule;
+    Run run;  // run.modified: when it was refused
+};
+
+// A best taken out of a ranking by an operator; seq grows with each one, so
+// a running server patches its index with those after the last it saw.
+struct Removal {
+    int64_t seq = 0;
+    int type = 0;
+    int64_t runId = 0;
+    int64_t value = 0;
+};
+
 // Counters and messages belong either to a player or to the application.
 constexpr int64_t APPLICATION_OWNER = 0;
 
@@ -64,6 +91,9 @@ public:
     virtual Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                                  Account& account) = 0;
     virtual Status findAccountByUuid(const std::string& uuidDigest, Account& account) = 0;
+    virtual Status findAccountByName(const std::string& name, Account& account) = 0;
+    // Pushes of a banned account are refused; the account (and so its name) stays.
+    virtual Status banAccount(int64_t gamerId) = 0;
 
     // Counters and messages that were never set read as NOT_FOUND.
     virtual Status getCounter(int64_t owner, int index, int64_t& value) = 0;
@@ -83,7 +113,8 @@ public:
 
     // Rankings: a run is recorded and, in the same transaction, becomes the
     // player's best of each type whose bit is set in improvedTypes (bit t-1
-    // for type t) with values[t-1].
+    // for type t) with values[t-1]; the player's push window starts again
+    // at run.modified.
     virtual Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
@@ -93,6 +124,22 @@ public:
     virtual Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) = 0;
     // Every best of a type, in no particular order, to rebuild the index.
     virtual Status forEachBest(int type, const std::function<void(const Best&)>& visit) = 0;
+    // A player's runs, newest first, at most limit.
+    virtual Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) = 0;
+
+    // Push rules. A session opening starts the push window of an account that has none.
+    virtual Status startPushWindow(int64_t gamerId, int64_t atMs) = 0;
+    virtual Status getPushHistory(int64_t gamerId, PushHistory& history) = 0;
+    virtual Status addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) = 0;
+    // Newest first, at most limit; gamerId 0 for every player.
+    virtual Status getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) = 0;
+
+    // Operator: every run and best of the player leave the store, and each
+    // best removed is logged as a Removal in the same transaction.
+    virtual Status removeRuns(int64_t gamerId, int64_t& removedRuns) = 0;
+    // Removals with a seq above the given one, in seq order.
+    virtual Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) = 0;
+    virtual Status getLastRemoval(int64_t& seq) = 0;
 };
 
 }  // namespace Storage

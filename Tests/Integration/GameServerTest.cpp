@@ -92,7 +92,8 @@ TEST_F(GameServerTest, SignupLoginAndCoinsReadAndWritten) {
 }
 
 TEST_F(GameServerTest, RankingPagesNumberFromTheOffsetAndSelfRankIsNullBeforeAPush) {
-    startServer();
+    // Made-up runs: the pages' mechanics, not the push rules.
+    startServer({"--trust-pushes"});
     // Players p1..p23 with points 100, 200, ...: the last to sign up ranks first.
     for (int i = 1; i <= 23; ++i) {
         signup("p" + std::to_string(i));

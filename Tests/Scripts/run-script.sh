@@ -37,12 +37,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The host's frames run on a virtual clock, far faster than real time: the
+# push rules then count a thousand seconds for each second of the server.
+time_scale=1000
 extra=()
 if grep -q '^# needs: server' "${scripts[@]}"; then
   [ -n "$server_bin" ] && [ -x "$server_bin" ] || { echo "run-script: the server is not built" >&2; exit 1; }
   "$repo/scripts/make-certs.sh" "$certs" >/dev/null
   "$server_bin" --port 0 --db "$work/server.sqlite" --cert "$certs/server.pem" --key "$certs/server-key.pem" \
-    --session-seconds "${SESSION_SECONDS:-3600}" >"$work/server.out" 2>"$work/server.err" &
+    --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
   url=""
   for _ in $(seq 1 100); do

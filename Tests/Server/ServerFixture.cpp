@@ -40,6 +40,8 @@ void ServerFixture::SetUp() {
     mConfig.keyPath = mDir + "/certs/server-key.pem";
     mConfig.sessionSeconds = 600;
     mConfig.threads = 8;
+    // The protocol's tests push made-up runs; the push rules' tests turn the rules on.
+    mConfig.isTrustingPushes = true;
     auto now = mpNowMs;
     mConfig.clockMs = [now] { return now->load(); };
     startServer();

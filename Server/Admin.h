@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace Server {
+
+// brindlemoor-server-admin: the operator's commands on the server's store.
+// It writes only through the store, so a running server on the same store
+// sees each change at its next ranking request.
+class Admin {
+public:
+    // Exit status: 0 done, 1 failed (unknown player, store error), 2 bad command line.
+    static int run(int argc, const char* const argv[], std::ostream& out, std::ostream& err);
+    static std::string usage();
+};
+
+}  // namespace Server

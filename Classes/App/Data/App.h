@@ -3,13 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace Library {
-namespace File {
-namespace Json {
+namespace Library::File::Json {
 class Item;
-}
-}  // namespace File
-}  // namespace Library
+}  // namespace Library::File::Json
 
 namespace App {
 namespace Data {

@@ -4,13 +4,9 @@
 #include <ctime>
 #include <string>
 
-namespace Library {
-namespace File {
-namespace Json {
+namespace Library::File::Json {
 class Item;
-}
-}  // namespace File
-}  // namespace Library
+}  // namespace Library::File::Json
 
 namespace App {
 namespace Data {

@@ -5,14 +5,10 @@
 
 #include "App/Data/DateTime.h"
 
-namespace Library {
-namespace File {
-namespace Json {
+namespace Library::File::Json {
 class Document;
 class Item;
-}  // namespace Json
-}  // namespace File
-}  // namespace Library
+}  // namespace Library::File::Json
 
 namespace App {
 namespace Data {

@@ -5,11 +5,11 @@
 
 #include "Engine/Base/Types.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class App;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Model {
 
 // The application's own record, counters, messages and files on the

@@ -5,13 +5,9 @@
 
 #include "Library/Network/Url.h"
 
-namespace Library {
-namespace File {
-namespace Json {
+namespace Library::File::Json {
 class Document;
-}
-}  // namespace File
-}  // namespace Library
+}  // namespace Library::File::Json
 
 namespace App {
 namespace Model {

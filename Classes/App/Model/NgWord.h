@@ -2,11 +2,11 @@
 
 #include <functional>
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class NgWordList;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Model {
 
 // The banned words a player name must not contain.

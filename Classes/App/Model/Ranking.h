@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class Ranking;
 class Score;
-}  // namespace Data
+}  // namespace App::Data
 
+namespace App {
 namespace Model {
 
 // The online rankings. Types: 0 points, 1 distance, 2 monsters defeated;

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class DateTime;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Model {
 
 // The server's clock.

@@ -5,11 +5,11 @@
 
 #include "Library/Network/Url.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class User;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Model {
 
 // The player's account on the server: sign-up, login, and the player's

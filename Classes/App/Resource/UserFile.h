@@ -1,14 +1,14 @@
 #pragma once
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class User;
 class Option;
 class OtherAppView;
 class HeroFlag;
 class Record;
-}  // namespace Data
+}  // namespace App::Data
 
+namespace App {
 namespace Resource {
 
 // Keys of the save file.

@@ -7,11 +7,9 @@ class HttpResponse;
 }
 
 namespace Library {
-namespace File {
-namespace Json {
+namespace File::Json {
 class Document;
-}
-}  // namespace File
+}  // namespace File::Json
 
 namespace Network {
 

@@ -3,11 +3,11 @@
 #include "App/Scene/Action/Unit.h"
 #include "Engine/Base/Types.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 struct Hero;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Scene {
 namespace Action {
 

@@ -7,11 +7,11 @@ namespace Engine {
 class Action;
 }
 
-namespace App {
-namespace Data {
+namespace App::Data {
 struct Hero;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Scene {
 namespace Action {
 

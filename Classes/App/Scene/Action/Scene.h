@@ -15,17 +15,15 @@ class Text;
 class Widget;
 }  // namespace Engine
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
+
+namespace App::Data {
+struct Hero;
+}  // namespace App::Data
 
 namespace App {
-namespace Data {
-struct Hero;
-}
-
 namespace Scene {
 namespace Action {
 

@@ -5,11 +5,9 @@
 #include "App/Scene/Action/Constant.h"
 #include "Engine/Widget/Layout.h"
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

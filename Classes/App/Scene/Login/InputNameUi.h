@@ -5,11 +5,9 @@
 
 #include "Library/Ui/Ui.h"
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class TextField;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -2,11 +2,9 @@
 
 #include "App/Scene/Base.h"
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -11,11 +11,9 @@ class Scene;
 class Widget;
 }  // namespace Engine
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -5,11 +5,9 @@
 namespace Engine {
 class Widget;
 }
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -5,16 +5,12 @@
 #include "App/Data/Score.h"
 #include "App/Scene/Base.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class Ranking;
-}
-}  // namespace App
-namespace Library {
-namespace Ui {
+}  // namespace App::Data
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

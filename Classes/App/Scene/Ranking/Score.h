@@ -2,16 +2,12 @@
 
 #include "Engine/Widget/Layout.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class Score;
-}
-}  // namespace App
-namespace Library {
-namespace Ui {
+}  // namespace App::Data
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -3,16 +3,12 @@
 #include "App/Scene/Base.h"
 #include "App/Scene/Result/Data.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class Score;
-}
-}  // namespace App
-namespace Library {
-namespace Ui {
+}  // namespace App::Data
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -2,11 +2,11 @@
 
 #include "App/Scene/Select/Unit.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 struct Hero;
-}
+}  // namespace App::Data
 
+namespace App {
 namespace Scene {
 namespace Select {
 

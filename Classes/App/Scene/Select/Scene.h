@@ -9,11 +9,9 @@ class ListView;
 class Text;
 }  // namespace Engine
 
-namespace Library {
-namespace Ui {
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

@@ -2,17 +2,13 @@
 
 #include "App/Scene/Base.h"
 
-namespace App {
-namespace Data {
+namespace App::Data {
 class Ranking;
 class Record;
-}  // namespace Data
-}  // namespace App
-namespace Library {
-namespace Ui {
+}  // namespace App::Data
+namespace Library::Ui {
 class Ui;
-}
-}  // namespace Library
+}  // namespace Library::Ui
 
 namespace App {
 namespace Scene {

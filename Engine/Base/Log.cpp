@@ -48,8 +48,8 @@ void Log::write(Priority priority, const char* tag, const char* format, ...) {
     va_end(args);
 }
 
-void Log::assertLine(const char* file, const char* function, int line) {
-    write(Priority::ERROR, ASSERT_TAG, "%s function:%s line:%d", file, function, line);
+void Log::assertLine(const SourceLine& where) {
+    write(Priority::ERROR, ASSERT_TAG, "%s function:%s line:%d", where.file, where.function, where.line);
 }
 
 void Log::debug(const char* format, ...) {

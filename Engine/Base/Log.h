@@ -19,9 +19,20 @@ public:
 
     static void write(Priority priority, const char* tag, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
+    // A place in the source, taken where it is built: as a default argument
+    // it names the caller, so no call site types its own file or line.
+    struct SourceLine {
+        SourceLine(const char* fileName = __builtin_FILE(), const char* functionName = __builtin_FUNCTION(),
+                   int lineNumber = __builtin_LINE())
+            : file(fileName), function(functionName), line(lineNumber) {}
+        const char* file;
+        const char* function;
+        int line;
+    };
+
     // The engine's assertion line: "<file> function:<function> line:<line>" at
-    // error priority under ASSERT_TAG.
-    static void assertLine(const char* file, const char* function, int line);
+    // error priority under ASSERT_TAG, naming the caller.
+    static void assertLine(const SourceLine& where = SourceLine());
     // A debug-priority line under the default tag.
     static void debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void error(const char* format, ...) __attribute__((format(printf, 1, 2)));

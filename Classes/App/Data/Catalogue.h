@@ -14,11 +14,12 @@ template <typename T>
 class Catalogue {
 public:
     // The entry at a catalogue index. An index outside the list writes the
-    // assertion line naming the caller's source (file, line) and gives null;
-    // the caller picks what to answer instead.
-    static const T* at(const std::vector<T>& list, int index, const char* file, int line) {
+    // assertion line naming the caller and gives null; the caller picks what
+    // to answer instead.
+    static const T* at(const std::vector<T>& list, int index,
+                       const Engine::Log::SourceLine& caller = Engine::Log::SourceLine()) {
         if (index < 0 || index >= getNum(list)) {
-            Engine::Log::assertLine(file, "at", line);
+            Engine::Log::assertLine(caller);
             return nullptr;
         }
         return &list[static_cast<size_t>(index)];

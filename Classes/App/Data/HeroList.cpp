@@ -22,7 +22,7 @@ const std::vector<Hero> HeroList::mList = {
 
 const Hero* HeroList::at(int index) {
     static const Hero sBlank;
-    const Hero* pHero = Catalogue<Hero>::at(mList, index, __FILE__, __LINE__);
+    const Hero* pHero = Catalogue<Hero>::at(mList, index);
     return pHero != nullptr ? pHero : &sBlank;
 }
 

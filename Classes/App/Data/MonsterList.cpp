@@ -15,7 +15,7 @@ const std::vector<Monster> MonsterList::mList = {
 
 const Monster* MonsterList::at(int index) {
     static const Monster sBlank;
-    const Monster* pMonster = Catalogue<Monster>::at(mList, index, __FILE__, __LINE__);
+    const Monster* pMonster = Catalogue<Monster>::at(mList, index);
     return pMonster != nullptr ? pMonster : &sBlank;
 }
 

@@ -42,7 +42,7 @@ const std::vector<OtherApp> OtherAppList::mList = {
 
 const OtherApp* OtherAppList::at(int index) {
     static const OtherApp sBlank;
-    const OtherApp* pOtherApp = Catalogue<OtherApp>::at(mList, index, __FILE__, __LINE__);
+    const OtherApp* pOtherApp = Catalogue<OtherApp>::at(mList, index);
     return pOtherApp != nullptr ? pOtherApp : &sBlank;
 }
 

@@ -73,7 +73,7 @@ const Score* Ranking::at(int index) const {
     // Callers loop below getNum(); a stray index reads a blank entry rather
     // than memory past the list.
     if (index < 0 || index >= getNum()) {
-        Engine::Log::assertLine(__FILE__, "at", __LINE__);
+        Engine::Log::assertLine();
         static const Score sBlank;
         return &sBlank;
     }

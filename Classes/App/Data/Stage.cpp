@@ -11,7 +11,7 @@ const std::vector<Stage> Stage::mList = {
 };
 
 const Stage* Stage::at(int index) {
-    const Stage* pStage = Catalogue<Stage>::at(mList, index, __FILE__, __LINE__);
+    const Stage* pStage = Catalogue<Stage>::at(mList, index);
     if (pStage == nullptr) {
         // The nearest row keeps a run going with a sensible monster mix.
         pStage = &mList[index < 0 ? 0 : mList.size() - 1];

@@ -26,7 +26,7 @@ Engine::Widget* Utility::load(const std::string& path) {
     if (pRoot == nullptr) {
         // A packaging fault: the screen gets an empty widget, never a
         // missing tree.
-        Engine::Log::assertLine("Library/Ui/Utility", "load", 19);
+        Engine::Log::assertLine();
         pWidget->setName(path);
         return pWidget;
     }

@@ -272,7 +272,7 @@ Engine::Rect Hero::getBodyRect() const {
     const auto index = mpData - ::App::Data::HeroList::at(0);
     if (index < 0 || index >= static_cast<long>(HERO_BODY_RECT_LIST.size())) {
         // Not an entry of the catalogue.
-        Engine::Log::assertLine(__FILE__, "getBodyRect", __LINE__);
+        Engine::Log::assertLine();
         return HERO_BODY_RECT_LIST[0];
     }
     return HERO_BODY_RECT_LIST[static_cast<size_t>(index)];

@@ -98,7 +98,7 @@ Engine::Rect Monster::getBodyRect() const {
     const auto index = mpData - ::App::Data::MonsterList::at(0);
     if (index < 0 || index >= static_cast<long>(MONSTER_RECT_LIST.size())) {
         // Not an entry of the catalogue.
-        Engine::Log::assertLine(__FILE__, "getBodyRect", __LINE__);
+        Engine::Log::assertLine();
         return MONSTER_RECT_LIST[0];
     }
     return MONSTER_RECT_LIST[static_cast<size_t>(index)];

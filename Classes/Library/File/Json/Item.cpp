@@ -18,8 +18,6 @@ const char sEmptyText[] = "";
 
 const rapidjson::Value& valueOf(const rapidjson::Value* pValue) { return pValue ? *pValue : sNullValue; }
 
-void reportError(const char* operation, int line) { Engine::Log::assertLine(__FILE__, operation, line); }
-
 }  // namespace
 
 Item::Item() : mpDocument(nullptr), mpValue(nullptr) {}
@@ -44,16 +42,16 @@ Item Item::getMember(const char* name) const {
             return Item(mpDocument, &it->value);
         }
     }
-    reportError("getMember", __LINE__);
+    Engine::Log::assertLine();
     return Item(mpDocument, &sNullValue);
 }
 
 Item Item::addMember(const char* name) {
-    if (!isWritable("addMember", __LINE__)) {
+    if (!isWritable()) {
         return Item(mpDocument, &sNullValue);
     }
     if (name == nullptr || !mpValue->IsObject()) {
-        reportError("addMember", __LINE__);
+        Engine::Log::assertLine();
         return Item(mpDocument, &sNullValue);
     }
     mpValue->AddMember(rapidjson::StringRef(name), rapidjson::Value(), mpDocument->GetAllocator());
@@ -61,7 +59,7 @@ Item Item::addMember(const char* name) {
 }
 
 Item Item::addArray() {
-    if (!isWritable("addArray", __LINE__)) {
+    if (!isWritable()) {
         return Item(mpDocument, &sNullValue);
     }
     if (!mpValue->IsArray()) {
@@ -105,7 +103,7 @@ bool Item::isHaveMemberOf(const char* name, Type type) const {
 bool Item::getBool() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsBool()) {
-        reportError("getBool", __LINE__);
+        Engine::Log::assertLine();
         return false;
     }
     return value.GetBool();
@@ -114,7 +112,7 @@ bool Item::getBool() const {
 int Item::getInt() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsInt()) {
-        reportError("getInt", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return value.GetInt();
@@ -123,7 +121,7 @@ int Item::getInt() const {
 int64_t Item::getInt64() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsInt64()) {
-        reportError("getInt64", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return value.GetInt64();
@@ -132,7 +130,7 @@ int64_t Item::getInt64() const {
 unsigned int Item::getUint() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsUint()) {
-        reportError("getUint", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return value.GetUint();
@@ -141,7 +139,7 @@ unsigned int Item::getUint() const {
 uint64_t Item::getUint64() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsUint64()) {
-        reportError("getUint64", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return value.GetUint64();
@@ -150,7 +148,7 @@ uint64_t Item::getUint64() const {
 double Item::getDouble() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsDouble()) {
-        reportError("getDouble", __LINE__);
+        Engine::Log::assertLine();
         return 0.0;
     }
     return value.GetDouble();
@@ -159,7 +157,7 @@ double Item::getDouble() const {
 const char* Item::getString() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsString()) {
-        reportError("getString", __LINE__);
+        Engine::Log::assertLine();
         return sEmptyText;
     }
     return value.GetString();
@@ -168,7 +166,7 @@ const char* Item::getString() const {
 unsigned int Item::getStringLength() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsString()) {
-        reportError("getStringLength", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return value.GetStringLength();
@@ -179,7 +177,7 @@ bool Item::isNull() const { return valueOf(mpValue).IsNull(); }
 int Item::getSize() const {
     const rapidjson::Value& value = valueOf(mpValue);
     if (!value.IsArray()) {
-        reportError("getSize", __LINE__);
+        Engine::Log::assertLine();
         return 0;
     }
     return static_cast<int>(value.Size());
@@ -190,50 +188,50 @@ Item Item::operator[](int index) const {
     // foreign memory instead of failing.
     if (mpValue == nullptr || !mpValue->IsArray() || index < 0 ||
         static_cast<rapidjson::SizeType>(index) >= mpValue->Size()) {
-        reportError("operator[]", __LINE__);
+        Engine::Log::assertLine();
         return Item(mpDocument, &sNullValue);
     }
     return Item(mpDocument, &(*mpValue)[static_cast<rapidjson::SizeType>(index)]);
 }
 
 void Item::setBool(bool value) {
-    if (isWritable("setBool", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetBool(value);
     }
 }
 
 void Item::setInt(int value) {
-    if (isWritable("setInt", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetInt(value);
     }
 }
 
 void Item::setInt64(int64_t value) {
-    if (isWritable("setInt64", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetInt64(value);
     }
 }
 
 void Item::setUint(unsigned int value) {
-    if (isWritable("setUint", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetUint(value);
     }
 }
 
 void Item::setUint64(uint64_t value) {
-    if (isWritable("setUint64", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetUint64(value);
     }
 }
 
 void Item::setDouble(double value) {
-    if (isWritable("setDouble", __LINE__)) {
+    if (isWritable()) {
         mpValue->SetDouble(value);
     }
 }
 
 void Item::setString(const char* text) {
-    if (isWritable("setString", __LINE__)) {
+    if (isWritable()) {
         const char* source = text ? text : sEmptyText;
         mpValue->SetString(source, static_cast<rapidjson::SizeType>(std::strlen(source)),
                            mpDocument->GetAllocator());
@@ -241,7 +239,7 @@ void Item::setString(const char* text) {
 }
 
 void Item::setObject(const Item* pOther) {
-    if (!isWritable("setObject", __LINE__)) {
+    if (!isWritable()) {
         return;
     }
     // Copied into a temporary first: the source may be this value or one of
@@ -250,9 +248,9 @@ void Item::setObject(const Item* pOther) {
     *mpValue = copy;
 }
 
-bool Item::isWritable(const char* operation, int line) const {
+bool Item::isWritable(const Engine::Log::SourceLine& caller) const {
     if (mpDocument == nullptr || mpValue == nullptr || mpValue == &sNullValue) {
-        reportError(operation, line);
+        Engine::Log::assertLine(caller);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Engine/Base/Log.h"
+
 namespace Library {
 namespace File {
 namespace Json {
@@ -19,6 +21,9 @@ public:
 
     Item();
     Item(rapidjson::Document* pDocument, rapidjson::Value* pValue);
+    virtual ~Item() = default;
+    Item(const Item&) = default;
+    Item& operator=(const Item&) = default;
     void set(rapidjson::Document* pDocument, rapidjson::Value* pValue);
 
     // Member and array access goes through these slots so that every
@@ -67,7 +72,7 @@ public:
 protected:
     // False (with the error line of the operation) when the item may not be
     // written: no document, no value, or the shared null value.
-    bool isWritable(const char* operation, int line) const;
+    bool isWritable(const Engine::Log::SourceLine& caller = Engine::Log::SourceLine()) const;
 
     rapidjson::Document* mpDocument;
     rapidjson::Value* mpValue;

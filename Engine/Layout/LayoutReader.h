@@ -13,15 +13,15 @@ class Timeline;
 class LayoutReader {
 public:
     // The tree of the document at the resource path (autoreleased), or null.
-    static Node* createNode(const std::string& path);
+    [[nodiscard]] static Node* createNode(const std::string& path);
     // A new timeline of the document at the path (autoreleased), or null.
     // Every call builds a fresh one, so two trees of one document animate
     // independently.
-    static Timeline* createTimeline(const std::string& path);
+    [[nodiscard]] static Timeline* createTimeline(const std::string& path);
 
     // The same from a document's text; the path only names it in log lines.
-    static Node* createNodeFromText(const std::string& text, const std::string& path);
-    static Timeline* createTimelineFromText(const std::string& text, const std::string& path);
+    [[nodiscard]] static Node* createNodeFromText(const std::string& text, const std::string& path);
+    [[nodiscard]] static Timeline* createTimelineFromText(const std::string& text, const std::string& path);
 };
 
 }  // namespace Engine

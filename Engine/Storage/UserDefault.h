@@ -55,7 +55,7 @@ public:
     // Writes the store when it changed since the last good flush. False when
     // the write failed (the reason is logged); the file on disk is then still
     // the one of the last good flush, and the next flush tries again.
-    bool flush();
+    [[nodiscard]] bool flush();
 
     const std::string& getFilePath() const { return mFilePath; }
     // Where a flush writes before renaming over the store file.

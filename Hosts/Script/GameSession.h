@@ -22,7 +22,7 @@ public:
 
     // Prepares the engine and launches the game (or the demo scene) in a
     // view of the given window size in pixels.
-    bool start(const Engine::Size& frameSize, std::string& error);
+    [[nodiscard]] bool start(const Engine::Size& frameSize, std::string& error);
     // The application's background / foreground callbacks.
     void enterBackground();
     void enterForeground();

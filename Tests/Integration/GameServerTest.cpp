@@ -220,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
             "StoppedServer", true,
             [] { App::Model::User::getCoinNum([](int) { ADD_FAILURE() << "callback without an answer"; }); },
             UI_POPUP_LABEL_CONNECT_ERROR}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<ErrorCase>& tested) { return tested.param.label; });
 
 }  // namespace

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
                       OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
                       OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
-    [](const ::testing::TestParamInfo<OddCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<OddCase>& tested) { return tested.param.label; });
 
 }  // namespace
 

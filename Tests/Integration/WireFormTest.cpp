@@ -196,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "0 255 191 "},
                 WireCase{"Time",
                          [](std::string& out) {
-                             App::Model::Time::get([&out](const App::Data::DateTime* t) {
-                                 out = std::to_string(t->mYear) + "/" + std::to_string(t->mSecond) + " " +
-                                       std::to_string(t->mTimestamp);
+                             App::Model::Time::get([&out](const App::Data::DateTime* pTime) {
+                                 out = std::to_string(pTime->mYear) + "/" + std::to_string(pTime->mSecond) +
+                                       " " + std::to_string(pTime->mTimestamp);
                              });
                          },
                          "GET", "api/utils/nowtime/", "", "2026/5 1798018205"},
@@ -217,6 +217,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "PointUseTextFirst",
                     [](std::string& out) { App::Model::Point::use(120, "revive", [&out] { out = "done"; }); },
                     "POST", "api/points/use/", "param0=" + Base64::encode("revive") + "&param1=120", "done"}),
-    [](const ::testing::TestParamInfo<WireCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<WireCase>& tested) { return tested.param.label; });
 
 }  // namespace

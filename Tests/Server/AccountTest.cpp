@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"LongSqlText", "x'); DROP TABLE gamers;--", -12},
                       NameCase{"ControlCharacter", "ab\ncd", -12}, NameCase{"InvalidUtf8", "ab\xff", -12},
                       NameCase{"BannedWord", "admin", -102}, NameCase{"BannedWordInside", "xx死ねxx", -102}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<NameCase>& tested) { return tested.param.label; });
 
 TEST_F(AccountTest, TakenNameIsRefused) {
     signup("ren");

@@ -18,7 +18,7 @@ namespace Ui {
 class Ui : public Engine::Layout {
 public:
     // Null when the base layout cannot be set up.
-    static Ui* create(const std::string& path);
+    [[nodiscard]] static Ui* create(const std::string& path);
 
     void pause() override;
     void resume() override;

@@ -187,8 +187,8 @@ void Scene::showPopup(PopupType type, const std::function<void()>& callback) {
         Engine::Widget* pButton = dynamic_cast<Engine::Widget*>(pLabelPanel->getChildByName(UI_POPUP_BUTTON));
         if (pButton != nullptr) {
             pButton->setVisible(true);
-            Library::Ui::Utility::setTouchCallback(pButton, [callback](Engine::Widget::TouchEventType type) {
-                if (type != Engine::Widget::TouchEventType::ENDED || !callback) return;
+            Library::Ui::Utility::setTouchCallback(pButton, [callback](Engine::Widget::TouchEventType touch) {
+                if (touch != Engine::Widget::TouchEventType::ENDED || !callback) return;
                 // The callback may show another popup, which replaces this
                 // handler while it runs.
                 std::function<void()> call = callback;

@@ -15,7 +15,7 @@
 #include "Engine/Render/TextureCache.h"
 #include "Engine/Scene/Sprite.h"
 #include "Library/Ui/Ui.h"
-#include "Tests/Support/EngineFixture.h"
+#include "Support/EngineFixture.h"
 
 namespace fs = std::filesystem;
 using namespace App::Resource;

@@ -15,8 +15,8 @@
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Ui/Utility.h"
-#include "Tests/Support/EngineFixture.h"
-#include "Tests/Support/LogCapture.h"
+#include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include "Engine/Widget/Text.h"
 #include "Engine/Widget/TextField.h"
 #include "Library/Ui/Utility.h"
-#include "Tests/Package/RequiredNames.h"
-#include "Tests/Support/EngineFixture.h"
-#include "Tests/Support/LogCapture.h"
+#include "Package/RequiredNames.h"
+#include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using namespace App::Resource;

@@ -7,8 +7,8 @@
 #include "Engine/Widget/Button.h"
 #include "Engine/Widget/ListView.h"
 #include "Engine/Widget/Text.h"
-#include "Tests/Support/EngineFixture.h"
-#include "Tests/Support/LogCapture.h"
+#include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
 
 using namespace Engine;
 

@@ -4,7 +4,7 @@
 
 #include "Engine/Scene/Director.h"
 #include "Engine/Widget/ListView.h"
-#include "Tests/Support/EngineFixture.h"
+#include "Support/EngineFixture.h"
 
 using namespace Engine;
 

@@ -7,7 +7,7 @@
 #include "Engine/Widget/EditBox.h"
 #include "Engine/Widget/Scale9Sprite.h"
 #include "Engine/Widget/ScrollView.h"
-#include "Tests/Support/EngineFixture.h"
+#include "Support/EngineFixture.h"
 
 using namespace Engine;
 

@@ -15,8 +15,8 @@
 #include "Library/Ui/TextField.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
-#include "Tests/Support/EngineFixture.h"
-#include "Tests/Support/LogCapture.h"
+#include "Support/EngineFixture.h"
+#include "Support/LogCapture.h"
 
 using Engine::Widget;
 using Library::Ui::Ui;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 BRINDLEMOOR_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev libcpp-httplib-dev

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FramesCase{"NotANumber", "nan", false, 0}, FramesCase{"Negative", "-1", false, 0},
                       FramesCase{"Word", "soon", false, 0}, FramesCase{"TrailingUnit", "5s", false, 0},
                       FramesCase{"Empty", "", false, 0}),
-    [](const ::testing::TestParamInfo<FramesCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<FramesCase>& tested) { return tested.param.label; });
 
 TEST(ScriptRunnerTest, AWaitItCannotRunFailsOnItsLineWithoutRunningAFrame) {
     int frames = 0;

@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         IncompleteCase{"OwnEntryWithoutRank",
                        std::string(R"({"result":0,"ranking":)") + ENTRY_WITHOUT_RANK + "}", &readOwnRank},
         IncompleteCase{"OwnEntryAsAList", R"({"result":0,"ranking":[]})", &readOwnRank}),
-    [](const ::testing::TestParamInfo<IncompleteCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<IncompleteCase>& tested) { return tested.param.label; });
 
 }  // namespace

@@ -213,6 +213,8 @@ TEST_P(SaveFaultPayoutTest, TheRunsCoinsArePaidOnceAndTheSaveFileAgreesWithTheSe
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultPayoutTest,
                          ::testing::Values(PayoutCase{"FullBeforeTheRun", true},
                                            PayoutCase{"FullWhileItIsPaid", false}),
-                         [](const ::testing::TestParamInfo<PayoutCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<PayoutCase>& tested) {
+                             return tested.param.label;
+                         });
 
 }  // namespace

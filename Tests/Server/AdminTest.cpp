@@ -169,6 +169,6 @@ const BadCommand BAD_COMMANDS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AdminBadCommandTest, ::testing::ValuesIn(BAD_COMMANDS),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 }  // namespace ServerTest

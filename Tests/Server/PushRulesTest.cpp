@@ -103,7 +103,7 @@ TEST_P(PointLimitTest, IsTheBestTheReachedStagesAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PointLimitTest, ::testing::ValuesIn(POINT_LIMITS),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 class KillLimitTest : public ::testing::TestWithParam<KillCase> {};
 
@@ -112,7 +112,7 @@ TEST_P(KillLimitTest, IsTheMonstersTheBlocksInReachHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, KillLimitTest, ::testing::ValuesIn(KILL_LIMITS),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(PushTimeTest, StagesGetFasterAndEachChangeFades) {
     // 1500 units a second at best: a stage's 40000 units in 26.67 s, its fade 1.07 s.
@@ -179,7 +179,7 @@ TEST_P(ForgedPushTest, IsRefusedWithItsRuleAndRanksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ForgedPushTest, ::testing::ValuesIn(FORGED),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(PushRulesTest, TimeCountsFromTheLastAcceptedPushNotFromARefusedOne) {
     Player player = signup("again");

@@ -172,261 +172,398 @@ bool ScriptRunner::runText(const std::string& text, const std::string& sourceNam
     return true;
 }
 
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
+    static const std::vector<Command> COMMANDS = {
+        {"advance",
+         &ScriptRunner::runAdvance,
+         {{"advance SECONDS", "run frames for that long (SECONDS × 30 frames)"}}},
+        {"tap",
+         &ScriptRunner::runTap,
+         {{"tap PATH",
+           "a touch began and ended at the centre of the node, through the real touch dispatch: a disabled "
+           "widget, or one covered by another that takes the touch, does not react"}}},
+        {"drag",
+         &ScriptRunner::runDrag,
+         {{"drag PATH DX DY",
+           "a touch began at the node's centre, moved in 10 steps (one frame each) by DX, DY design points, "
+           "ended"}}},
+        {"type",
+         &ScriptRunner::runType,
+         {{"type PATH TEXT",
+           "begin editing the text field at PATH, set TEXT (the rest of the line, UTF-8), end editing"}}},
+        {"expect",
+         &ScriptRunner::runExpect,
+         {{"expect PATH STATE",
+           "STATE is `visible` (the node and all its ancestors are visible), `hidden` (not visible), "
+           "`enabled` (a widget, and no widget from it up to the root is disabled), `disabled`, `absent` (no "
+           "such node), `onscreen` (shown, and its whole drawn rectangle lies inside the visible screen) or "
+           "`centred` (shown, and the centre of its drawn rectangle is within 2 % of the screen's width from "
+           "the screen's centre, horizontally)"}}},
+        {"expect-text",
+         &ScriptRunner::runExpectText,
+         {{"expect-text PATH TEXT",
+           "the text the node shows (label, button title, text field) is exactly TEXT, the rest of the "
+           "line"}}},
+        {"wait-for",
+         &ScriptRunner::runWaitFor,
+         {{"wait-for PATH visible|hidden|absent SECONDS",
+           "advance frame by frame until the state holds, or fail after SECONDS"}}},
+        {"wait-for-text",
+         &ScriptRunner::runWaitForText,
+         {{"wait-for-text PATH SECONDS TEXT",
+           "advance frame by frame until the node at PATH shows TEXT (the rest of the line), or fail after "
+           "SECONDS"}}},
+        {"expect-save",
+         &ScriptRunner::runExpectSave,
+         {{"expect-save KEY TEXT",
+           "the save data holds exactly TEXT (the rest of the line) as the string under KEY"}}},
+        {"set-coins",
+         &ScriptRunner::runSetCoins,
+         {{"set-coins N",
+           "test set-up: writes N as the player's coin count on the server through the game's own session, "
+           "and waits for the answer"}}},
+        {"wait-for-number",
+         &ScriptRunner::runWaitForNumber,
+         {{"wait-for-number PATH OP N SECONDS",
+           "advance frame by frame until the first number in the node's text (digit grouping dropped: "
+           "\"1,027m\" is 1027) compares to N by OP (`<`, `<=`, `==`, `>=`, `>`, `!=`), or fail after "
+           "SECONDS; 0 checks at once"}}},
+        {"run-to",
+         &ScriptRunner::runRunTo,
+         {{"run-to METRES",
+           "test set-up: the hero of the running action scene is put at that metre of the current stage, on "
+           "the ground there if there is any (a gap leaves him falling)"},
+          {"run-to monster",
+           "test set-up: the hero is put 350 before the nearest living monster at least 400 ahead of him, on "
+           "that monster's ground"}}},
+        {"tap-if-shown",
+         &ScriptRunner::runTapIfShown,
+         {{"tap-if-shown PATH",
+           "test set-up for long runs: `tap PATH` when the node is there to be touched, nothing otherwise"}}},
+        {"expect-color",
+         &ScriptRunner::runExpectColor,
+         {{"expect-color PATH R G B",
+           "the node's own colour (its tint, not its parent's) is exactly R G B"}}},
+        {"screen", &ScriptRunner::runScreen, {{"screen", "prints `screen <class of the top screen>`"}}},
+        {"dump",
+         &ScriptRunner::runDump,
+         {{"dump", "prints the running node tree: names, kinds, hidden/disabled marks, positions, texts"}}},
+        {"echo", &ScriptRunner::runEcho, {{"echo TEXT", "prints TEXT"}}},
+        {"background",
+         &ScriptRunner::runBackground,
+         {{"background",
+           "the application goes to the background (frame loop stopped, sound paused); a host without one "
+           "does not know the command"}}},
+        {"foreground",
+         &ScriptRunner::runForeground,
+         {{"foreground", "the application comes back from the background"}}},
+    };
+    return COMMANDS;
+}
+
+std::string ScriptRunner::usageTable() {
+    std::string table = "| Command | Meaning |\n|---|---|\n";
+    for (const Command& command : commands()) {
+        for (const Usage& usage : command.usages) {
+            std::string syntax;
+            // A bar inside a table cell is written \| in Markdown.
+            for (const char* c = usage.syntax; *c != '\0'; ++c)
+                syntax += *c == '|' ? std::string("\\|") : std::string(1, *c);
+            table += "| `" + syntax + "` | " + usage.meaning + " |\n";
+        }
+    }
+    return table;
+}
+
 bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     std::string command, rest;
     splitCommand(line, command, rest);
-    if (command == "advance") {
-        int64_t frames = 0;
-        if (!framesOf(rest, mFramesPerSecond, frames)) {
-            reason = framesReason("advance", "a number of seconds");
-            return false;
-        }
-        advanceFrames(frames);
-        return true;
+    for (const Command& entry : commands()) {
+        if (command == entry.name) return (this->*entry.handler)(rest, reason);
     }
-    if (command == "tap") {
-        if (rest.empty()) {
-            reason = "tap needs a node path";
-            return false;
-        }
-        return tap(rest, reason);
+    if (mExtra && mExtra(command, rest, reason)) {
+        return reason.empty();
     }
-    if (command == "tap-if-shown") {
-        // Test set-up for long runs: taps the node when a player could see
-        // it, and goes on without it otherwise.
-        if (rest.empty()) {
-            reason = "tap-if-shown needs a node path";
-            return false;
-        }
-        if (findNode(rest, true) == nullptr) return true;
-        return tap(rest, reason);
+    reason = "unknown command \"" + command + "\"";
+    return false;
+}
+
+bool ScriptRunner::runAdvance(const std::string& rest, std::string& reason) {
+    int64_t frames = 0;
+    if (!framesOf(rest, mFramesPerSecond, frames)) {
+        reason = framesReason("advance", "a number of seconds");
+        return false;
     }
-    if (command == "drag") {
-        std::vector<std::string> words = splitWords(rest);
-        float dx = 0.0f, dy = 0.0f;
-        if (words.size() != 3 || !parseNumber(words[1], dx) || !parseNumber(words[2], dy)) {
-            reason = "drag needs a node path and two numbers: drag PATH DX DY";
-            return false;
-        }
-        return drag(words[0], dx, dy, reason);
+    advanceFrames(frames);
+    return true;
+}
+
+bool ScriptRunner::runTap(const std::string& rest, std::string& reason) {
+    if (rest.empty()) {
+        reason = "tap needs a node path";
+        return false;
     }
-    if (command == "type") {
-        std::string path, text;
-        splitCommand(rest, path, text);
-        if (path.empty()) {
-            reason = "type needs a node path and a text";
-            return false;
-        }
-        return type(path, text, reason);
+    return tap(rest, reason);
+}
+
+bool ScriptRunner::runTapIfShown(const std::string& rest, std::string& reason) {
+    // Test set-up for long runs: taps the node when a player could see
+    // it, and goes on without it otherwise.
+    if (rest.empty()) {
+        reason = "tap-if-shown needs a node path";
+        return false;
     }
-    if (command == "expect") {
-        std::vector<std::string> words = splitWords(rest);
-        if (words.size() != 2) {
-            reason =
-                "expect needs a node path and one of visible, hidden, enabled, disabled, absent, onscreen, "
-                "centred";
-            return false;
-        }
-        return check(words[0], words[1], reason);
+    if (findNode(rest, true) == nullptr) return true;
+    return tap(rest, reason);
+}
+
+bool ScriptRunner::runDrag(const std::string& rest, std::string& reason) {
+    std::vector<std::string> words = splitWords(rest);
+    float dx = 0.0f, dy = 0.0f;
+    if (words.size() != 3 || !parseNumber(words[1], dx) || !parseNumber(words[2], dy)) {
+        reason = "drag needs a node path and two numbers: drag PATH DX DY";
+        return false;
     }
-    if (command == "expect-text") {
-        std::string path, text;
-        splitCommand(rest, path, text);
-        if (path.empty()) {
-            reason = "expect-text needs a node path and a text";
-            return false;
-        }
+    return drag(words[0], dx, dy, reason);
+}
+
+bool ScriptRunner::runType(const std::string& rest, std::string& reason) {
+    std::string path, text;
+    splitCommand(rest, path, text);
+    if (path.empty()) {
+        reason = "type needs a node path and a text";
+        return false;
+    }
+    return type(path, text, reason);
+}
+
+bool ScriptRunner::runExpect(const std::string& rest, std::string& reason) {
+    std::vector<std::string> words = splitWords(rest);
+    if (words.size() != 2) {
+        reason =
+            "expect needs a node path and one of visible, hidden, enabled, disabled, absent, onscreen, "
+            "centred";
+        return false;
+    }
+    return check(words[0], words[1], reason);
+}
+
+bool ScriptRunner::runExpectText(const std::string& rest, std::string& reason) {
+    std::string path, text;
+    splitCommand(rest, path, text);
+    if (path.empty()) {
+        reason = "expect-text needs a node path and a text";
+        return false;
+    }
+    Engine::Node* node = findNode(path, false);
+    if (node == nullptr) {
+        reason = "no node at " + path;
+        return false;
+    }
+    std::string shown = textOf(node);
+    if (shown != text) {
+        reason = "text is \"" + shown + "\", expected \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::runWaitFor(const std::string& rest, std::string& reason) {
+    std::vector<std::string> words = splitWords(rest);
+    int64_t frames = 0;
+    if (words.size() != 3 || (words[1] != "visible" && words[1] != "hidden" && words[1] != "absent") ||
+        !framesOf(words[2], mFramesPerSecond, frames)) {
+        reason = framesReason("wait-for", "a node path, visible|hidden|absent and a number of seconds");
+        return false;
+    }
+    for (int64_t i = 0; i <= frames; ++i) {
+        std::string ignored;
+        if (check(words[0], words[1], ignored)) return true;
+        if (i < frames) advanceFrames(1);
+    }
+    reason = "still not " + words[1] + " after " + words[2] + " s";
+    return false;
+}
+
+bool ScriptRunner::runWaitForText(const std::string& rest, std::string& reason) {
+    // wait-for-text PATH SECONDS TEXT: the text is the rest of the line.
+    std::string path, after;
+    splitCommand(rest, path, after);
+    std::string secondsWord, text;
+    splitCommand(after, secondsWord, text);
+    int64_t frames = 0;
+    if (path.empty() || !framesOf(secondsWord, mFramesPerSecond, frames)) {
+        reason = framesReason("wait-for-text", "a node path, a number of seconds and a text");
+        return false;
+    }
+    std::string shown;
+    for (int64_t i = 0; i <= frames; ++i) {
         Engine::Node* node = findNode(path, false);
-        if (node == nullptr) {
-            reason = "no node at " + path;
-            return false;
-        }
-        std::string shown = textOf(node);
-        if (shown != text) {
-            reason = "text is \"" + shown + "\", expected \"" + text + "\"";
-            return false;
-        }
-        return true;
+        shown = node != nullptr ? textOf(node) : std::string();
+        if (node != nullptr && shown == text) return true;
+        if (i < frames) advanceFrames(1);
     }
-    if (command == "wait-for") {
-        std::vector<std::string> words = splitWords(rest);
-        int64_t frames = 0;
-        if (words.size() != 3 || (words[1] != "visible" && words[1] != "hidden" && words[1] != "absent") ||
-            !framesOf(words[2], mFramesPerSecond, frames)) {
-            reason = framesReason("wait-for", "a node path, visible|hidden|absent and a number of seconds");
-            return false;
-        }
-        for (int64_t i = 0; i <= frames; ++i) {
-            std::string ignored;
-            if (check(words[0], words[1], ignored)) return true;
-            if (i < frames) advanceFrames(1);
-        }
-        reason = "still not " + words[1] + " after " + words[2] + " s";
+    reason = "text is still \"" + shown + "\" after " + secondsWord + " s, expected \"" + text + "\"";
+    return false;
+}
+
+bool ScriptRunner::runExpectSave(const std::string& rest, std::string& reason) {
+    // expect-save KEY TEXT: the text the save data holds under KEY.
+    std::string key, text;
+    splitCommand(rest, key, text);
+    if (key.empty()) {
+        reason = "expect-save needs a key and a text";
         return false;
     }
-    if (command == "wait-for-text") {
-        // wait-for-text PATH SECONDS TEXT: the text is the rest of the line.
-        std::string path, after;
-        splitCommand(rest, path, after);
-        std::string secondsWord, text;
-        splitCommand(after, secondsWord, text);
-        int64_t frames = 0;
-        if (path.empty() || !framesOf(secondsWord, mFramesPerSecond, frames)) {
-            reason = framesReason("wait-for-text", "a node path, a number of seconds and a text");
-            return false;
-        }
-        std::string shown;
-        for (int64_t i = 0; i <= frames; ++i) {
-            Engine::Node* node = findNode(path, false);
-            shown = node != nullptr ? textOf(node) : std::string();
-            if (node != nullptr && shown == text) return true;
-            if (i < frames) advanceFrames(1);
-        }
-        reason = "text is still \"" + shown + "\" after " + secondsWord + " s, expected \"" + text + "\"";
+    Engine::UserDefault* store = Engine::UserDefault::getInstance();
+    if (!store->hasKey(key.c_str())) {
+        reason = "the save data has no key " + key;
         return false;
     }
-    if (command == "expect-save") {
-        // expect-save KEY TEXT: the text the save data holds under KEY.
-        std::string key, text;
-        splitCommand(rest, key, text);
-        if (key.empty()) {
-            reason = "expect-save needs a key and a text";
-            return false;
-        }
-        Engine::UserDefault* store = Engine::UserDefault::getInstance();
-        if (!store->hasKey(key.c_str())) {
-            reason = "the save data has no key " + key;
-            return false;
-        }
-        std::string saved = store->getString(key.c_str());
-        if (saved != text) {
-            reason = "the save data holds \"" + saved + "\" under " + key + ", expected \"" + text + "\"";
-            return false;
-        }
-        return true;
-    }
-    if (command == "set-coins") {
-        // Test set-up: the player's coin count on the server, written with
-        // the game's own session.
-        char* end = nullptr;
-        long value = std::strtol(rest.c_str(), &end, 10);
-        if (rest.empty() || *end != '\0' || value < 0 || value > 2147483647L) {
-            reason = "set-coins needs a count from 0 to 2147483647";
-            return false;
-        }
-        std::shared_ptr<bool> isDone = std::make_shared<bool>(false);
-        App::Model::User::setCoinNum(static_cast<int>(value), [isDone]() { *isDone = true; });
-        for (int i = 0; i < 10 * mFramesPerSecond && !*isDone; ++i) advanceFrames(1);
-        if (!*isDone) {
-            reason = "the server did not take the coin count";
-            return false;
-        }
-        return true;
-    }
-    if (command == "wait-for-number") {
-        // wait-for-number PATH OP N SECONDS: the first number the node's text
-        // shows (digit grouping dropped) compares with N; 0 s checks now.
-        std::vector<std::string> words = splitWords(rest);
-        int64_t frames = 0;
-        long long expected = 0;
-        if (words.size() != 4 || !parseCompare(words[1]) || !parseWhole(words[2], expected) ||
-            !framesOf(words[3], mFramesPerSecond, frames)) {
-            reason = framesReason("wait-for-number",
-                                  "a node path, one of < <= == >= > !=, a whole number and seconds");
-            return false;
-        }
-        std::string shown;
-        for (int64_t i = 0; i <= frames; ++i) {
-            Engine::Node* node = findNode(words[0], false);
-            shown = node != nullptr ? textOf(node) : std::string();
-            long long value = 0;
-            if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected))
-                return true;
-            if (i < frames) advanceFrames(1);
-        }
-        reason = "text is \"" + shown + "\" after " + words[3] + " s, expected a number " + words[1] + " " +
-                 words[2];
+    std::string saved = store->getString(key.c_str());
+    if (saved != text) {
+        reason = "the save data holds \"" + saved + "\" under " + key + ", expected \"" + text + "\"";
         return false;
     }
-    if (command == "run-to") {
-        // Test set-up: the hero of the running action scene stands at that
-        // metre of the current stage (on the ground there, if there is any),
-        // or, with "monster", 350 before the nearest living monster ahead.
-        float metres = 0.0f;
-        const bool isMonster = rest == "monster";
-        if (!isMonster && (!parseNumber(rest, metres) || metres < 0.0f)) {
-            reason = "run-to needs a number of metres or the word monster";
-            return false;
-        }
-        App::Scene::Main::Scene* root = App::Scene::Main::Scene::getInstance();
-        auto* action = root != nullptr && !root->getSceneList().empty()
-                           ? dynamic_cast<App::Scene::Action::Scene*>(root->getSceneList().back())
-                           : nullptr;
-        if (action == nullptr || action->getHero() == nullptr || action->getLand() == nullptr) {
-            reason = "no run on the screen";
-            return false;
-        }
-        App::Scene::Action::Hero* hero = action->getHero();
-        float x = metres / App::Scene::Action::DISTANCE_PER_SCROLL;
-        if (isMonster) {
-            const App::Scene::Action::Monster* nearest = nullptr;
-            for (const App::Scene::Action::Monster* monster : action->getMonsterList()) {
-                if (!monster->isAlive() || monster->getPositionX() < hero->getPositionX() + MONSTER_AHEAD_MIN)
-                    continue;
-                if (nearest == nullptr || monster->getPositionX() < nearest->getPositionX())
-                    nearest = monster;
-            }
-            if (nearest == nullptr) {
-                reason = "no living monster ahead";
-                return false;
-            }
-            x = nearest->getPositionX() - MONSTER_AHEAD_PLACE;
-        }
-        hero->setPositionX(x);
-        if (action->getLand()->getHeight(x) > 0.0f) hero->fixHeight();
-        return true;
+    return true;
+}
+
+bool ScriptRunner::runSetCoins(const std::string& rest, std::string& reason) {
+    // Test set-up: the player's coin count on the server, written with
+    // the game's own session.
+    char* end = nullptr;
+    long value = std::strtol(rest.c_str(), &end, 10);
+    if (rest.empty() || *end != '\0' || value < 0 || value > 2147483647L) {
+        reason = "set-coins needs a count from 0 to 2147483647";
+        return false;
     }
-    if (command == "expect-color") {
-        // expect-color PATH R G B: the node's own colour (a tint), exactly.
-        std::vector<std::string> words = splitWords(rest);
-        int channels[3] = {0, 0, 0};
-        bool valid = words.size() == 4;
-        for (int i = 0; valid && i < 3; ++i) {
-            char* end = nullptr;
-            long value = std::strtol(words[static_cast<size_t>(i) + 1].c_str(), &end, 10);
-            valid = end != nullptr && *end == '\0' && value >= 0 && value <= 255;
-            channels[i] = static_cast<int>(value);
-        }
-        if (!valid) {
-            reason = "expect-color needs a node path and three channels 0..255";
-            return false;
-        }
+    std::shared_ptr<bool> isDone = std::make_shared<bool>(false);
+    App::Model::User::setCoinNum(static_cast<int>(value), [isDone]() { *isDone = true; });
+    for (int i = 0; i < 10 * mFramesPerSecond && !*isDone; ++i) advanceFrames(1);
+    if (!*isDone) {
+        reason = "the server did not take the coin count";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::runWaitForNumber(const std::string& rest, std::string& reason) {
+    // wait-for-number PATH OP N SECONDS: the first number the node's text
+    // shows (digit grouping dropped) compares with N; 0 s checks now.
+    std::vector<std::string> words = splitWords(rest);
+    int64_t frames = 0;
+    long long expected = 0;
+    if (words.size() != 4 || !parseCompare(words[1]) || !parseWhole(words[2], expected) ||
+        !framesOf(words[3], mFramesPerSecond, frames)) {
+        reason = framesReason("wait-for-number",
+                              "a node path, one of < <= == >= > !=, a whole number and seconds");
+        return false;
+    }
+    std::string shown;
+    for (int64_t i = 0; i <= frames; ++i) {
         Engine::Node* node = findNode(words[0], false);
-        if (node == nullptr) {
-            reason = "no node at " + words[0];
+        shown = node != nullptr ? textOf(node) : std::string();
+        long long value = 0;
+        if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected)) return true;
+        if (i < frames) advanceFrames(1);
+    }
+    reason =
+        "text is \"" + shown + "\" after " + words[3] + " s, expected a number " + words[1] + " " + words[2];
+    return false;
+}
+
+bool ScriptRunner::runRunTo(const std::string& rest, std::string& reason) {
+    // Test set-up: the hero of the running action scene stands at that
+    // metre of the current stage (on the ground there, if there is any),
+    // or, with "monster", 350 before the nearest living monster ahead.
+    float metres = 0.0f;
+    const bool isMonster = rest == "monster";
+    if (!isMonster && (!parseNumber(rest, metres) || metres < 0.0f)) {
+        reason = "run-to needs a number of metres or the word monster";
+        return false;
+    }
+    App::Scene::Main::Scene* root = App::Scene::Main::Scene::getInstance();
+    auto* action = root != nullptr && !root->getSceneList().empty()
+                       ? dynamic_cast<App::Scene::Action::Scene*>(root->getSceneList().back())
+                       : nullptr;
+    if (action == nullptr || action->getHero() == nullptr || action->getLand() == nullptr) {
+        reason = "no run on the screen";
+        return false;
+    }
+    App::Scene::Action::Hero* hero = action->getHero();
+    float x = metres / App::Scene::Action::DISTANCE_PER_SCROLL;
+    if (isMonster) {
+        const App::Scene::Action::Monster* nearest = nullptr;
+        for (const App::Scene::Action::Monster* monster : action->getMonsterList()) {
+            if (!monster->isAlive() || monster->getPositionX() < hero->getPositionX() + MONSTER_AHEAD_MIN)
+                continue;
+            if (nearest == nullptr || monster->getPositionX() < nearest->getPositionX()) nearest = monster;
+        }
+        if (nearest == nullptr) {
+            reason = "no living monster ahead";
             return false;
         }
-        const Engine::Color3B& color = node->getColor();
-        if (color.r != channels[0] || color.g != channels[1] || color.b != channels[2]) {
-            reason = "colour is " + std::to_string(color.r) + " " + std::to_string(color.g) + " " +
-                     std::to_string(color.b);
-            return false;
-        }
-        return true;
+        x = nearest->getPositionX() - MONSTER_AHEAD_PLACE;
     }
-    if (command == "screen") {
-        mOut << "screen " << topScreenClass() << std::endl;
-        return true;
+    hero->setPositionX(x);
+    if (action->getLand()->getHeight(x) > 0.0f) hero->fixHeight();
+    return true;
+}
+
+bool ScriptRunner::runExpectColor(const std::string& rest, std::string& reason) {
+    // expect-color PATH R G B: the node's own colour (a tint), exactly.
+    std::vector<std::string> words = splitWords(rest);
+    int channels[3] = {0, 0, 0};
+    bool valid = words.size() == 4;
+    for (int i = 0; valid && i < 3; ++i) {
+        char* end = nullptr;
+        long value = std::strtol(words[static_cast<size_t>(i) + 1].c_str(), &end, 10);
+        valid = end != nullptr && *end == '\0' && value >= 0 && value <= 255;
+        channels[i] = static_cast<int>(value);
     }
-    if (command == "dump") {
-        dump(mOut);
-        mOut.flush();
-        return true;
+    if (!valid) {
+        reason = "expect-color needs a node path and three channels 0..255";
+        return false;
     }
-    if (command == "echo") {
-        mOut << rest << std::endl;
-        return true;
+    Engine::Node* node = findNode(words[0], false);
+    if (node == nullptr) {
+        reason = "no node at " + words[0];
+        return false;
     }
+    const Engine::Color3B& color = node->getColor();
+    if (color.r != channels[0] || color.g != channels[1] || color.b != channels[2]) {
+        reason = "colour is " + std::to_string(color.r) + " " + std::to_string(color.g) + " " +
+                 std::to_string(color.b);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::runScreen(const std::string& rest, std::string& reason) {
+    mOut << "screen " << topScreenClass() << std::endl;
+    return true;
+}
+
+bool ScriptRunner::runDump(const std::string& rest, std::string& reason) {
+    dump(mOut);
+    mOut.flush();
+    return true;
+}
+
+bool ScriptRunner::runEcho(const std::string& rest, std::string& reason) {
+    mOut << rest << std::endl;
+    return true;
+}
+
+bool ScriptRunner::runBackground(const std::string& rest, std::string& reason) {
+    return runHostCommand("background", rest, reason);
+}
+
+bool ScriptRunner::runForeground(const std::string& rest, std::string& reason) {
+    return runHostCommand("foreground", rest, reason);
+}
+
+bool ScriptRunner::runHostCommand(const std::string& command, const std::string& rest, std::string& reason) {
     if (mExtra && mExtra(command, rest, reason)) {
         return reason.empty();
     }

@@ -58,8 +58,47 @@ public:
     // The class of the top screen, or "" when none.
     static std::string topScreenClass();
 
+    // One command of the script language: its name, the member that runs it
+    // on the rest of the line, and how it is written with what it does (one
+    // or more usages). The usages are the command table of
+    // Hosts/Headless/README.md.
+    struct Usage {
+        const char* syntax;
+        const char* meaning;
+    };
+    using Handler = bool (ScriptRunner::*)(const std::string& rest, std::string& reason);
+    struct Command {
+        const char* name;
+        Handler handler;
+        std::vector<Usage> usages;
+    };
+    static const std::vector<Command>& commands();
+    // The Markdown table of every command's usages, header included.
+    static std::string usageTable();
+
 private:
     bool runLine(const std::string& line, std::string& reason);
+    bool runAdvance(const std::string& rest, std::string& reason);
+    bool runTap(const std::string& rest, std::string& reason);
+    bool runDrag(const std::string& rest, std::string& reason);
+    bool runType(const std::string& rest, std::string& reason);
+    bool runExpect(const std::string& rest, std::string& reason);
+    bool runExpectText(const std::string& rest, std::string& reason);
+    bool runWaitFor(const std::string& rest, std::string& reason);
+    bool runWaitForText(const std::string& rest, std::string& reason);
+    bool runExpectSave(const std::string& rest, std::string& reason);
+    bool runSetCoins(const std::string& rest, std::string& reason);
+    bool runWaitForNumber(const std::string& rest, std::string& reason);
+    bool runRunTo(const std::string& rest, std::string& reason);
+    bool runTapIfShown(const std::string& rest, std::string& reason);
+    bool runExpectColor(const std::string& rest, std::string& reason);
+    bool runScreen(const std::string& rest, std::string& reason);
+    bool runDump(const std::string& rest, std::string& reason);
+    bool runEcho(const std::string& rest, std::string& reason);
+    bool runBackground(const std::string& rest, std::string& reason);
+    bool runForeground(const std::string& rest, std::string& reason);
+    // A command the host runs (background, foreground); unknown without one.
+    bool runHostCommand(const std::string& command, const std::string& rest, std::string& reason);
     void advanceFrames(int64_t frames);
     bool tap(const std::string& path, std::string& reason);
     bool drag(const std::string& path, float dx, float dy, std::string& reason);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -52,5 +53,63 @@ TEST(ScriptRunnerTest, AWaitItCannotRunFailsOnItsLineWithoutRunningAFrame) {
               std::string::npos)
         << error;
 }
+
+// The headless host's README documents the language with the table the
+// commands' usages make, so a command added, renamed or reworded shows there.
+TEST(ScriptRunnerTest, TheReadmeCommandTableIsTheCommandsUsages) {
+    std::ifstream in(std::string(BRINDLEMOOR_SOURCE_DIR) + "/Hosts/Headless/README.md");
+    ASSERT_TRUE(in) << "README not found";
+    std::string documented, line;
+    bool isInTable = false;
+    while (std::getline(in, line)) {
+        if (line == "| Command | Meaning |") isInTable = true;
+        if (isInTable && (line.empty() || line[0] != '|')) break;
+        if (isInTable) documented += line + "\n";
+    }
+    EXPECT_EQ(documented, Hosts::ScriptRunner::usageTable()) << "paste the table above into the README";
+}
+
+struct DispatchCase {
+    const char* label;
+    const char* line;
+    bool hasHost;
+    bool isPassed;
+    const char* error;    // part of the error line, when it fails
+    const char* hostSaw;  // the command the host was asked to run, "" for none
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.label; }
+
+class ScriptDispatchTest : public ::testing::TestWithParam<DispatchCase> {};
+
+// Lines reach their command by name; host commands reach the host, and a host
+// without them (or a name nobody knows) fails the line naming the command.
+TEST_P(ScriptDispatchTest, ALineReachesItsCommandOrFailsNamingIt) {
+    const DispatchCase& c = GetParam();
+    std::ostringstream out;
+    Hosts::ScriptRunner runner([] {}, out);
+    std::string hostSaw;
+    if (c.hasHost) {
+        runner.setExtraCommand([&hostSaw](const std::string& command, const std::string&, std::string&) {
+            hostSaw = command;
+            return command == "background" || command == "foreground";
+        });
+    }
+    EXPECT_EQ(runner.runText(c.line, "t.script"), c.isPassed) << runner.getError();
+    EXPECT_NE(runner.getError().find(c.error), std::string::npos) << runner.getError();
+    EXPECT_EQ(hostSaw, c.hostSaw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptDispatchTest,
+    ::testing::Values(
+        DispatchCase{"Echo", "echo hello", false, true, "", ""},
+        DispatchCase{"ArgumentChecked", "tap", false, false, "line 1: tap: tap needs a node path", ""},
+        DispatchCase{"Unknown", "jump now", false, false, "line 1: jump now: unknown command \"jump\"", ""},
+        DispatchCase{"UnknownAskedOfTheHost", "jump now", true, false, "unknown command \"jump\"", "jump"},
+        DispatchCase{"HostCommand", "background", true, true, "", "background"},
+        DispatchCase{"HostCommandWithoutAHost", "foreground", false, false, "unknown command \"foreground\"",
+                     ""}),
+    [](const ::testing::TestParamInfo<DispatchCase>& tested) { return tested.param.label; });
 
 }  // namespace

@@ -494,88 +494,79 @@ int Api::userLogin(Call& call) const {
     return openSession(call, account, uuid);
 }
 
-int Api::setCounter(Call& call, int64_t owner, int count) const {
-    int64_t index = 0;
-    int64_t value = 0;
-    if (!readInt(call.param(0), 1, count, index)) {
-        return RESULT_INDEX_NOT_CORRECT;
-    }
-    if (!readInt(call.param(1), 0, COUNTER_MAX, value)) {
-        return RESULT_VALUE_NOT_CORRECT;
-    }
-    if (mStore.setCounter(owner, static_cast<int>(index), value) != Status::OK) {
-        return RESULT_DATABASE_UPDATE;
-    }
-    return RESULT_SUCCESS;
-}
-
-int Api::getCounter(Call& call, int64_t owner, int count) const {
+// Counters and messages are numbered slots of an owner (the application or
+// the signed-in gamer); a call names the slot first, 1 to count.
+int Api::writeSlot(Call& call, SlotKind kind, int64_t owner, int count) const {
     int64_t index = 0;
     if (!readInt(call.param(0), 1, count, index)) {
         return RESULT_INDEX_NOT_CORRECT;
     }
     int64_t value = 0;
-    Status status = mStore.getCounter(owner, static_cast<int>(index), value);
-    if (status == Status::FAILED) {
-        return RESULT_DATABASE_FIND;
-    }
-    call.addInt("value", status == Status::OK ? value : 0);
-    return RESULT_SUCCESS;
-}
-
-int Api::setMessage(Call& call, int64_t owner, int count) const {
-    int64_t index = 0;
-    if (!readInt(call.param(0), 1, count, index)) {
-        return RESULT_INDEX_NOT_CORRECT;
-    }
     std::string text;
-    if (!readText(call.param(1), MESSAGE_MAX_BYTES, true, text)) {
+    const bool isValid = kind == SlotKind::COUNTER ? readInt(call.param(1), 0, COUNTER_MAX, value)
+                                                   : readText(call.param(1), MESSAGE_MAX_BYTES, true, text);
+    if (!isValid) {
         return RESULT_VALUE_NOT_CORRECT;
     }
-    if (mStore.setMessage(owner, static_cast<int>(index), text) != Status::OK) {
-        return RESULT_DATABASE_UPDATE;
-    }
-    return RESULT_SUCCESS;
+    const int slot = static_cast<int>(index);
+    const Status status = kind == SlotKind::COUNTER ? mStore.setCounter(owner, slot, value)
+                                                    : mStore.setMessage(owner, slot, text);
+    return status == Status::OK ? RESULT_SUCCESS : RESULT_DATABASE_UPDATE;
 }
 
-int Api::getMessage(Call& call, int64_t owner, int count) const {
+int Api::readSlot(Call& call, SlotKind kind, int64_t owner, int count) const {
     int64_t index = 0;
     if (!readInt(call.param(0), 1, count, index)) {
         return RESULT_INDEX_NOT_CORRECT;
     }
+    const int slot = static_cast<int>(index);
+    int64_t value = 0;
     std::string text;
-    Status status = mStore.getMessage(owner, static_cast<int>(index), text);
+    const Status status = kind == SlotKind::COUNTER ? mStore.getCounter(owner, slot, value)
+                                                    : mStore.getMessage(owner, slot, text);
     if (status == Status::FAILED) {
         return RESULT_DATABASE_FIND;
     }
-    // Sent as plain text: the game shows it as received.
-    call.addString("value", text);
+    if (kind == SlotKind::COUNTER) {
+        call.addInt("value", status == Status::OK ? value : 0);
+    } else {
+        // Sent as plain text: the game shows it as received.
+        call.addString("value", text);
+    }
     return RESULT_SUCCESS;
 }
 
 int Api::appSetCounter(Call& call) const {
-    return setCounter(call, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
+    return writeSlot(call, SlotKind::COUNTER, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
 }
 
 int Api::appGetCounter(Call& call) const {
-    return getCounter(call, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
+    return readSlot(call, SlotKind::COUNTER, Storage::APPLICATION_OWNER, APP_COUNTER_COUNT);
 }
 
 int Api::appSetMessage(Call& call) const {
-    return setMessage(call, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
+    return writeSlot(call, SlotKind::MESSAGE, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
 }
 
 int Api::appGetMessage(Call& call) const {
-    return getMessage(call, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
+    return readSlot(call, SlotKind::MESSAGE, Storage::APPLICATION_OWNER, APP_MESSAGE_COUNT);
 }
 
-int Api::userSetCounter(Call& call) const { return setCounter(call, call.gamerId, GAMER_COUNTER_COUNT); }
+int Api::userSetCounter(Call& call) const {
+    return writeSlot(call, SlotKind::COUNTER, call.gamerId, GAMER_COUNTER_COUNT);
+}
 
-int Api::userGetCounter(Call& call) const { return getCounter(call, call.gamerId, GAMER_COUNTER_COUNT); }
+int Api::userGetCounter(Call& call) const {
+    return readSlot(call, SlotKind::COUNTER, call.gamerId, GAMER_COUNTER_COUNT);
+}
 
-int Api::userSetMessage(Call& call) const { return setMessage(call, call.gamerId, GAMER_MESSAGE_COUNT); }
+int Api::userSetMessage(Call& call) const {
+    return writeSlot(call, SlotKind::MESSAGE, call.gamerId, GAMER_MESSAGE_COUNT);
+}
 
-int Api::userGetMessage(Call& call) const { return getMessage(call, call.gamerId, GAMER_MESSAGE_COUNT); }
+int Api::userGetMessage(Call& call) const {
+    return readSlot(call, SlotKind::MESSAGE, call.gamerId, GAMER_MESSAGE_COUNT);
+}
 
 int Api::appInfo(Call& call) const {
     std::string messages[APP_MESSAGE_COUNT];
@@ -733,17 +724,7 @@ int Api::pointPresent(Call& call) const {
     if (!readInt(call.param(0), 1, POINT_LIMIT, amount)) {
         return RESULT_VALUE_NOT_CORRECT;
     }
-    int64_t balance = 0;
-    Status status =
-        mStore.changePoints(call.gamerId, amount, POINT_LIMIT, "present", nowMs() / 1000, balance);
-    if (status == Status::NOT_FOUND) {
-        return RESULT_VALUE_NOT_CORRECT;
-    }
-    if (status != Status::OK) {
-        return RESULT_DATABASE_UPDATE;
-    }
-    call.addInt("point", balance);
-    return RESULT_SUCCESS;
+    return changePoints(call, amount, "present");
 }
 
 int Api::pointUse(Call& call) const {
@@ -753,8 +734,14 @@ int Api::pointUse(Call& call) const {
         !readInt(call.param(1), 1, POINT_LIMIT, amount)) {
         return RESULT_VALUE_NOT_CORRECT;
     }
+    return changePoints(call, -amount, reason);
+}
+
+// A change of the gamer's points, answered with the new balance; one that
+// would leave them outside 0 to POINT_LIMIT is refused as a bad value.
+int Api::changePoints(Call& call, int64_t delta, const std::string& reason) const {
     int64_t balance = 0;
-    Status status = mStore.changePoints(call.gamerId, -amount, POINT_LIMIT, reason, nowMs() / 1000, balance);
+    Status status = mStore.changePoints(call.gamerId, delta, POINT_LIMIT, reason, nowMs() / 1000, balance);
     if (status == Status::NOT_FOUND) {
         return RESULT_VALUE_NOT_CORRECT;
     }

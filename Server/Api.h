@@ -111,10 +111,10 @@ private:
     // audited with the rule it broke.
     int checkPush(int64_t gamerId, const Storage::Run& run) const;
 
-    int setCounter(Call& call, int64_t owner, int count) const;
-    int getCounter(Call& call, int64_t owner, int count) const;
-    int setMessage(Call& call, int64_t owner, int count) const;
-    int getMessage(Call& call, int64_t owner, int count) const;
+    enum class SlotKind { COUNTER, MESSAGE };
+    int writeSlot(Call& call, SlotKind kind, int64_t owner, int count) const;
+    int readSlot(Call& call, SlotKind kind, int64_t owner, int count) const;
+    int changePoints(Call& call, int64_t delta, const std::string& reason) const;
 
     Storage::Store& mStore;
     RankingBoard& mBoard;

@@ -191,6 +191,24 @@ bool percentDecode(const std::string& text, std::string& out) {
     return true;
 }
 
+// A path segment's escapes decoded; a '%' not followed by two hex digits
+// stays as it is, and the value's own check then refuses it.
+std::string decodeSegment(const std::string& segment) {
+    std::string out;
+    out.reserve(segment.size());
+    for (size_t i = 0; i < segment.size(); ++i) {
+        int high = segment[i] == '%' && i + 2 < segment.size() ? hexValue(segment[i + 1]) : -1;
+        int low = high >= 0 ? hexValue(segment[i + 2]) : -1;
+        if (low < 0) {
+            out.push_back(segment[i]);
+            continue;
+        }
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
 // "param0=a&param1=b" into positions; false on anything else.
 bool parseBody(const std::string& body, std::vector<std::string>& params, std::vector<bool>& isPresent) {
     const size_t MAX_PARAMS = 16;
@@ -336,14 +354,15 @@ Api::Reply Api::handle(const Request& request) const {
         reply.status = 405;
         reply.result = RESULT_DATABASE_FIND;
     } else {
-        // Each value is one segment followed by '/'; the last slash may be missing.
+        // Each value is one segment followed by '/'; the last slash may be
+        // missing. Cut before decoding, so an escaped '/' stays in its value.
         size_t start = 0;
         while (start < rest.size()) {
             size_t end = rest.find('/', start);
             if (end == std::string::npos) {
                 end = rest.size();
             }
-            call.params.push_back(rest.substr(start, end - start));
+            call.params.push_back(decodeSegment(rest.substr(start, end - start)));
             call.isPresent.push_back(true);
             start = end + 1;
         }

@@ -46,7 +46,8 @@ public:
 
     struct Request {
         std::string method;
-        std::string path;  // already percent-decoded by the HTTP layer
+        // As sent: cut into parameters first, then each one percent-decoded.
+        std::string path;
         std::string body;
         std::string cookieHeader;
         bool isSecure = false;

@@ -19,7 +19,20 @@ struct Config {
     std::string appName = "Brindlemoor";
     std::string filesDir;
     int64_t sessionSeconds = 3600;
-    int threads = 64;
+    // Threads of the event loop that serves every connection; 0 for one per core.
+    int threads = 0;
+    // Threads that run the game's requests (their database reads and writes);
+    // a request waiting for its write's commit holds one.
+    int workers = 64;
+    // Limits of the HTTP front. Connections beyond the maximum are closed at once.
+    int maxConnections = 10000;
+    // A kept-alive connection with no request for this long is closed.
+    int idleSeconds = 60;
+    // From its first byte, a request must have come whole, and its answer
+    // gone, within this; a slower client is dropped.
+    int requestSeconds = 10;
+    int64_t headerLimitBytes = 16 * 1024;
+    int64_t bodyLimitBytes = 64 * 1024;
     bool isVerbose = false;
     // Pushes are taken as they come, without the plausibility rules (tests of
     // the protocol that push made-up numbers).

@@ -1,13 +1,35 @@
 #include "Server/HttpServer.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <chrono>
-#include <cstdio>
-#include <memory>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <unordered_set>
 
 namespace Server {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = boost::asio::ip::tcp;
 
 namespace {
 
@@ -15,159 +37,574 @@ bool isLoopback(const std::string& host) {
     return host == "localhost" || host == "::1" || host.compare(0, 4, "127.") == 0;
 }
 
-const char* const JSON_TYPE = "application/json; charset=utf-8";
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// What the front answers itself: the same one-member body as the API's failures.
+HttpReply errorReply(int status) {
+    HttpReply reply;
+    reply.status = status;
+    reply.body = "{\"result\":-3}";
+    return reply;
+}
+
+// Enough descriptors for every allowed connection, as far as the hard limit lets.
+void raiseDescriptorLimit(int connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+    if (limit.rlim_cur >= wanted) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::string text(beast::string_view view) { return std::string(view.data(), view.size()); }
+
+// Malformed requests, as against a peer that went or a time-out.
+bool isParseFault(const beast::error_code& failure) {
+    return failure.category() == beast::error_code(http::error::bad_target).category() &&
+           failure != http::error::end_of_stream && failure != http::error::partial_message;
+}
+
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 }  // namespace
 
-HttpServer::HttpServer(const Api& api, const Config& config) : mApi(api), mConfig(config) {}
+std::string HttpRequest::header(const std::string& name) const {
+    for (const auto& field : headers) {
+        if (equalsIgnoringCase(field.first, name)) {
+            return field.second;
+        }
+    }
+    return std::string();
+}
 
-HttpServer::~HttpServer() { stop(); }
+void RouteTable::add(std::string path, Match match, Runs runs, Handler handler) {
+    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler)});
+}
 
-bool HttpServer::start(std::string& error) {
-    if (mpServer) {
-        error = "already started";
+const RouteTable::Route* RouteTable::find(const std::string& path) const {
+    const Route* best = nullptr;
+    for (const Route& route : mRoutes) {
+        bool isMatch = route.match == Match::EXACT ? path == route.path
+                                                   : path.compare(0, route.path.size(), route.path) == 0;
+        if (isMatch && (!best || route.path.size() > best->path.size())) {
+            best = &route;
+        }
+    }
+    return best;
+}
+
+class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
+public:
+    virtual ~ConnectionBase() = default;
+    // Each called on the connection's own strand.
+    virtual void begin() = 0;
+    virtual void onStop() = 0;
+    virtual net::any_io_executor executor() = 0;
+};
+
+// The event loop, the acceptor, the worker pool and the live connections.
+class HttpServer::Front {
+public:
+    Front(const RouteTable& routes, const Config& config)
+        : mRoutes(routes),
+          mConfig(config),
+          mAcceptor(net::make_strand(mLoop)),
+          mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
+
+    ~Front() { stop(); }
+
+    bool start(int& port, std::string& error);
+    void stop();
+
+    void add(ConnectionBase* connection) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mConnections.insert(connection);
+    }
+
+    void remove(ConnectionBase* connection) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mConnections.erase(connection);
+        if (mConnections.empty()) {
+            mAllClosed.notify_all();
+        }
+    }
+
+    bool isStopping() const { return mIsStopping.load(); }
+    const RouteTable& routes() const { return mRoutes; }
+    const Config& config() const { return mConfig; }
+    net::thread_pool& workers() { return mWorkers; }
+    bool isSecure() const { return !mConfig.isHttp; }
+
+private:
+    bool loadCertificate(std::string& error);
+    void accept();
+    void onAccept(const beast::error_code& failure, tcp::socket socket);
+    size_t connectionCount() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mConnections.size();
+    }
+
+    // Before the loop: connections still queued in it when it goes remove themselves here.
+    std::mutex mMutex;
+    std::condition_variable mAllClosed;
+    std::unordered_set<ConnectionBase*> mConnections;
+
+    const RouteTable& mRoutes;
+    const Config& mConfig;
+    net::io_context mLoop;
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> mWork;
+    net::ssl::context mTls{net::ssl::context::tls_server};
+    tcp::acceptor mAcceptor;
+    std::optional<net::steady_timer> mRetryTimer;
+    net::thread_pool mWorkers;
+    std::vector<std::thread> mThreads;
+    std::atomic<bool> mIsStopping{false};
+    bool mIsStarted = false;
+};
+
+namespace {
+
+// One client connection, plain or TLS. Every step runs on the connection's
+// strand; the worker pool hands its answer back there.
+template <typename Stream>
+class Connection : public ConnectionBase {
+public:
+    Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls)
+        : mFront(front), mStream(makeStream(std::move(socket), tls)), mBuffer(bufferLimit(front.config())) {
+        mFront.add(this);
+    }
+
+    ~Connection() override { mFront.remove(this); }
+
+    void begin() override {
+        if constexpr (std::is_same<Stream, TlsStream>::value) {
+            mState = State::HANDSHAKE;
+            lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+            mStream.async_handshake(net::ssl::stream_base::server,
+                                    [self = shared()](const beast::error_code& failure) {
+                                        if (failure) {
+                                            self->close();
+                                        } else {
+                                            self->awaitRequest();
+                                        }
+                                    });
+        } else {
+            awaitRequest();
+        }
+    }
+
+    void onStop() override {
+        mIsStopping = true;
+        // Nothing of a request has come: nobody waits for an answer here.
+        if (mState == State::IDLE || mState == State::HANDSHAKE) {
+            close();
+        }
+    }
+
+    net::any_io_executor executor() override { return mStream.get_executor(); }
+
+private:
+    enum class State { HANDSHAKE, IDLE, READING, HANDLING, WRITING, CLOSING, CLOSED };
+
+    static Stream makeStream(tcp::socket&& socket, net::ssl::context* tls) {
+        if constexpr (std::is_same<Stream, TlsStream>::value) {
+            return Stream(beast::tcp_stream(std::move(socket)), *tls);
+        } else {
+            (void)tls;
+            return Stream(std::move(socket));
+        }
+    }
+
+    // The header must fit whole, plus one read; a body is taken out as it is parsed.
+    static size_t bufferLimit(const Config& config) {
+        return static_cast<size_t>(config.headerLimitBytes) + 16 * 1024;
+    }
+
+    std::shared_ptr<Connection> shared() { return std::static_pointer_cast<Connection>(shared_from_this()); }
+
+    beast::tcp_stream& lowest() { return beast::get_lowest_layer(mStream); }
+
+    // Waits for the first byte of the next request under the idle time-out;
+    // from then on the whole request must come within the request time-out,
+    // so a client dribbling a byte now and then is dropped.
+    void awaitRequest() {
+        if (mIsStopping) {
+            close();
+            return;
+        }
+        if (mBuffer.size() > 0) {
+            readRequest();
+            return;
+        }
+        mState = State::IDLE;
+        lowest().expires_after(std::chrono::seconds(mFront.config().idleSeconds));
+        mStream.async_read_some(mBuffer.prepare(4096),
+                                [self = shared()](const beast::error_code& failure, size_t bytes) {
+                                    if (failure) {
+                                        self->close();
+                                        return;
+                                    }
+                                    self->mBuffer.commit(bytes);
+                                    self->readRequest();
+                                });
+    }
+
+    void readRequest() {
+        mState = State::READING;
+        mParser.emplace();
+        mParser->header_limit(static_cast<uint32_t>(mFront.config().headerLimitBytes));
+        mParser->body_limit(static_cast<uint64_t>(mFront.config().bodyLimitBytes));
+        lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+        http::async_read(
+            mStream, mBuffer, *mParser,
+            [self = shared()](const beast::error_code& failure, size_t) { self->onRead(failure); });
+    }
+
+    void onRead(const beast::error_code& failure) {
+        if (!failure) {
+            handle();
+            return;
+        }
+        if (failure == http::error::body_limit) {
+            answerAndClose(errorReply(413));
+        } else if (failure == http::error::header_limit) {
+            // A request line that alone overflows the limit is a target too long.
+            std::string start(static_cast<const char*>(mBuffer.data().data()), mBuffer.size());
+            answerAndClose(errorReply(start.find("\r\n") == std::string::npos ? 414 : 431));
+        } else if (isParseFault(failure)) {
+            answerAndClose(errorReply(400));
+        } else {
+            // The peer went, the time-out struck or the server stops.
+            close();
+        }
+    }
+
+    void handle() {
+        mState = State::HANDLING;
+        auto& message = mParser->get();
+        HttpRequest request;
+        request.method = text(message.method_string());
+        request.target = text(message.target());
+        request.path = request.target.substr(0, request.target.find('?'));
+        for (const auto& field : message) {
+            request.headers.emplace_back(text(field.name_string()), text(field.value()));
+        }
+        request.body = std::move(message.body());
+        request.isSecure = mFront.isSecure();
+        mIsKeepAlive = message.keep_alive();
+        mIsHead = message.method() == http::verb::head;
+        mVersion = message.version();
+
+        const RouteTable::Route* route = mFront.routes().find(request.path);
+        if (!route) {
+            send(errorReply(404));
+            return;
+        }
+        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP) {
+            send(call(*route, request));
+            return;
+        }
+        net::post(mFront.workers(), [self = shared(), route, request = std::move(request)] {
+            HttpReply reply = call(*route, request);
+            net::post(self->executor(),
+                      [self, reply = std::move(reply)]() mutable { self->send(std::move(reply)); });
+        });
+    }
+
+    static HttpReply call(const RouteTable::Route& route, const HttpRequest& request) {
+        try {
+            return route.handler(request);
+        } catch (...) {
+            return errorReply(500);
+        }
+    }
+
+    void answerAndClose(HttpReply reply) {
+        mIsKeepAlive = false;
+        mIsHead = false;
+        mVersion = 11;
+        send(std::move(reply));
+    }
+
+    void send(HttpReply reply) {
+        mState = State::WRITING;
+        mResponse = {};
+        mResponse.version(mVersion);
+        mResponse.result(static_cast<unsigned>(reply.status));
+        mResponse.set(http::field::content_type, reply.contentType);
+        for (auto& field : reply.headers) {
+            mResponse.insert(field.first, field.second);
+        }
+        mResponse.body() = std::move(reply.body);
+        mResponse.keep_alive(mIsKeepAlive && !mIsStopping);
+        mResponse.prepare_payload();
+        if (mIsHead) {
+            mResponse.body().clear();
+        }
+        lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+        if (mIsHead) {
+            mSerializer.emplace(mResponse);
+            mSerializer->split(true);
+            http::async_write_header(
+                mStream, *mSerializer,
+                [self = shared()](const beast::error_code& failure, size_t) { self->onWritten(failure); });
+            return;
+        }
+        http::async_write(mStream, mResponse, [self = shared()](const beast::error_code& failure, size_t) {
+            self->onWritten(failure);
+        });
+    }
+
+    void onWritten(const beast::error_code& failure) {
+        mSerializer.reset();
+        if (failure) {
+            close();
+        } else if (!mResponse.keep_alive()) {
+            closeAfterAnswer();
+        } else {
+            awaitRequest();
+        }
+    }
+
+    // Ends the sending side, then drains what the client still sends for a
+    // moment, so that a reset does not destroy the answer before the client
+    // reads it; nothing drained is kept. A TLS session simply ends here:
+    // every answer carries its length, so nothing can pass for complete.
+    void closeAfterAnswer() {
+        mState = State::CLOSING;
+        beast::error_code ignored;
+        lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        lowest().expires_after(std::chrono::seconds(1));
+        drain();
+    }
+
+    void drain() {
+        mBuffer.clear();
+        lowest().async_read_some(mBuffer.prepare(4096),
+                                 [self = shared()](const beast::error_code& failure, size_t) {
+                                     if (failure) {
+                                         self->close();
+                                     } else {
+                                         self->drain();
+                                     }
+                                 });
+    }
+
+    void close() {
+        if (mState == State::CLOSED) {
+            return;
+        }
+        mState = State::CLOSED;
+        beast::error_code ignored;
+        lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        lowest().close();
+    }
+
+    HttpServer::Front& mFront;
+    Stream mStream;
+    beast::flat_buffer mBuffer;
+    std::optional<http::request_parser<http::string_body>> mParser;
+    http::response<http::string_body> mResponse;
+    std::optional<http::response_serializer<http::string_body>> mSerializer;
+    State mState = State::IDLE;
+    bool mIsStopping = false;
+    bool mIsKeepAlive = false;
+    bool mIsHead = false;
+    unsigned mVersion = 11;
+};
+
+}  // namespace
+
+bool HttpServer::Front::loadCertificate(std::string& error) {
+    if (mConfig.certPath.empty() || mConfig.keyPath.empty()) {
+        error = "HTTPS needs --cert and --key (scripts/make-certs.sh DIR makes a local pair)";
         return false;
     }
+    mTls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_compression |
+                     net::ssl::context::no_sslv2 | net::ssl::context::no_sslv3);
+    SSL_CTX_set_options(mTls.native_handle(), SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+    SSL_CTX_set_min_proto_version(mTls.native_handle(), TLS1_2_VERSION);
+    beast::error_code failure;
+    mTls.use_certificate_chain_file(mConfig.certPath, failure);
+    if (!failure) {
+        mTls.use_private_key_file(mConfig.keyPath, net::ssl::context::pem, failure);
+    }
+    if (failure || SSL_CTX_check_private_key(mTls.native_handle()) != 1) {
+        error = "cannot load the certificate " + mConfig.certPath + " or its key " + mConfig.keyPath;
+        return false;
+    }
+    return true;
+}
+
+bool HttpServer::Front::start(int& port, std::string& error) {
     if (mConfig.isHttp) {
         // Plain HTTP would carry the uuid and the session cookie in the clear.
         if (!isLoopback(mConfig.host)) {
             error = "--http is allowed on a loopback address only";
             return false;
         }
-        mpServer = std::make_unique<httplib::Server>();
-    } else {
-        if (mConfig.certPath.empty() || mConfig.keyPath.empty()) {
-            error = "HTTPS needs --cert and --key (scripts/make-certs.sh DIR makes a local pair)";
-            return false;
-        }
-        auto server = std::make_unique<httplib::SSLServer>(mConfig.certPath.c_str(), mConfig.keyPath.c_str());
-        if (!server->is_valid()) {
-            error = "cannot load the certificate " + mConfig.certPath + " or its key " + mConfig.keyPath;
-            return false;
-        }
-        mpServer = std::move(server);
+    } else if (!loadCertificate(error)) {
+        return false;
     }
-    install();
-    if (mConfig.port == 0) {
-        mPort = mpServer->bind_to_any_port(mConfig.host);
-        if (mPort <= 0) {
-            error = "cannot bind to " + mConfig.host;
-            mpServer.reset();
-            return false;
-        }
-    } else {
-        if (!mpServer->bind_to_port(mConfig.host, mConfig.port)) {
-            error = "cannot bind to " + mConfig.host + ":" + std::to_string(mConfig.port);
-            mpServer.reset();
-            return false;
-        }
-        mPort = mConfig.port;
+    beast::error_code failure;
+    tcp::resolver resolver(mLoop);
+    auto endpoints =
+        resolver.resolve(mConfig.host, std::to_string(mConfig.port), tcp::resolver::passive, failure);
+    std::string where = mConfig.host + ":" + std::to_string(mConfig.port);
+    if (failure || endpoints.empty()) {
+        error = "cannot bind to " + where + ": unknown address";
+        return false;
     }
-    httplib::Server* server = mpServer.get();
-    auto isListenDone = std::make_shared<std::atomic<bool>>(false);
-    mThread = std::thread([server, isListenDone] {
-        server->listen_after_bind();
-        isListenDone->store(true);
+    tcp::endpoint endpoint = endpoints.begin()->endpoint();
+    // SO_REUSEADDR for a quick restart, never SO_REUSEPORT: with it a second
+    // server on the same port would silently take half the players.
+    if (!mAcceptor.open(endpoint.protocol(), failure) &&
+        !mAcceptor.set_option(net::socket_base::reuse_address(true), failure) &&
+        !mAcceptor.bind(endpoint, failure) &&
+        !mAcceptor.listen(net::socket_base::max_listen_connections, failure)) {
+        port = mAcceptor.local_endpoint().port();
+    }
+    if (failure) {
+        error = "cannot bind to " + where + ": " + failure.message();
+        beast::error_code ignored;
+        mAcceptor.close(ignored);
+        return false;
+    }
+    raiseDescriptorLimit(mConfig.maxConnections);
+    mWork.emplace(mLoop.get_executor());
+    accept();
+    int threads = mConfig.threads > 0 ? mConfig.threads
+                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < threads; ++i) {
+        mThreads.emplace_back([this] { mLoop.run(); });
+    }
+    mIsStarted = true;
+    return true;
+}
+
+void HttpServer::Front::accept() {
+    mAcceptor.async_accept(net::make_strand(mLoop),
+                           [this](const beast::error_code& failure, tcp::socket socket) {
+                               onAccept(failure, std::move(socket));
+                           });
+}
+
+void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket socket) {
+    if (!mAcceptor.is_open()) {
+        return;
+    }
+    if (failure) {
+        // Out of descriptors or memory: wait a moment instead of spinning.
+        mRetryTimer.emplace(mAcceptor.get_executor(), std::chrono::milliseconds(50));
+        mRetryTimer->async_wait([this](const beast::error_code& cancelled) {
+            if (!cancelled) {
+                accept();
+            }
+        });
+        return;
+    }
+    beast::error_code ignored;
+    if (mIsStopping || connectionCount() >= static_cast<size_t>(mConfig.maxConnections)) {
+        // Refused at once: the client sees the close instead of waiting.
+        socket.set_option(net::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+    } else {
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::shared_ptr<ConnectionBase> connection;
+        if (isSecure()) {
+            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls);
+        } else {
+            connection = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr);
+        }
+        net::post(connection->executor(), [connection] { connection->begin(); });
+    }
+    accept();
+}
+
+void HttpServer::Front::stop() {
+    if (!mIsStarted) {
+        return;
+    }
+    mIsStarted = false;
+    mIsStopping = true;
+    std::promise<void> closed;
+    net::post(mAcceptor.get_executor(), [this, &closed] {
+        beast::error_code ignored;
+        mAcceptor.close(ignored);
+        if (mRetryTimer) {
+            mRetryTimer->cancel();
+        }
+        closed.set_value();
     });
-    // httplib's stop() does nothing until the loop has started, so a stop
-    // right after start would leave the thread listening and the join hanging.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server->is_running() && !isListenDone->load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!server->is_running()) {
-        while (!isListenDone->load()) {
-            server->stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    closed.get_future().wait();
+    std::vector<std::shared_ptr<ConnectionBase>> alive;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (ConnectionBase* connection : mConnections) {
+            if (std::shared_ptr<ConnectionBase> one = connection->weak_from_this().lock()) {
+                alive.push_back(std::move(one));
+            }
         }
-        mThread.join();
-        mpServer.reset();
-        error = "the server did not start listening on " + mConfig.host;
+    }
+    // Posted outside the lock: the last owner of a connection removes it under the lock.
+    for (std::shared_ptr<ConnectionBase>& connection : alive) {
+        net::post(connection->executor(), [connection] { connection->onStop(); });
+    }
+    alive.clear();
+    {
+        // Requests under way finish within their time-out.
+        std::unique_lock<std::mutex> lock(mMutex);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mConfig.requestSeconds + 2);
+        mAllClosed.wait_until(lock, deadline, [this] { return mConnections.empty(); });
+    }
+    mWork.reset();
+    mLoop.stop();
+    for (std::thread& thread : mThreads) {
+        thread.join();
+    }
+    mThreads.clear();
+    mWorkers.join();
+}
+
+HttpServer::HttpServer(RouteTable routes, const Config& config)
+    : mRoutes(std::move(routes)), mConfig(config) {}
+
+HttpServer::~HttpServer() { stop(); }
+
+bool HttpServer::start(std::string& error) {
+    if (mpFront) {
+        error = "already started";
+        return false;
+    }
+    mpFront = std::make_unique<Front>(mRoutes, mConfig);
+    if (!mpFront->start(mPort, error)) {
+        mpFront.reset();
         return false;
     }
     return true;
 }
 
 void HttpServer::stop() {
-    if (!mpServer) {
-        return;
+    if (mpFront) {
+        mpFront->stop();
+        mpFront.reset();
     }
-    mpServer->stop();
-    if (mThread.joinable()) {
-        mThread.join();
-    }
-    mpServer.reset();
 }
 
 std::string HttpServer::getUrl() const {
     std::string host = mConfig.host.find(':') != std::string::npos ? "[" + mConfig.host + "]" : mConfig.host;
     return std::string(mConfig.isHttp ? "http" : "https") + "://" + host + ":" + std::to_string(mPort) + "/";
-}
-
-void HttpServer::install() {
-    httplib::Server& server = *mpServer;
-    int threads = mConfig.threads > 0 ? mConfig.threads : 1;
-    // A kept-alive connection holds a worker, so the pool bounds how many
-    // clients are served at once.
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server.set_keep_alive_max_count(100000);
-    server.set_keep_alive_timeout(5);
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
-    server.set_payload_max_length(64 * 1024);
-    server.set_tcp_nodelay(true);
-    // httplib's default also sets SO_REUSEPORT, with which a second server
-    // started on the same port shares it silently and takes half the players
-    // into another database; a restart only needs SO_REUSEADDR.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-
-    server.Get("/ping", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("{\"result\":0}", JSON_TYPE);
-    });
-
-    bool isSecure = !mConfig.isHttp;
-    bool isVerbose = mConfig.isVerbose;
-    const Api& api = mApi;
-    auto serve = [&api, isSecure, isVerbose](const httplib::Request& request, httplib::Response& response) {
-        auto started = std::chrono::steady_clock::now();
-        Api::Request call;
-        call.method = request.method;
-        call.path = request.path;
-        call.body = request.body;
-        call.cookieHeader = request.get_header_value("Cookie");
-        call.isSecure = isSecure;
-        Api::Reply reply = api.handle(call);
-        response.status = reply.status;
-        if (!reply.setCookie.empty()) {
-            response.set_header("Set-Cookie", reply.setCookie);
-        }
-        response.set_header("Cache-Control", "no-store");
-        response.set_content(reply.body, JSON_TYPE);
-        if (isVerbose) {
-            // The operation and its result only: parameters carry the uuid.
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            std::fprintf(stderr, "%s %s -> %d result %d (%.2f ms)\n", request.method.c_str(),
-                         reply.operation.empty() ? "(unknown)" : reply.operation.c_str(), reply.status,
-                         reply.result, ms);
-        }
-    };
-    server.Get("/orvanesystem/.*", serve);
-    server.Post("/orvanesystem/.*", serve);
-
-    server.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            response.status = 500;
-            response.set_content("{\"result\":-3}", JSON_TYPE);
-        });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
-            response.set_content("{\"result\":-3}", JSON_TYPE);
-        }
-    });
 }
 
 }  // namespace Server

@@ -1,43 +1,89 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
-#include "Server/Api.h"
 #include "Server/Config.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace Server {
 
-// The HTTP(S) front of the API on cpp-httplib: "/orvanesystem/..." goes to
-// the API, "/ping" is the bare endpoint that load figures are compared with.
+// A request as a route sees it, free of any HTTP library's types.
+struct HttpRequest {
+    std::string method;
+    // As sent, percent escapes and query included; a route cuts it itself,
+    // so that an escaped '/' can never make two parameters of one.
+    std::string target;
+    // The target up to '?'.
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    bool isSecure = false;
+
+    // The first value of a header, by name in any case; empty when absent.
+    std::string header(const std::string& name) const;
+};
+
+struct HttpReply {
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+// Which handler answers which path: an exact path or a path prefix, the
+// longest match winning. A handler runs either on the event loop (it must
+// then return at once: no file or database work) or on the worker pool.
+class RouteTable {
+public:
+    using Handler = std::function<HttpReply(const HttpRequest&)>;
+    enum class Match { EXACT, PREFIX };
+    enum class Runs { ON_EVENT_LOOP, ON_WORKER };
+
+    struct Route {
+        std::string path;
+        Match match;
+        Runs runs;
+        Handler handler;
+    };
+
+    void add(std::string path, Match match, Runs runs, Handler handler);
+    // Null when no route takes the path.
+    const Route* find(const std::string& path) const;
+
+private:
+    std::vector<Route> mRoutes;
+};
+
+// The HTTP/1.1 front (plain or TLS) on an event loop of a few threads: any
+// number of kept-alive connections, each costing memory only; routes run as
+// the table says. It owns everything of HTTP (parsing, limits, keep-alive,
+// time-outs, the stop) and nothing of what the routes do.
 class HttpServer {
 public:
-    HttpServer(const Api& api, const Config& config);
+    HttpServer(RouteTable routes, const Config& config);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds (port 0 picks a free one) and serves on a thread of its own.
+    // Binds (port 0 picks a free one) and serves on threads of its own.
     bool start(std::string& error);
-    // Stops accepting, finishes open requests and joins the thread.
+    // Stops accepting, closes idle connections at once, lets the requests
+    // under way finish and joins every thread.
     void stop();
 
     int getPort() const { return mPort; }
     // The base address, for example "https://127.0.0.1:43210/".
     std::string getUrl() const;
 
-private:
-    void install();
+    class Front;
 
-    const Api& mApi;
+private:
+    RouteTable mRoutes;
     const Config& mConfig;
-    std::unique_ptr<httplib::Server> mpServer;
-    std::thread mThread;
+    std::unique_ptr<Front> mpFront;
     int mPort = 0;
 };
 

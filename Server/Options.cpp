@@ -28,6 +28,26 @@ bool readNumber(const std::string& text, long long low, long long high, long lon
     return true;
 }
 
+struct NumberOption {
+    const char* name;
+    long long low;
+    long long high;
+    void (*set)(Config& config, long long value);
+};
+
+const NumberOption NUMBER_OPTIONS[] = {
+    {"--port", 0, 65535, [](Config& c, long long v) { c.port = static_cast<int>(v); }},
+    {"--session-seconds", 1, 365LL * 24 * 3600, [](Config& c, long long v) { c.sessionSeconds = v; }},
+    {"--threads", 1, 1024, [](Config& c, long long v) { c.threads = static_cast<int>(v); }},
+    {"--workers", 1, 4096, [](Config& c, long long v) { c.workers = static_cast<int>(v); }},
+    {"--max-connections", 1, 1000000, [](Config& c, long long v) { c.maxConnections = static_cast<int>(v); }},
+    {"--idle-seconds", 1, 86400, [](Config& c, long long v) { c.idleSeconds = static_cast<int>(v); }},
+    {"--request-seconds", 1, 3600, [](Config& c, long long v) { c.requestSeconds = static_cast<int>(v); }},
+    {"--header-limit", 1024, 1024 * 1024, [](Config& c, long long v) { c.headerLimitBytes = v; }},
+    {"--body-limit", 1024, 1LL << 30, [](Config& c, long long v) { c.bodyLimitBytes = v; }},
+    {"--time-scale", 1, 1000000, [](Config& c, long long v) { c.timeScale = v; }},
+};
+
 }  // namespace
 
 Config Options::defaultConfig() {
@@ -49,7 +69,14 @@ std::string Options::usage() {
            "  --app-code UUID        application code the game sends\n"
            "  --session-seconds N    lifetime of a login session (default 3600)\n"
            "  --files DIR            folder served by api/applications/getdata\n"
-           "  --threads N            worker threads, one per open connection (default 64)\n"
+           "  --threads N            event-loop threads serving every connection (default: the cores)\n"
+           "  --workers N            threads running the requests' database work (default 64)\n"
+           "  --max-connections N    open connections at most; more are closed at once (default 10000)\n"
+           "  --idle-seconds N       close a kept-alive connection idle this long (default 60)\n"
+           "  --request-seconds N    a request must arrive whole, and its answer go, within this (default "
+           "10)\n"
+           "  --header-limit BYTES   request line and headers at most (default 16384; 414/431 beyond)\n"
+           "  --body-limit BYTES     request body at most, chunked or not (default 65536; 413 beyond)\n"
            "  --verbose              one line per request on stderr (no parameters)\n"
            "  --trust-pushes         take ranking pushes without the plausibility rules (tests)\n"
            "  --time-scale N         push rules count N s per second of the clock (tests, default 1)\n"
@@ -74,25 +101,31 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
             config.isTrustingPushes = true;
             continue;
         }
+        const NumberOption* numberOption = nullptr;
+        for (const NumberOption& candidate : NUMBER_OPTIONS) {
+            if (option == candidate.name) {
+                numberOption = &candidate;
+            }
+        }
         if (i + 1 >= argc) {
-            error = option == "--host" || option == "--port" || option == "--db" || option == "--cert" ||
+            error = numberOption || option == "--host" || option == "--db" || option == "--cert" ||
                             option == "--key" || option == "--ng-words" || option == "--app-code" ||
-                            option == "--session-seconds" || option == "--files" || option == "--threads" ||
-                            option == "--time-scale"
+                            option == "--files"
                         ? option + " needs a value"
                         : "unknown option " + option;
             return Outcome::FAILED;
         }
         std::string value = argv[++i];
         long long number = 0;
-        if (option == "--host") {
-            config.host = value;
-        } else if (option == "--port") {
-            if (!readNumber(value, 0, 65535, number)) {
-                error = "--port takes 0 to 65535";
+        if (numberOption) {
+            if (!readNumber(value, numberOption->low, numberOption->high, number)) {
+                error = option + " takes " + std::to_string(numberOption->low) + " to " +
+                        std::to_string(numberOption->high);
                 return Outcome::FAILED;
             }
-            config.port = static_cast<int>(number);
+            numberOption->set(config, number);
+        } else if (option == "--host") {
+            config.host = value;
         } else if (option == "--db") {
             config.dbPath = value;
         } else if (option == "--cert") {
@@ -103,26 +136,8 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
             config.ngWordsPath = value;
         } else if (option == "--app-code") {
             config.appCode = value;
-        } else if (option == "--session-seconds") {
-            if (!readNumber(value, 1, 365LL * 24 * 3600, number)) {
-                error = "--session-seconds takes 1 to 31536000";
-                return Outcome::FAILED;
-            }
-            config.sessionSeconds = number;
         } else if (option == "--files") {
             config.filesDir = value;
-        } else if (option == "--threads") {
-            if (!readNumber(value, 1, 1024, number)) {
-                error = "--threads takes 1 to 1024";
-                return Outcome::FAILED;
-            }
-            config.threads = static_cast<int>(number);
-        } else if (option == "--time-scale") {
-            if (!readNumber(value, 1, 1000000, number)) {
-                error = "--time-scale takes 1 to 1000000";
-                return Outcome::FAILED;
-            }
-            config.timeScale = number;
         } else {
             error = "unknown option " + option;
             return Outcome::FAILED;

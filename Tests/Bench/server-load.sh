@@ -41,7 +41,7 @@ token=$("$build/Server/brindlemoor-server-seed" --db "$work/server.db" --players
 seed_seconds=$(seconds_since "$seed_started")
 
 start_started=$(date +%s%N)
-"$build/Server/brindlemoor-server" --port 0 --db "$work/server.db" --threads 64 \
+"$build/Server/brindlemoor-server" --port 0 --db "$work/server.db" \
   --cert "$work/certs/server.pem" --key "$work/certs/server-key.pem" >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 url=""

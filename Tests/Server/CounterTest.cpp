@@ -48,6 +48,18 @@ TEST_F(CounterTest, FormEncodedBodyReadsLikeTheRawOne) {
     EXPECT_EQ(get(path("api/gamers/getmessage/", {"1"}), a.cookie).text("value"), "走れ/跳べ?>>");
 }
 
+// The path is cut into values before any value is decoded: an escaped '/'
+// stays inside its value, which then is no number.
+TEST_F(CounterTest, EscapesAreDecodedWithinTheirOwnValue) {
+    Player a = signup("alpha");
+    EXPECT_EQ(get("/orvanesystem/api/gamers/setcounter/%31/%37%37/", a.cookie).result(), 0);
+    EXPECT_EQ(get(path("api/gamers/getcounter/", {"1"}), a.cookie).integer("value"), 77);
+    std::string before = snapshot();
+    EXPECT_EQ(get("/orvanesystem/api/gamers/setcounter/1%2F5/", a.cookie).result(), -11);
+    EXPECT_EQ(get("/orvanesystem/api/gamers/setcounter/1/5%2F6/", a.cookie).result(), -12);
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(CounterTest, ApplicationValuesAreSharedAndShownInItsRecord) {
     Player a = signup("alpha");
     Player b = signup("beta");

@@ -23,6 +23,7 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Storage/UserDefault.h"
+#include "Hosts/Script/RunPlayer.h"
 #include "Hosts/Script/WidgetProbe.h"
 
 namespace Hosts {
@@ -236,6 +237,13 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
           {"run-to monster",
            "test set-up: the hero is put 350 before the nearest living monster at least 400 ahead of him, on "
            "that monster's ground"}}},
+        {"play",
+         &ScriptRunner::runPlay,
+         {{"play SECONDS",
+           "test set-up for long runs: a careful player plays the running action scene through its controls "
+           "(jumps at the ground's end and for a speed-up item, slashes monsters ahead, fires the lit boost, "
+           "takes the revival offered) until the run has left the screen or the seconds are over; prints "
+           "`play: reached stage N, B boosts, S speed-ups`"}}},
         {"tap-if-shown",
          &ScriptRunner::runTapIfShown,
          {{"tap-if-shown PATH",
@@ -286,6 +294,15 @@ bool ScriptRunner::runLine(const std::string& line, std::string& reason) {
     }
     reason = "unknown command \"" + command + "\"";
     return false;
+}
+
+bool ScriptRunner::runPlay(const std::string& rest, std::string& reason) {
+    int64_t frames = 0;
+    if (!framesOf(rest, mFramesPerSecond, frames)) {
+        reason = framesReason("play", "a number of seconds");
+        return false;
+    }
+    return play(frames, reason);
 }
 
 bool ScriptRunner::runAdvance(const std::string& rest, std::string& reason) {
@@ -596,6 +613,39 @@ bool ScriptRunner::tap(const std::string& path, std::string& reason) {
     Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
     dispatcher->dispatchTouchBegan(p);
     dispatcher->dispatchTouchEnded(p);
+    return true;
+}
+
+bool ScriptRunner::play(int64_t frames, std::string& reason) {
+    int boosts = 0;
+    int speedUps = 0;
+    int stage = 0;
+    bool wasFast = false;
+    for (int64_t i = 0; i < frames; ++i) {
+        App::Scene::Main::Scene* root = App::Scene::Main::Scene::getInstance();
+        auto* action = root != nullptr && !root->getSceneList().empty()
+                           ? dynamic_cast<App::Scene::Action::Scene*>(root->getSceneList().back())
+                           : nullptr;
+        if (action == nullptr || action->isLeft()) break;
+        Engine::Node* revival = findNode("GameOver/BtnRevival", true);
+        if (revival != nullptr && isEnabled(revival) && !tap("GameOver/BtnRevival", reason)) return false;
+        const RunPlayer::Touches touches = RunPlayer::choose(*action);
+        const char* const controls[] = {touches.isBoost ? "Boost" : nullptr,
+                                        touches.isJump ? "ImageJump" : nullptr,
+                                        touches.isAttack ? "ImageAttack" : nullptr};
+        for (const char* control : controls) {
+            if (control != nullptr && findNode(control, true) != nullptr && !tap(control, reason))
+                return false;
+        }
+        boosts += touches.isBoost && action->getHero()->isBoost() ? 1 : 0;
+        const bool isFast = action->getHero()->getSpeedRate() > 1.0f;
+        speedUps += isFast && !wasFast ? 1 : 0;
+        wasFast = isFast;
+        stage = action->getStage();
+        advanceFrames(1);
+    }
+    mOut << "play: reached stage " << stage << ", " << boosts << " boosts, " << speedUps << " speed-ups"
+         << std::endl;
     return true;
 }
 

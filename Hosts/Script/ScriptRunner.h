@@ -90,6 +90,7 @@ private:
     bool runSetCoins(const std::string& rest, std::string& reason);
     bool runWaitForNumber(const std::string& rest, std::string& reason);
     bool runRunTo(const std::string& rest, std::string& reason);
+    bool runPlay(const std::string& rest, std::string& reason);
     bool runTapIfShown(const std::string& rest, std::string& reason);
     bool runExpectColor(const std::string& rest, std::string& reason);
     bool runScreen(const std::string& rest, std::string& reason);
@@ -102,6 +103,7 @@ private:
     void advanceFrames(int64_t frames);
     bool tap(const std::string& path, std::string& reason);
     bool drag(const std::string& path, float dx, float dy, std::string& reason);
+    bool play(int64_t frames, std::string& reason);
     bool type(const std::string& path, const std::string& text, std::string& reason);
     bool check(const std::string& path, const std::string& state, std::string& reason) const;
     static bool checkPlace(const std::string& path, const std::string& state, std::string& reason);

@@ -21,7 +21,7 @@ void Blink::startWithTarget(Node* target) {
 
 void Blink::update(float t) {
     if (mpTarget == nullptr) return;
-    float slice = 1.0f / mTimes;
+    float slice = 1.0f / static_cast<float>(mTimes);
     float m = std::fmod(t, slice);
     mpTarget->setVisible(m > slice / 2.0f);
 }

@@ -281,7 +281,10 @@ private:
         } else if (failure == http::error::header_limit) {
             // A request line that alone overflows the limit is a target too long.
             std::string start(static_cast<const char*>(mBuffer.data().data()), mBuffer.size());
-            answerAndClose(errorReply(start.find("\r\n") == std::string::npos ? 414 : 431));
+            size_t lineEnd = start.find("\r\n");
+            bool isTargetTooLong = lineEnd == std::string::npos ||
+                                   lineEnd >= static_cast<size_t>(mFront.config().headerLimitBytes);
+            answerAndClose(errorReply(isTargetTooLong ? 414 : 431));
         } else if (isParseFault(failure)) {
             answerAndClose(errorReply(400));
         } else {
@@ -378,25 +381,26 @@ private:
     }
 
     // Ends the sending side, then drains what the client still sends for a
-    // moment, so that a reset does not destroy the answer before the client
-    // reads it; nothing drained is kept. A TLS session simply ends here:
+    // moment (a second, a megabyte at most), so that a client still sending
+    // its refused body gets to read the answer instead of a reset; what is
+    // drained goes into one small buffer, over and over. A TLS session simply ends here:
     // every answer carries its length, so nothing can pass for complete.
     void closeAfterAnswer() {
         mState = State::CLOSING;
         beast::error_code ignored;
         lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
         lowest().expires_after(std::chrono::seconds(1));
-        drain();
+        drain(1024 * 1024);
     }
 
-    void drain() {
+    void drain(size_t left) {
         mBuffer.clear();
         lowest().async_read_some(mBuffer.prepare(4096),
-                                 [self = shared()](const beast::error_code& failure, size_t) {
-                                     if (failure) {
+                                 [self = shared(), left](const beast::error_code& failure, size_t bytes) {
+                                     if (failure || bytes >= left) {
                                          self->close();
                                      } else {
-                                         self->drain();
+                                         self->drain(left - bytes);
                                      }
                                  });
     }

@@ -7,7 +7,9 @@ BRINDLEMOOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang-format
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
-  libsqlite3-dev libcpp-httplib-dev libboost-dev
+  libsqlite3-dev libboost-dev
+  # cpp-httplib: the integration tests' HTTPS server that closes idle connections.
+  libcpp-httplib-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev fontconfig fonts-ipafont-gothic
   xvfb xauth xdotool wrk procps

@@ -65,7 +65,7 @@ HttpClient::HttpClient()
       mIsStopping(false),
       mIsCookieEnabled(false),
       mTimeout(DEFAULT_TIMEOUT_SECONDS),
-      mpCurl(nullptr),
+      mpShare(nullptr),
       mIsCurlCookieLoaded(false) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
@@ -196,10 +196,9 @@ void HttpClient::stopWorker() {
     sIsAborting.store(true);
     mJobCondition.notify_all();
     if (mWorker.joinable()) mWorker.join();
-    if (mpCurl != nullptr) {
-        // Writes the cookie jar one last time.
-        curl_easy_cleanup(static_cast<CURL*>(mpCurl));
-        mpCurl = nullptr;
+    if (mpShare != nullptr) {
+        curl_share_cleanup(static_cast<CURLSH*>(mpShare));
+        mpShare = nullptr;
     }
 }
 
@@ -235,25 +234,39 @@ HttpResponse* HttpClient::perform(const Job& job) {
     HttpRequest* request = job.mpRequest;
     HttpResponse* response = new HttpResponse(request);
 
-    // One handle for the worker's life keeps live connections and the
-    // in-memory cookies. It is never reset (a reset loses the list of jars
-    // read, a leak in libcurl): every option used is set again below.
-    CURL* curl = static_cast<CURL*>(mpCurl);
-    if (curl == nullptr) {
-        curl = curl_easy_init();
-        mpCurl = curl;
-        mIsCurlCookieLoaded = false;
-        mDefaultCaFile.clear();
-        char* defaultCa = nullptr;
-        if (curl != nullptr && curl_easy_getinfo(curl, CURLINFO_CAINFO, &defaultCa) == CURLE_OK &&
-            defaultCa != nullptr) {
-            mDefaultCaFile = defaultCa;
+    // A fresh handle for every request, over a share that keeps the live
+    // connections, TLS sessions and cookies. One handle kept for all
+    // requests counts libcurl's retries on a dead kept-alive connection
+    // across its whole life: each request after the server closed an idle
+    // connection (the TLS close it sent reads as data, so the connection
+    // seems alive until the send fails) costs one, and the sixth such
+    // request failed with "Connection died, tried 5 times before giving up"
+    // without reaching the server.
+    CURLSH* share = static_cast<CURLSH*>(mpShare);
+    if (share == nullptr) {
+        share = curl_share_init();
+        if (share != nullptr) {
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         }
+        mpShare = share;
+        mIsCurlCookieLoaded = false;
     }
+    CURL* curl = share != nullptr ? curl_easy_init() : nullptr;
     if (curl == nullptr) {
         response->setErrorBuffer("could not create a transfer");
         return response;
     }
+    if (!mIsDefaultCaRead) {
+        mIsDefaultCaRead = true;
+        char* defaultCa = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &defaultCa) == CURLE_OK && defaultCa != nullptr) {
+            mDefaultCaFile = defaultCa;
+        }
+    }
+    curl_easy_setopt(curl, CURLOPT_SHARE, share);
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -273,8 +286,8 @@ HttpResponse* HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, response->getMutableResponseData());
 
     if (job.mIsCookieEnabled) {
-        // The jar is read once per handle and jar: the cookies then live in
-        // the handle, and each setting of the file would queue another read.
+        // The jar is read once per jar: the cookies then live in the share,
+        // newer than the file until the flush below.
         if (!mIsCurlCookieLoaded || job.mCookieFile != mCurlCookieFile) {
             // Another jar: forget the cookies of the old one first.
             if (mIsCurlCookieLoaded) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
@@ -282,6 +295,8 @@ HttpResponse* HttpClient::perform(const Job& job) {
             curl_easy_setopt(curl, CURLOPT_COOKIEFILE, job.mCookieFile.c_str());
             mCurlCookieFile = job.mCookieFile;
             mIsCurlCookieLoaded = true;
+        } else {
+            curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
         }
     }
     bool isJarWritten = job.mIsCookieEnabled && !job.mCookieFile.empty();
@@ -315,12 +330,7 @@ HttpResponse* HttpClient::perform(const Job& job) {
         // Written now, so a session survives a process that is killed.
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
     }
-    // The handle must not keep pointers to what is freed here.
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
     return response;
 }

@@ -95,11 +95,13 @@ private:
     double mTimeout;
     std::thread mWorker;
 
-    // Worker-thread only: the reused libcurl handle keeps connections and
-    // the in-memory cookies between requests.
-    void* mpCurl;
+    // Worker-thread only: the libcurl share keeps live connections, TLS
+    // sessions and the in-memory cookies between requests; each request has
+    // a handle of its own (see perform).
+    void* mpShare;
     std::string mCurlCookieFile;
     bool mIsCurlCookieLoaded;
+    bool mIsDefaultCaRead = false;
     std::string mDefaultCaFile;
 };
 

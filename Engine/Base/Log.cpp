@@ -8,7 +8,12 @@ namespace Engine {
 namespace {
 std::mutex sMutex;
 Log::Sink sSink;
+// A release build's log keeps info lines and above: no line per request.
+#ifdef NDEBUG
+Log::Priority sMinimum = Log::Priority::INFO;
+#else
 Log::Priority sMinimum = Log::Priority::DEBUG;
+#endif
 
 const char* priorityLetter(Log::Priority p) {
     switch (p) {

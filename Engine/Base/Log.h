@@ -39,7 +39,8 @@ public:
 
     // Replaces the sink; an empty sink restores stderr. Returns the old one.
     static Sink setSink(Sink sink);
-    // Lines below this priority are dropped (default DEBUG).
+    // Lines below this priority are dropped when no sink is installed
+    // (default DEBUG in debug builds, INFO in release builds).
     static void setMinimumPriority(Priority priority);
 
 private:

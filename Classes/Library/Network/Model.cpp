@@ -20,10 +20,14 @@ bool isObjectText(const std::string& body) {
     return first != std::string::npos && body[first] == '{';
 }
 
+// A failed exchange is logged at info priority, so that a release build's
+// log (which drops debug lines) still tells why a request failed; a good one
+// writes debug lines only.
 void logFailure(long status, const char* message) {
-    Engine::Log::debug("CONNECT_FAILED:");
-    Engine::Log::debug("ERROR_CODE %d", static_cast<int>(status));
-    Engine::Log::debug("ERROR_MESSAGE %s", message);
+    const char* tag = Engine::Log::DEFAULT_TAG;
+    Engine::Log::write(Engine::Log::Priority::INFO, tag, "CONNECT_FAILED:");
+    Engine::Log::write(Engine::Log::Priority::INFO, tag, "ERROR_CODE %d", static_cast<int>(status));
+    Engine::Log::write(Engine::Log::Priority::INFO, tag, "ERROR_MESSAGE %s", message);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ TEST_F(NetworkModelTest, GetSendsParametersAsSegmentsAndHandsOnTheDocument) {
     EXPECT_EQ(server.getRequests()[0].target, "/orvanesystem/api/rankings/get/2/20/10/");
     EXPECT_TRUE(log.contains("CONNECT_START:"));
     EXPECT_TRUE(log.contains("CONNECT_SUCCEEDED:"));
+    // A good exchange writes debug lines only, which a release build drops.
+    for (const TestSupport::LogCapture::Line& line : log.lines()) {
+        EXPECT_EQ(line.priority, Engine::Log::Priority::DEBUG) << line.message;
+    }
     // The full address and the body are debug-build lines only.
     EXPECT_EQ(log.contains("/get/2/20/10/"), Library::Network::Http::Utility::isDebugLog());
     EXPECT_EQ(log.contains("\"text\":\"ok\""), Library::Network::Http::Utility::isDebugLog());
@@ -144,6 +148,11 @@ TEST_F(NetworkModelTest, LostConnectionCallsBackOnceWithNullAfterTheThreeFailure
     EXPECT_EQ(failed[1], "ERROR_CODE 0");
     EXPECT_EQ(failed[2].rfind("ERROR_MESSAGE ", 0), 0u);
     EXPECT_GT(failed[2].size(), std::string("ERROR_MESSAGE ").size());
+    // A failure stays in a release build's log.
+    const size_t first = static_cast<size_t>(failed - messages.begin());
+    for (size_t i = first; i < first + 3; ++i) {
+        EXPECT_EQ(log.lines()[i].priority, Engine::Log::Priority::INFO) << messages[i];
+    }
 }
 
 // Answers that arrive but are not one JSON object are handled like a lost

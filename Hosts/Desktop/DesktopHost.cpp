@@ -73,6 +73,8 @@ int DesktopHost::run() {
     if (!isOffscreen) {
         std::string audioError;
         if (SdlAudioBackend* audio = SdlAudioBackend::open(audioError)) {
+            std::cerr << "brindlemoor: sound through SDL's " << audio->getDriverName() << " driver"
+                      << std::endl;
             Engine::AudioEngine::setBackend(std::unique_ptr<Engine::AudioBackend>(audio));
         } else {
             std::cerr << "brindlemoor: no sound: " << audioError << std::endl;

@@ -5,21 +5,48 @@
 
 namespace Hosts {
 
+std::vector<std::string> SdlAudioBackend::driversToTry(const std::string& requested,
+                                                       const std::vector<std::string>& available) {
+    if (!requested.empty()) return {requested};
+    std::vector<std::string> drivers;
+    for (const std::string& name : available) {
+        if (name != "dummy" && name != "disk") drivers.push_back(name);
+    }
+    return drivers;
+}
+
 SdlAudioBackend* SdlAudioBackend::open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
+    std::vector<std::string> available;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+    const char* requested = SDL_getenv("SDL_AUDIODRIVER");
+    // SDL alone stops at the first driver that starts, even when it then
+    // has no device to open (a sound server that is not running): each one
+    // is tried here up to an open device.
+    std::string tried;
+    for (const std::string& name : driversToTry(requested != nullptr ? requested : "", available)) {
+        std::string reason;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reason = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+                Mix_AllocateChannels(MIXER_CHANNELS);
+                SdlAudioBackend* backend = new SdlAudioBackend();
+                Mix_QuerySpec(&backend->mFrequency, &backend->mFormat, &backend->mChannels);
+                const char* current = SDL_GetCurrentAudioDriver();
+                backend->mDriverName = current != nullptr ? current : name;
+                return backend;
+            }
+            reason = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        tried += (tried.empty() ? "" : "; ") + name + ": " + reason;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    Mix_AllocateChannels(MIXER_CHANNELS);
-    SdlAudioBackend* backend = new SdlAudioBackend();
-    Mix_QuerySpec(&backend->mFrequency, &backend->mFormat, &backend->mChannels);
-    return backend;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    error = tried.empty() ? "SDL has no sound driver" : "tried " + tried;
+    return nullptr;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -16,9 +16,16 @@ namespace Hosts {
 // on a mixer channel.
 class SdlAudioBackend : public Engine::AudioBackend {
 public:
-    // Opens the audio device; null when there is none (the game then stays
-    // silent on the engine's null backend).
+    // Opens the audio device through the first of SDL's drivers that gives
+    // one (only the one SDL_AUDIODRIVER names, when set); null when none does,
+    // with what each said (the game then stays silent on the engine's null
+    // backend).
     static SdlAudioBackend* open(std::string& error);
+    // The drivers open tries, in order: the requested one alone, or every
+    // available one except those that play into nothing or into a file.
+    static std::vector<std::string> driversToTry(const std::string& requested,
+                                                 const std::vector<std::string>& available);
+    const std::string& getDriverName() const { return mDriverName; }
     ~SdlAudioBackend() override;
 
     bool load(const std::string& fullPath, float& duration) override;
@@ -36,6 +43,7 @@ public:
 
 private:
     static constexpr int MIXER_CHANNELS = 32;
+    std::string mDriverName;
     // What plays on one mixer channel; a free channel has no audio id.
     struct Playing {
         int audioId = -1;

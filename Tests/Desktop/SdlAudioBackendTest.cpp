@@ -89,3 +89,36 @@ TEST(SdlAudioBackendTest, EndedSoundsAreReportedOnceStoppedAndPausedOnesNot) {
     ::unlink(shortWave.c_str());
     ::unlink(longWave.c_str());
 }
+
+// Without a request every real driver is tried in SDL's order, never the
+// ones that play into nothing or into a file; a request is tried alone.
+TEST(SdlAudioBackendTest, DriversAreTriedInTurnOrTheRequestedOneAlone) {
+    const std::vector<std::string> available = {"pipewire", "pulseaudio", "alsa", "dsp", "disk", "dummy"};
+    struct Case {
+        const char* requested;
+        std::vector<std::string> tried;
+    };
+    const Case cases[] = {
+        {"", {"pipewire", "pulseaudio", "alsa", "dsp"}},
+        {"alsa", {"alsa"}},
+        {"dummy", {"dummy"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hosts::SdlAudioBackend::driversToTry(c.requested, available), c.tried) << c.requested;
+    }
+    EXPECT_TRUE(Hosts::SdlAudioBackend::driversToTry("", {"disk", "dummy"}).empty());
+}
+
+// The driver in use is named; a driver that does not exist ends in no sound
+// with its name and SDL's reason, and the next open still works.
+TEST(SdlAudioBackendTest, OpenNamesTheDriverItUsesOrWhatEachOneSaid) {
+    std::string error;
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(Hosts::SdlAudioBackend::open(error), nullptr);
+    EXPECT_NE(error.find("no-such-driver: "), std::string::npos) << error;
+
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<Hosts::SdlAudioBackend> backend(Hosts::SdlAudioBackend::open(error));
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->getDriverName(), "dummy");
+}

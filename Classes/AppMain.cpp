@@ -51,6 +51,11 @@ bool AppMain::applicationDidFinishLaunching() {
 void AppMain::applicationDidEnterBackground() {
     Engine::Director::getInstance()->stopAnimation();
     Library::Sound::Utility::pauseAll();
+    if (App::Scene::Main::Scene* pRoot = App::Scene::Main::Scene::getInstance()) pRoot->onLeave();
+}
+
+void AppMain::applicationDidLoseFocus() {
+    if (App::Scene::Main::Scene* pRoot = App::Scene::Main::Scene::getInstance()) pRoot->onLeave();
 }
 
 void AppMain::applicationWillEnterForeground() {

@@ -4,7 +4,8 @@
 
 // The application object the engine drives: it sets up the view and the
 // frame rate, starts the root scene, and stops and restarts the frame loop
-// and the sound around the background.
+// and the sound around the background. A player who leaves (background or
+// focus lost) comes back to a paused run and decides when it goes on.
 class AppMain : public Engine::Application {
 public:
     AppMain();
@@ -16,6 +17,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // A run in progress opens its pause overlay, here and in the background.
+    void applicationDidLoseFocus() override;
 
     static constexpr double FRAME_INTERVAL = 1.0 / 30.0;
 };

@@ -164,6 +164,13 @@ bool DesktopHost::runScript() {
             }
         },
         std::cout);
+    // The same leaving and coming back as the headless host's.
+    runner.setExtraCommand([this](const std::string& command, const std::string&, std::string&) {
+        if (command == "background") mpSession->enterBackground();
+        if (command == "foreground") mpSession->enterForeground();
+        if (command == "focus-lost") mpSession->loseFocus();
+        return command == "background" || command == "foreground" || command == "focus-lost";
+    });
     if (!runner.runFile(mOptions.scriptFile)) {
         std::cerr << "FAILED " << runner.getError() << std::endl;
         return false;
@@ -239,8 +246,19 @@ bool DesktopHost::pumpEvents() {
                 mIsQuit = true;
                 return false;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mpSession->enterBackground();
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mpSession->enterForeground();
+                switch (mWindowState.onWindowEvent(event.window.event)) {
+                    case WindowState::Change::BACKGROUND:
+                        mpSession->enterBackground();
+                        break;
+                    case WindowState::Change::FOREGROUND:
+                        mpSession->enterForeground();
+                        break;
+                    case WindowState::Change::FOCUS_LOST:
+                        mpSession->loseFocus();
+                        break;
+                    case WindowState::Change::NONE:
+                        break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && view != nullptr) {

@@ -9,6 +9,7 @@
 #include "Hosts/Desktop/DesktopPlatform.h"
 #include "Hosts/Desktop/FontLibrary.h"
 #include "Hosts/Desktop/TextEntry.h"
+#include "Hosts/Desktop/WindowState.h"
 #include "Hosts/Script/HostOptions.h"
 
 namespace Hosts {
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<SdlRenderer> mpDrawer;
     Engine::DrawList mDrawList;
     bool mIsMouseDown = false;
+    WindowState mWindowState;
     bool mIsQuit = false;
 };
 

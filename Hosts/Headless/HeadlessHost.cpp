@@ -32,6 +32,10 @@ int HeadlessHost::run() {
             session.enterForeground();
             return true;
         }
+        if (command == "focus-lost") {
+            session.loseFocus();
+            return true;
+        }
         return false;
     });
     bool ok = runner.runFile(mOptions.scriptFile);

@@ -114,6 +114,10 @@ void GameSession::enterForeground() {
     if (mpApplication) mpApplication->applicationWillEnterForeground();
 }
 
+void GameSession::loseFocus() {
+    if (mpApplication) mpApplication->applicationDidLoseFocus();
+}
+
 void GameSession::stop() {
     if (!mIsStarted) return;
     mIsStarted = false;

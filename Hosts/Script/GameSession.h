@@ -26,6 +26,8 @@ public:
     // The application's background / foreground callbacks.
     void enterBackground();
     void enterForeground();
+    // The window lost the focus but is still seen.
+    void loseFocus();
     // Ends the running scene and releases the engine's state.
     void stop();
 

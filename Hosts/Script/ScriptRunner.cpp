@@ -260,11 +260,16 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
         {"background",
          &ScriptRunner::runBackground,
          {{"background",
-           "the application goes to the background (frame loop stopped, sound paused); a host without one "
-           "does not know the command"}}},
+           "the application goes to the background (frame loop stopped, sound paused; a run in progress "
+           "opens its pause overlay); a host without one does not know the command"}}},
         {"foreground",
          &ScriptRunner::runForeground,
          {{"foreground", "the application comes back from the background"}}},
+        {"focus-lost",
+         &ScriptRunner::runFocusLost,
+         {{"focus-lost",
+           "the application loses the input focus but stays seen and running (a run in progress opens its "
+           "pause overlay); a host without one does not know the command"}}},
     };
     return COMMANDS;
 }
@@ -578,6 +583,10 @@ bool ScriptRunner::runBackground(const std::string& rest, std::string& reason) {
 
 bool ScriptRunner::runForeground(const std::string& rest, std::string& reason) {
     return runHostCommand("foreground", rest, reason);
+}
+
+bool ScriptRunner::runFocusLost(const std::string& rest, std::string& reason) {
+    return runHostCommand("focus-lost", rest, reason);
 }
 
 bool ScriptRunner::runHostCommand(const std::string& command, const std::string& rest, std::string& reason) {

@@ -98,6 +98,7 @@ private:
     bool runEcho(const std::string& rest, std::string& reason);
     bool runBackground(const std::string& rest, std::string& reason);
     bool runForeground(const std::string& rest, std::string& reason);
+    bool runFocusLost(const std::string& rest, std::string& reason);
     // A command the host runs (background, foreground); unknown without one.
     bool runHostCommand(const std::string& command, const std::string& rest, std::string& reason);
     void advanceFrames(int64_t frames);

@@ -30,6 +30,10 @@ public:
     // writes it again; the game goes on only when that holds.
     static void continueWhenSaved(const std::function<void()>& next);
 
+    // The player left the game (the app in the background, or its window out
+    // of focus) while this is the top screen. Nothing by default.
+    virtual void onLeave() {}
+
 protected:
     Base() = default;
 };

@@ -269,6 +269,10 @@ void Scene::onBoost() {
     mBoostGauge.boost();
 }
 
+void Scene::onLeave() {
+    if (mIsStarted) onPause();
+}
+
 void Scene::onPause() {
     if (!isControllable() || mpPause == nullptr) return;
     mpPause->setVisible(true);

@@ -115,6 +115,8 @@ public:
     bool isChangeStage() const { return mIsChangeStage; }
     bool isEnd() const { return mIsEnd; }
     bool isStarted() const { return mIsStarted; }
+    // A run in progress waits behind its pause overlay for the player.
+    void onLeave() override;
     // Set once the run has been handed over; the figures it handed.
     bool isLeft() const { return mIsLeft; }
     const Result::Data& getResultData() const { return mResultData; }

@@ -81,6 +81,10 @@ bool Scene::init() {
     return true;
 }
 
+void Scene::onLeave() {
+    if (!mSceneList.empty()) mSceneList.back()->onLeave();
+}
+
 void Scene::onVisibleSizeChanged(const Engine::Size& visibleSize) {
     Engine::Layer::onVisibleSizeChanged(visibleSize);
     setPosition(Engine::Vec2(visibleSize.width / 2.0f, visibleSize.height / 2.0f));

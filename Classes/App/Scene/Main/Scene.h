@@ -56,6 +56,8 @@ public:
     // screen; null, and nothing built, once the root scene exists.
     static Engine::Scene* createScene();
     static Scene* getInstance();
+    // Tells the top screen that the player left the game.
+    void onLeave();
 
     // Screens the stack leaves are destroyed; hidden ones keep their state.
     void changeScene(Base* pScene, bool isSound);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -21,9 +22,11 @@ namespace {
 
 const int FORMAT_VERSION = 1;
 // Iterative: a damaged file nested many thousands deep must not run the
-// parser out of stack before the file can be set aside.
-const int PARSE_FLAGS =
-    rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
+// parser out of stack before the file can be set aside. Not RapidJSON's
+// exact number reading: in 1.1.0 it is undefined on some damaged numbers (a
+// long run of zeros); real numbers are read again from their own text.
+const int PARSE_FLAGS = rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+const int NUMBER_TEXT_FLAGS = PARSE_FLAGS | rapidjson::kParseNumbersAsStringsFlag;
 using StoreWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 
@@ -117,6 +120,17 @@ bool fromHex(const char* hex, size_t length, std::string& bytes) {
     return true;
 }
 
+// The number an entry's text holds, read exactly; the quick reading when the
+// text is not there (a tree not of the same shape).
+double exactNumber(const rapidjson::Value& entry, double quick) {
+    if (!entry.IsObject() || !entry.HasMember("value") || !entry["value"].IsString()) return quick;
+    const rapidjson::Value& text = entry["value"];
+    std::string digits(text.GetString(), text.GetStringLength());
+    char* end = nullptr;
+    double value = std::strtod(digits.c_str(), &end);
+    return end != digits.c_str() && *end == '\0' ? value : quick;
+}
+
 }  // namespace
 
 std::unique_ptr<UserDefault> UserDefault::sInstance;
@@ -174,9 +188,21 @@ bool UserDefault::parse(const std::string& text, std::string& reason) {
         reason = "not a store file of format " + std::to_string(FORMAT_VERSION);
         return false;
     }
-    for (const auto& member : document["values"].GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        const rapidjson::Value& entry = member.value;
+    // The same tree with every number as its text, for the exact value of
+    // the real numbers (a double written by serialize reads back the same).
+    rapidjson::Document numberTexts;
+    numberTexts.Parse<NUMBER_TEXT_FLAGS>(text.c_str(), text.size());
+    if (numberTexts.HasParseError() || !numberTexts.IsObject() || !numberTexts.HasMember("values") ||
+        !numberTexts["values"].IsObject() ||
+        numberTexts["values"].MemberCount() != document["values"].MemberCount()) {
+        reason = "not a store file (its numbers cannot be read)";
+        return false;
+    }
+    auto numberText = numberTexts["values"].MemberBegin();
+    for (auto member = document["values"].MemberBegin(); member != document["values"].MemberEnd();
+         ++member, ++numberText) {
+        std::string key(member->name.GetString(), member->name.GetStringLength());
+        const rapidjson::Value& entry = member->value;
         Value value;
         bool isGood = entry.IsObject() && entry.HasMember("type") && entry["type"].IsString() &&
                       entry.HasMember("value");
@@ -191,7 +217,7 @@ bool UserDefault::parse(const std::string& text, std::string& reason) {
                 value.integer = v.GetInt();
             } else if ((type == "float" || type == "double") && v.IsNumber()) {
                 value.type = type == "float" ? Type::FLOAT : Type::DOUBLE;
-                value.real = v.GetDouble();
+                value.real = exactNumber(numberText->value, v.GetDouble());
             } else if (type == "string" && v.IsString()) {
                 value.type = Type::STRING;
                 value.bytes.assign(v.GetString(), v.GetStringLength());

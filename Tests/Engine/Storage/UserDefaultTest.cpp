@@ -218,6 +218,22 @@ TEST_F(UserDefaultTest, MalformedEntryIsSkippedAndTheRestKept) {
     EXPECT_TRUE(log.contains("entry \"B\" is malformed"));
 }
 
+TEST_F(UserDefaultTest, RealNumbersAreReadExactlyAndADamagedLongOneReadsAsItsValue) {
+    // A run of zeros past what a double holds once took the JSON library's
+    // exact reading into undefined behaviour.
+    StoreFolder::write(storePath(),
+                       "{\"format\":1,\"values\":{"
+                       "\"zeros\":{\"type\":\"double\",\"value\":-0.000000000000000000000000000000000000000},"
+                       "\"sum\":{\"type\":\"double\",\"value\":0.30000000000000004},"
+                       "\"small\":{\"type\":\"double\",\"value\":4.9406564584124654e-324},"
+                       "\"nan\":{\"type\":\"float\",\"value\":NaN}}}");
+    UserDefault* store = reload();
+    EXPECT_EQ(store->getDouble("zeros", 1.0), 0.0);
+    EXPECT_EQ(store->getDouble("sum", 0.0), 0.1 + 0.2);
+    EXPECT_EQ(store->getDouble("small", 0.0), std::numeric_limits<double>::denorm_min());
+    EXPECT_TRUE(std::isnan(store->getDouble("nan", 0.0)));
+}
+
 TEST_F(UserDefaultTest, DeeplyNestedFileNeitherCrashesNorLosesTheRest) {
     const std::string deep(200000, '[');
     TestSupport::LogCapture log;

@@ -62,9 +62,10 @@ void RankingBoard::catchUp() {
 
 Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
     catchUp();
-    // Exclusive across the read of the old bests, the write and the index
-    // update, so two pushes of one player cannot both replace the same best.
-    std::unique_lock<std::shared_mutex> lock(mMutex);
+    // One push of a player at a time, from the read of the old bests to the
+    // index update, so two of them cannot both replace the same best; other
+    // players' pushes go on meanwhile and share the commits.
+    std::lock_guard<std::mutex> player(playerLock(gamerId));
     int64_t values[Storage::RANKING_TYPE_COUNT];
     Storage::Best olds[Storage::RANKING_TYPE_COUNT];
     bool hasOld[Storage::RANKING_TYPE_COUNT] = {};
@@ -85,6 +86,8 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     if (status != Status::OK) {
         return status;
     }
+    // Committed: the index follows under a short lock of its own.
+    std::unique_lock<std::shared_mutex> lock(mMutex);
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         if ((improved & (1u << (type - 1))) == 0) {
             continue;
@@ -98,15 +101,33 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     return Status::OK;
 }
 
+std::mutex& RankingBoard::playerLock(int64_t gamerId) {
+    return mPlayerLocks[static_cast<uint64_t>(gamerId) % PLAYER_LOCK_COUNT];
+}
+
+int64_t RankingBoard::rankOf(int type, const Storage::Best& best) const {
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return mIndexes[type - 1].rankOf(RankKey{best.value, best.runId});
+}
+
 Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
     catchUp();
-    std::shared_lock<std::shared_mutex> lock(mMutex);
     Storage::Best best;
     Status status = mStore.getBest(type, gamerId, best);
     if (status != Status::OK) {
         return status;
     }
-    entry.rank = mIndexes[type - 1].rankOf(RankKey{best.value, best.runId});
+    entry.rank = rankOf(type, best);
+    if (entry.rank == 0) {
+        // A push of the player is between its commit and the index: once it
+        // is through, the best and the index agree again.
+        std::lock_guard<std::mutex> player(playerLock(gamerId));
+        status = mStore.getBest(type, gamerId, best);
+        if (status != Status::OK) {
+            return status;
+        }
+        entry.rank = rankOf(type, best);
+    }
     if (entry.rank == 0) {
         return Status::FAILED;
     }
@@ -115,16 +136,20 @@ Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
 
 Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
     catchUp();
-    std::shared_lock<std::shared_mutex> lock(mMutex);
     entries.clear();
-    const RankIndex& index = mIndexes[type - 1];
     std::vector<int64_t> runIds;
-    for (int64_t position = offset; position < offset + count; ++position) {
-        RankKey key;
-        if (!index.at(position, key)) {
-            break;
+    {
+        // Runs are only added while the server runs, so the rows of these
+        // ids are there after the lock too.
+        std::shared_lock<std::shared_mutex> lock(mMutex);
+        const RankIndex& index = mIndexes[type - 1];
+        for (int64_t position = offset; position < offset + count; ++position) {
+            RankKey key;
+            if (!index.at(position, key)) {
+                break;
+            }
+            runIds.push_back(key.runId);
         }
-        runIds.push_back(key.runId);
     }
     std::vector<Storage::RankedRun> rankeds;
     if (mStore.getRankedRuns(runIds, rankeds) != Status::OK) {

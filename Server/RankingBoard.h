@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -42,11 +43,17 @@ private:
     // Takes out of the indexes the bests that an operator removed from the
     // store since the last look, so ranks and pages agree with it at once.
     void catchUp();
+    std::mutex& playerLock(int64_t gamerId);
+    int64_t rankOf(int type, const Storage::Best& best) const;
+
+    static constexpr size_t PLAYER_LOCK_COUNT = 1024;
 
     Storage::Store& mStore;
     std::atomic<int64_t> mSeenRemoval{0};
     RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
+    // Guards the indexes only, never across a database call.
     mutable std::shared_mutex mMutex;
+    std::mutex mPlayerLocks[PLAYER_LOCK_COUNT];
 };
 
 }  // namespace Server

@@ -54,6 +54,21 @@ CREATE TABLE IF NOT EXISTS ranking_removals(
 PRAGMA user_version = 2;
 )SQL";
 
+// A ranking page is one query: up to this many run ids, unused places NULL.
+constexpr int PAGE_IDS = 100;
+
+std::string makePageSql() {
+    std::string sql =
+        "SELECT r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified, r.id "
+        "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id IN (?1";
+    for (int i = 2; i <= PAGE_IDS; ++i) {
+        sql += ", ?" + std::to_string(i);
+    }
+    return sql + ")";
+}
+
+const std::string PAGE_SQL = makePageSql();
+
 // Run ids grow with time (AUTOINCREMENT never reuses one), so the smaller run
 // id of two equal bests is the one reached first.
 const char* const STATEMENTS[] = {
@@ -101,10 +116,13 @@ const char* const STATEMENTS[] = {
     "DELETE FROM runs WHERE gamer_id = ?1",
     "SELECT seq, type, run_id, value FROM ranking_removals WHERE seq > ?1 ORDER BY seq",
     "SELECT COALESCE(MAX(seq), 0) FROM ranking_removals",
+    PAGE_SQL.c_str(),
     "BEGIN IMMEDIATE",
-    "BEGIN",
     "COMMIT",
     "ROLLBACK",
+    "SAVEPOINT one_write",
+    "RELEASE one_write",
+    "ROLLBACK TO one_write",
 };
 
 void bindInt(sqlite3_stmt* s, int index, int64_t value) { sqlite3_bind_int64(s, index, value); }
@@ -126,11 +144,41 @@ std::string columnText(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-// What a reader prepares: every one-row read and the page's transaction.
+// What a reader prepares: every read of the requests.
 const SqliteStore::StatementId SqliteStore::READ_STATEMENTS[] = {
-    GET_COUNTER,      GET_MESSAGE,    FIND_SESSION, GET_BEST,   GET_RANKED_RUN,
-    GET_PUSH_HISTORY, REMOVALS_AFTER, LAST_REMOVAL, BEGIN_READ, COMMIT,
+    GET_COUNTER,      GET_MESSAGE,    FIND_SESSION, GET_BEST,        GET_RANKED_RUN,
+    GET_PUSH_HISTORY, REMOVALS_AFTER, LAST_REMOVAL, GET_RANKED_RUNS, FIND_BY_UUID,
 };
+
+// Prepared before the schema is brought up to date, which they take part in.
+const SqliteStore::StatementId SqliteStore::TRANSACTION_STATEMENTS[] = {
+    BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE, ROLLBACK_TO,
+};
+
+SqliteStore::Transaction::Transaction(SqliteStore& store, Kind kind) : mStore(store), mKind(kind) {
+    mIsOpen = mStore.runStatement(kind == Kind::WHOLE ? BEGIN : SAVEPOINT);
+}
+
+SqliteStore::Transaction::~Transaction() {
+    if (!mIsOpen) {
+        return;
+    }
+    if (mKind == Kind::WHOLE) {
+        mStore.runStatement(ROLLBACK);
+    } else {
+        // Undoes the part, then ends the savepoint; the whole goes on.
+        mStore.runStatement(ROLLBACK_TO);
+        mStore.runStatement(RELEASE);
+    }
+}
+
+bool SqliteStore::Transaction::commit() {
+    if (mIsOpen && mStore.runStatement(mKind == Kind::WHOLE ? COMMIT : RELEASE)) {
+        mIsOpen = false;
+        return true;
+    }
+    return false;
+}
 
 SqliteStore::~SqliteStore() { close(); }
 
@@ -146,38 +194,96 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(mpDatabase, 5000);
-    if (!execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
-                 "PRAGMA cache_size = -65536;",
-                 error) ||
-        !execute(SCHEMA, error) || !migrate(error)) {
+    bool isReady =
+        execute(
+            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
+            "PRAGMA cache_size = -65536;",
+            error) &&
+        execute(SCHEMA, error);
+    for (StatementId id : TRANSACTION_STATEMENTS) {
+        isReady = isReady && prepare(id, error);
+    }
+    isReady = isReady && migrate(error);
+    for (int i = 0; isReady && i < STATEMENT_COUNT; ++i) {
+        isReady = mStatements[i] || prepare(static_cast<StatementId>(i), error);
+    }
+    isReady = isReady && openReaders(path, error);
+    if (!isReady) {
         error = "cannot set up the database " + path + ": " + error;
+        for (auto& statement : mStatements) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
         sqlite3_close(mpDatabase);
         mpDatabase = nullptr;
         return false;
     }
-    for (int i = 0; i < STATEMENT_COUNT; ++i) {
-        if (sqlite3_prepare_v3(mpDatabase, STATEMENTS[i], -1, SQLITE_PREPARE_PERSISTENT, &mStatements[i],
-                               nullptr) != SQLITE_OK) {
-            error = std::string("cannot prepare a statement: ") + sqlite3_errmsg(mpDatabase);
-            for (auto& s : mStatements) {
-                sqlite3_finalize(s);
-                s = nullptr;
-            }
-            sqlite3_close(mpDatabase);
-            mpDatabase = nullptr;
-            return false;
-        }
-    }
-    if (!openReaders(path, error)) {
-        for (auto& s : mStatements) {
-            sqlite3_finalize(s);
-            s = nullptr;
-        }
-        sqlite3_close(mpDatabase);
-        mpDatabase = nullptr;
+    mIsClosing = false;
+    mIsOpen = true;
+    mWriter = std::thread([this] { writeLoop(); });
+    return true;
+}
+
+bool SqliteStore::prepare(StatementId id, std::string& error) {
+    if (sqlite3_prepare_v3(mpDatabase, STATEMENTS[id], -1, SQLITE_PREPARE_PERSISTENT, &mStatements[id],
+                           nullptr) != SQLITE_OK) {
+        error = std::string("cannot prepare a statement: ") + sqlite3_errmsg(mpDatabase);
         return false;
     }
     return true;
+}
+
+Status SqliteStore::write(const std::function<Status()>& work) {
+    WriteJob job{&work};
+    std::unique_lock<std::mutex> lock(mQueueMutex);
+    if (!mIsOpen || mIsClosing) {
+        return Status::FAILED;
+    }
+    mQueue.push_back(&job);
+    mQueueChanged.notify_all();
+    mQueueChanged.wait(lock, [&job] { return job.isDone; });
+    return job.status;
+}
+
+void SqliteStore::writeLoop() {
+    std::vector<WriteJob*> batch;
+    std::unique_lock<std::mutex> lock(mQueueMutex);
+    while (true) {
+        mQueueChanged.wait(lock, [this] { return !mQueue.empty() || mIsClosing; });
+        if (mQueue.empty()) {
+            return;
+        }
+        // Everything waiting now shares one commit.
+        batch.swap(mQueue);
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+        for (WriteJob* job : batch) {
+            job->isDone = true;
+        }
+        batch.clear();
+        mQueueChanged.notify_all();
+    }
+}
+
+void SqliteStore::commitBatch(std::vector<WriteJob*>& batch) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Transaction whole(*this, Transaction::Kind::WHOLE);
+    if (!whole.isOpen()) {
+        return;
+    }
+    for (WriteJob* job : batch) {
+        Transaction part(*this, Transaction::Kind::PART);
+        Status status = part.isOpen() ? (*job->work)() : Status::FAILED;
+        if (status != Status::FAILED && part.commit()) {
+            job->status = status;
+        }
+    }
+    if (!whole.commit()) {
+        for (WriteJob* job : batch) {
+            job->status = Status::FAILED;
+        }
+    }
 }
 
 bool SqliteStore::migrate(std::string& error) {
@@ -196,15 +302,19 @@ bool SqliteStore::migrate(std::string& error) {
         return true;
     }
     // All of a step or nothing, so a failed start leaves the file as it was.
-    if (!execute("BEGIN IMMEDIATE", error)) {
+    Transaction step(*this, Transaction::Kind::WHOLE);
+    if (!step.isOpen()) {
+        error = sqlite3_errmsg(mpDatabase);
         return false;
     }
     if (!execute(MIGRATE_2, error)) {
-        std::string ignored;
-        execute("ROLLBACK", ignored);
         return false;
     }
-    return execute("COMMIT", error);
+    if (!step.commit()) {
+        error = sqlite3_errmsg(mpDatabase);
+        return false;
+    }
+    return true;
 }
 
 bool SqliteStore::openReaders(const std::string& path, std::string& error) {
@@ -264,27 +374,26 @@ SqliteStore::Reader* SqliteStore::lockReader() {
     return reader;
 }
 
-template <typename Bind, typename Take>
-int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take) {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
+template <typename Use>
+int SqliteStore::useReadStatement(StatementId id, const Use& use) {
+    if (!mIsOpen) {
         return SQLITE_MISUSE;
     }
+    // The readers stay the same from open to close. A statement that they do
+    // not prepare, and every read of a memory database, runs on the writer's
+    // connection and so waits for its lock.
+    std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
     sqlite3_stmt* s = mStatements[id];
     Reader* reader = nullptr;
-    if (!mReaders.empty()) {
-        // The writer's lock only guards the choice; the reader has its own.
+    if (!mReaders.empty() && mReaders.front()->mStatements[id]) {
         reader = lockReader();
-        lock.unlock();
         s = reader->mStatements[id];
+    } else {
+        lock.lock();
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    bind(s);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        take(s);
-    }
+    int code = use(s);
     sqlite3_reset(s);
     if (reader) {
         reader->mMutex.unlock();
@@ -293,32 +402,49 @@ int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take) {
 }
 
 template <typename Bind, typename Take>
+int SqliteStore::readRow(StatementId id, const Bind& bind, const Take& take) {
+    return useReadStatement(id, [&](sqlite3_stmt* s) {
+        bind(s);
+        int code = sqlite3_step(s);
+        if (code == SQLITE_ROW) {
+            take(s);
+        }
+        return code;
+    });
+}
+
+template <typename Bind, typename Take>
 Status SqliteStore::readRows(StatementId id, const Bind& bind, const Take& take) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(id);
-    bind(s);
-    int code;
-    while ((code = sqlite3_step(s)) == SQLITE_ROW) {
-        take(s);
-    }
-    sqlite3_reset(s);
+    int code = useReadStatement(id, [&](sqlite3_stmt* s) {
+        bind(s);
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            take(s);
+        }
+        return step;
+    });
     return code == SQLITE_DONE ? Status::OK : Status::FAILED;
 }
 
 template <typename Bind>
 Status SqliteStore::writeRow(StatementId id, const Bind& bind) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    bind(statement(id));
-    return runStatement(id) ? Status::OK : Status::FAILED;
+    return write([&] {
+        bind(statement(id));
+        return runStatement(id) ? Status::OK : Status::FAILED;
+    });
 }
 
 void SqliteStore::close() {
+    {
+        // The writes already waiting are committed before the writer ends.
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mIsClosing = true;
+        mQueueChanged.notify_all();
+    }
+    if (mWriter.joinable()) {
+        mWriter.join();
+    }
+    mIsOpen = false;
     std::lock_guard<std::mutex> lock(mMutex);
     closeReaders();
     for (auto& s : mStatements) {
@@ -362,46 +488,38 @@ bool SqliteStore::exists(StatementId id) {
 
 Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                                   Account& account) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    bindText(statement(NAME_EXISTS), 1, name);
-    if (exists(NAME_EXISTS)) {
-        return Status::NAME_TAKEN;
-    }
-    bindInt(statement(NUMBER_EXISTS), 1, gamerNumber);
-    if (exists(NUMBER_EXISTS)) {
-        return Status::NUMBER_TAKEN;
-    }
-    sqlite3_stmt* s = statement(INSERT_ACCOUNT);
-    bindInt(s, 1, gamerNumber);
-    bindText(s, 2, name);
-    bindBlob(s, 3, uuidDigest);
-    if (!runStatement(INSERT_ACCOUNT)) {
-        return Status::FAILED;
-    }
-    account.id = sqlite3_last_insert_rowid(mpDatabase);
-    account.gamerNumber = gamerNumber;
-    account.name = name;
-    return Status::OK;
+    return write([&] {
+        bindText(statement(NAME_EXISTS), 1, name);
+        if (exists(NAME_EXISTS)) {
+            return Status::NAME_TAKEN;
+        }
+        bindInt(statement(NUMBER_EXISTS), 1, gamerNumber);
+        if (exists(NUMBER_EXISTS)) {
+            return Status::NUMBER_TAKEN;
+        }
+        sqlite3_stmt* s = statement(INSERT_ACCOUNT);
+        bindInt(s, 1, gamerNumber);
+        bindText(s, 2, name);
+        bindBlob(s, 3, uuidDigest);
+        if (!runStatement(INSERT_ACCOUNT)) {
+            return Status::FAILED;
+        }
+        account.id = sqlite3_last_insert_rowid(mpDatabase);
+        account.gamerNumber = gamerNumber;
+        account.name = name;
+        return Status::OK;
+    });
 }
 
 Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& account) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(FIND_BY_UUID);
-    bindBlob(s, 1, uuidDigest);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        account.id = sqlite3_column_int64(s, 0);
-        account.gamerNumber = sqlite3_column_int64(s, 1);
-        account.name = columnText(s, 2);
-        account.isBanned = sqlite3_column_int64(s, 3) != 0;
-    }
-    sqlite3_reset(s);
+    int code = readRow(
+        FIND_BY_UUID, [&](sqlite3_stmt* s) { bindBlob(s, 1, uuidDigest); },
+        [&](sqlite3_stmt* s) {
+            account.id = sqlite3_column_int64(s, 0);
+            account.gamerNumber = sqlite3_column_int64(s, 1);
+            account.name = columnText(s, 2);
+            account.isBanned = sqlite3_column_int64(s, 3) != 0;
+        });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
@@ -463,44 +581,35 @@ Status SqliteStore::setMessage(int64_t owner, int index, const std::string& text
 
 Status SqliteStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason,
                                  int64_t at, int64_t& balance) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    if (!runStatement(BEGIN)) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(GET_POINTS);
-    bindInt(s, 1, gamerId);
-    int code = sqlite3_step(s);
-    int64_t current = code == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    sqlite3_reset(s);
-    if (code != SQLITE_ROW) {
-        runStatement(ROLLBACK);
-        return code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
-    }
-    // Both operands stay within [0, limit] and |delta| <= limit, so no overflow.
-    int64_t next = current + delta;
-    if (next < 0 || next > limit) {
-        runStatement(ROLLBACK);
-        return Status::NOT_FOUND;
-    }
-    s = statement(SET_POINTS);
-    bindInt(s, 1, gamerId);
-    bindInt(s, 2, next);
-    bool isDone = runStatement(SET_POINTS);
-    s = statement(LOG_POINTS);
-    bindInt(s, 1, gamerId);
-    bindInt(s, 2, delta);
-    bindText(s, 3, reason);
-    bindInt(s, 4, at);
-    isDone = isDone && runStatement(LOG_POINTS);
-    if (!isDone || !runStatement(COMMIT)) {
-        runStatement(ROLLBACK);
-        return Status::FAILED;
-    }
-    balance = next;
-    return Status::OK;
+    return write([&] {
+        sqlite3_stmt* s = statement(GET_POINTS);
+        bindInt(s, 1, gamerId);
+        int code = sqlite3_step(s);
+        int64_t current = code == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        if (code != SQLITE_ROW) {
+            return code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+        }
+        // Both operands stay within [0, limit] and |delta| <= limit, so no overflow.
+        int64_t next = current + delta;
+        if (next < 0 || next > limit) {
+            return Status::NOT_FOUND;
+        }
+        s = statement(SET_POINTS);
+        bindInt(s, 1, gamerId);
+        bindInt(s, 2, next);
+        bool isDone = runStatement(SET_POINTS);
+        s = statement(LOG_POINTS);
+        bindInt(s, 1, gamerId);
+        bindInt(s, 2, delta);
+        bindText(s, 3, reason);
+        bindInt(s, 4, at);
+        if (!isDone || !runStatement(LOG_POINTS)) {
+            return Status::FAILED;
+        }
+        balance = next;
+        return Status::OK;
+    });
 }
 
 Status SqliteStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) {
@@ -531,46 +640,40 @@ Status SqliteStore::deleteExpiredSessions(int64_t nowMs) {
 
 Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                            unsigned improvedTypes, int64_t& runId) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    if (!runStatement(BEGIN)) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* s = statement(INSERT_RUN);
-    bindInt(s, 1, gamerId);
-    bindInt(s, 2, run.score1);
-    bindInt(s, 3, run.score2);
-    bindInt(s, 4, run.score3);
-    bindInt(s, 5, run.score4);
-    bindText(s, 6, run.score5);
-    bindInt(s, 7, run.modified);
-    bool isDone = runStatement(INSERT_RUN);
-    int64_t id = sqlite3_last_insert_rowid(mpDatabase);
-    for (int type = 1; isDone && type <= RANKING_TYPE_COUNT; ++type) {
-        if ((improvedTypes & (1u << (type - 1))) == 0) {
-            continue;
-        }
-        s = statement(SET_BEST);
-        bindInt(s, 1, type);
-        bindInt(s, 2, gamerId);
-        bindInt(s, 3, id);
-        bindInt(s, 4, values[type - 1]);
-        isDone = runStatement(SET_BEST);
-    }
-    if (isDone) {
-        s = statement(SET_PUSH_WINDOW);
+    return write([&] {
+        sqlite3_stmt* s = statement(INSERT_RUN);
         bindInt(s, 1, gamerId);
-        bindInt(s, 2, run.modified * 1000);
-        isDone = runStatement(SET_PUSH_WINDOW);
-    }
-    if (!isDone || !runStatement(COMMIT)) {
-        runStatement(ROLLBACK);
-        return Status::FAILED;
-    }
-    runId = id;
-    return Status::OK;
+        bindInt(s, 2, run.score1);
+        bindInt(s, 3, run.score2);
+        bindInt(s, 4, run.score3);
+        bindInt(s, 5, run.score4);
+        bindText(s, 6, run.score5);
+        bindInt(s, 7, run.modified);
+        bool isDone = runStatement(INSERT_RUN);
+        int64_t id = sqlite3_last_insert_rowid(mpDatabase);
+        for (int type = 1; isDone && type <= RANKING_TYPE_COUNT; ++type) {
+            if ((improvedTypes & (1u << (type - 1))) == 0) {
+                continue;
+            }
+            s = statement(SET_BEST);
+            bindInt(s, 1, type);
+            bindInt(s, 2, gamerId);
+            bindInt(s, 3, id);
+            bindInt(s, 4, values[type - 1]);
+            isDone = runStatement(SET_BEST);
+        }
+        if (isDone) {
+            s = statement(SET_PUSH_WINDOW);
+            bindInt(s, 1, gamerId);
+            bindInt(s, 2, run.modified * 1000);
+            isDone = runStatement(SET_PUSH_WINDOW);
+        }
+        if (!isDone) {
+            return Status::FAILED;
+        }
+        runId = id;
+        return Status::OK;
+    });
 }
 
 Status SqliteStore::getBest(int type, int64_t gamerId, Best& best) {
@@ -599,18 +702,6 @@ void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranke
     ranked.run.modified = sqlite3_column_int64(s, 7);
 }
 
-int SqliteStore::readRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked) {
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    bindInt(s, 1, runId);
-    int code = sqlite3_step(s);
-    if (code == SQLITE_ROW) {
-        takeRankedRun(s, runId, ranked);
-    }
-    sqlite3_reset(s);
-    return code;
-}
-
 Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked) {
     int code = readRow(
         GET_RANKED_RUN, [&](sqlite3_stmt* s) { bindInt(s, 1, runId); },
@@ -619,48 +710,39 @@ Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked) {
 }
 
 Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) {
-    rankeds.clear();
-    if (runIds.empty()) {
-        return Status::OK;
-    }
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    sqlite3_stmt* select = mStatements[GET_RANKED_RUN];
-    sqlite3_stmt* begin = mStatements[BEGIN_READ];
-    sqlite3_stmt* commit = mStatements[COMMIT];
-    Reader* reader = nullptr;
-    if (!mReaders.empty()) {
-        // The writer's lock only guards the choice; the reader has its own.
-        reader = lockReader();
-        lock.unlock();
-        select = reader->mStatements[GET_RANKED_RUN];
-        begin = reader->mStatements[BEGIN_READ];
-        commit = reader->mStatements[COMMIT];
-    }
-    // One read transaction for the page instead of one (with its file locks) per entry.
-    int code = sqlite3_step(begin);
-    sqlite3_reset(begin);
-    if (code == SQLITE_DONE) {
-        code = SQLITE_ROW;
-        rankeds.resize(runIds.size());
-        for (size_t i = 0; i < runIds.size() && code == SQLITE_ROW; ++i) {
-            code = readRankedRun(select, runIds[i], rankeds[i]);
-        }
-        int ended = sqlite3_step(commit);
-        sqlite3_reset(commit);
-        if (ended != SQLITE_DONE) {
-            code = ended;
+    rankeds.assign(runIds.size(), RankedRun());
+    std::vector<bool> isFound(runIds.size(), false);
+    // One query per hundred ids (a page is at most that), its rows in any order.
+    for (size_t first = 0; first < runIds.size(); first += PAGE_IDS) {
+        size_t end = std::min(runIds.size(), first + PAGE_IDS);
+        Status status = readRows(
+            GET_RANKED_RUNS,
+            [&](sqlite3_stmt* s) {
+                for (size_t i = first; i < end; ++i) {
+                    bindInt(s, static_cast<int>(i - first + 1), runIds[i]);
+                }
+            },
+            [&](sqlite3_stmt* s) {
+                int64_t runId = sqlite3_column_int64(s, 8);
+                for (size_t i = first; i < end; ++i) {
+                    if (runIds[i] == runId) {
+                        takeRankedRun(s, runId, rankeds[i]);
+                        isFound[i] = true;
+                    }
+                }
+            });
+        if (status != Status::OK) {
+            rankeds.clear();
+            return status;
         }
     }
-    if (reader) {
-        reader->mMutex.unlock();
+    for (bool found : isFound) {
+        if (!found) {
+            rankeds.clear();
+            return Status::NOT_FOUND;
+        }
     }
-    if (code != SQLITE_ROW) {
-        rankeds.clear();
-    }
-    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+    return Status::OK;
 }
 
 Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>& visit) {
@@ -758,25 +840,16 @@ Status SqliteStore::getRefusedPushes(int64_t gamerId, int64_t limit, std::vector
 }
 
 Status SqliteStore::removeRuns(int64_t gamerId, int64_t& removedRuns) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (!mpDatabase) {
-        return Status::FAILED;
-    }
-    if (!runStatement(BEGIN)) {
-        return Status::FAILED;
-    }
-    bool isDone = true;
-    for (StatementId id : {LOG_REMOVALS, DELETE_BESTS, DELETE_RUNS}) {
-        bindInt(statement(id), 1, gamerId);
-        isDone = isDone && runStatement(id);
-    }
-    int64_t count = sqlite3_changes(mpDatabase);
-    if (!isDone || !runStatement(COMMIT)) {
-        runStatement(ROLLBACK);
-        return Status::FAILED;
-    }
-    removedRuns = count;
-    return Status::OK;
+    return write([&] {
+        for (StatementId id : {LOG_REMOVALS, DELETE_BESTS, DELETE_RUNS}) {
+            bindInt(statement(id), 1, gamerId);
+            if (!runStatement(id)) {
+                return Status::FAILED;
+            }
+        }
+        removedRuns = sqlite3_changes(mpDatabase);
+        return Status::OK;
+    });
 }
 
 Status SqliteStore::getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) {

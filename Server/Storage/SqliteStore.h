@@ -1,9 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Server/Storage/Store.h"
 
@@ -13,9 +17,12 @@ struct sqlite3_stmt;
 namespace Server {
 namespace Storage {
 
-// The store on one SQLite file: one connection for everything, serialised by
-// a mutex, and a few read-only ones for ranking pages; every statement is
-// prepared once with bound parameters.
+// The store on one SQLite file. Writes go to one writer thread, which
+// commits all the writes waiting at that moment in one transaction (each in
+// a savepoint of its own, so one failing leaves the others alone) and only
+// then lets their callers go on: an answered write is in the file. Reads go
+// through read-only connections beside it and never wait for a commit.
+// Every statement is prepared once with bound parameters.
 class SqliteStore : public Store {
 public:
     SqliteStore() = default;
@@ -97,21 +104,55 @@ private:
         DELETE_RUNS,
         REMOVALS_AFTER,
         LAST_REMOVAL,
+        GET_RANKED_RUNS,
         BEGIN,
-        BEGIN_READ,
         COMMIT,
         ROLLBACK,
+        SAVEPOINT,
+        RELEASE,
+        ROLLBACK_TO,
         STATEMENT_COUNT,
     };
+
+    // A transaction, or a savepoint within one, on the writer's connection;
+    // rolled back when it ends without commit(). The one place that begins,
+    // commits or rolls back.
+    class Transaction {
+    public:
+        enum class Kind { WHOLE, PART };
+        Transaction(SqliteStore& store, Kind kind);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool isOpen() const { return mIsOpen; }
+        bool commit();
+
+    private:
+        SqliteStore& mStore;
+        Kind mKind;
+        bool mIsOpen = false;
+    };
+
+    struct WriteJob {
+        const std::function<Status()>* work;
+        Status status = Status::FAILED;
+        bool isDone = false;
+    };
+
+    // Runs the work on the writer thread within the next batch; returns its
+    // status once the batch is committed (FAILED if the commit failed).
+    Status write(const std::function<Status()>& work);
+    void writeLoop();
+    void commitBatch(std::vector<WriteJob*>& batch);
+    bool prepare(StatementId id, std::string& error);
 
     bool execute(const char* sql, std::string& error);
     sqlite3_stmt* statement(StatementId id);
     bool runStatement(StatementId id);
     bool exists(StatementId id);
-    static int readRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
     static void takeRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
     bool migrate(std::string& error);
-    // Steps a statement of the writer's connection through its rows.
+    // Steps a read statement through its rows.
     template <typename Bind, typename Take>
     Status readRows(StatementId id, const Bind& bind, const Take& take);
 
@@ -126,21 +167,36 @@ private:
     };
     static constexpr int READER_COUNT = 8;
     static const StatementId READ_STATEMENTS[10];
+    static const StatementId TRANSACTION_STATEMENTS[6];
 
     bool openReaders(const std::string& path, std::string& error);
     void closeReaders();
     Reader* lockReader();
+    // Hands the read statement, reset and unbound, to use (on a reader when
+    // there is one for it) and returns what use returns.
+    template <typename Use>
+    int useReadStatement(StatementId id, const Use& use);
     // Steps the read statement once (on a reader when there are readers);
     // bind sets its parameters, take reads a row. The SQLite step code.
     template <typename Bind, typename Take>
     int readRow(StatementId id, const Bind& bind, const Take& take);
-    // One write statement under the writer's lock: bind, then step to done.
+    // One write statement in the next batch: bind, then step to done.
     template <typename Bind>
     Status writeRow(StatementId id, const Bind& bind);
 
     sqlite3* mpDatabase = nullptr;
     sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
+    // Guards the writer's connection: held by the writer thread for a batch,
+    // and by the few reads that use that connection (all of them for a
+    // memory database, which has no readers).
     std::mutex mMutex;
+    std::atomic<bool> mIsOpen{false};
+
+    std::thread mWriter;
+    std::mutex mQueueMutex;
+    std::condition_variable mQueueChanged;
+    std::vector<WriteJob*> mQueue;
+    bool mIsClosing = false;
     std::vector<std::unique_ptr<Reader>> mReaders;
     std::atomic<unsigned> mNextReader{0};
 };

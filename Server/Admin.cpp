@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "Server/Api.h"
 #include "Server/RankingBoard.h"
+#include "Server/RedisRankings.h"
+#include "Server/Storage/PostgresStore.h"
 #include "Server/Storage/SqliteStore.h"
 
 namespace Server {
@@ -46,8 +49,8 @@ void writeRun(std::ostream& out, const Storage::Run& run) {
 
 class Session {
 public:
-    Session(Storage::Store& store, std::ostream& out, std::ostream& err)
-        : mStore(store), mOut(out), mErr(err) {}
+    Session(Storage::Store& store, RedisRankings* pShared, std::ostream& out, std::ostream& err)
+        : mStore(store), mpShared(pShared), mOut(out), mErr(err) {}
 
     int top(int type, long long count) {
         RankingBoard board(mStore);
@@ -121,7 +124,22 @@ public:
             mErr << "brindlemoor-server-admin: cannot remove the runs of " << name << "\n";
             return 1;
         }
+        // The servers would take them out within a second; the tool does it at once.
+        if (mpShared) {
+            mpShared->applyRemovals();
+        }
         mOut << "removed " << removed << " runs of " << account.name << "; he is in no ranking now\n";
+        return 0;
+    }
+
+    int rebuild(int type) {
+        if (!mpShared || !mpShared->markStale(type)) {
+            mErr << "brindlemoor-server-admin: cannot mark ranking " << TYPE_NAMES[type - 1] << " stale"
+                 << (mpShared ? "" : ": rebuild needs --redis") << "\n";
+            return 1;
+        }
+        mOut << "ranking " << TYPE_NAMES[type - 1]
+             << " marked stale; the servers rebuild it from the store\n";
         return 0;
     }
 
@@ -171,6 +189,7 @@ private:
     }
 
     Storage::Store& mStore;
+    RedisRankings* mpShared;
     std::ostream& mOut;
     std::ostream& mErr;
 };
@@ -178,19 +197,24 @@ private:
 }  // namespace
 
 std::string Admin::usage() {
-    return "usage: brindlemoor-server-admin [--db FILE] COMMAND\n"
+    return "usage: brindlemoor-server-admin [--db FILE | --postgres CONNINFO [--redis HOST:PORT]] COMMAND\n"
            "  --db FILE          the server's SQLite database (default brindlemoor-server.db)\n"
+           "  --postgres CONNINFO  the servers' PostgreSQL database instead (a libpq connection string)\n"
+           "  --redis HOST:PORT  their Redis, whose rankings then change at once\n"
            "commands:\n"
            "  top TYPE [N]       the first N (default 10) of a ranking: score, distance or kills (or 1 to "
            "3)\n"
            "  player NAME        a player's bests with their ranks, his runs and his refused pushes\n"
            "  remove-runs NAME   every run of the player leaves the store and every ranking\n"
            "  ban NAME           his pushes are refused from now on; his name cannot be taken again\n"
-           "  audit [N]          the last N (default 20) refused pushes with the rule each broke\n";
+           "  audit [N]          the last N (default 20) refused pushes with the rule each broke\n"
+           "  rebuild TYPE       the servers build a Redis ranking again from the store (needs --redis)\n";
 }
 
 int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
     std::string dbPath = "brindlemoor-server.db";
+    std::string postgres;
+    std::string redis;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
@@ -198,12 +222,12 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
             out << usage();
             return 0;
         }
-        if (word == "--db") {
+        if (word == "--db" || word == "--postgres" || word == "--redis") {
             if (i + 1 >= argc) {
-                err << "brindlemoor-server-admin: --db needs a value\n" << usage();
+                err << "brindlemoor-server-admin: " << word << " needs a value\n" << usage();
                 return 2;
             }
-            dbPath = argv[++i];
+            (word == "--db" ? dbPath : word == "--postgres" ? postgres : redis) = argv[++i];
         } else if (word.compare(0, 2, "--") == 0 && words.empty()) {
             err << "brindlemoor-server-admin: unknown option " << word << "\n" << usage();
             return 2;
@@ -216,9 +240,9 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
     int type = 0;
     long long count = command == "audit" ? 20 : 10;
     bool isValid = false;
-    if (command == "top") {
+    if (command == "top" || command == "rebuild") {
         type = extra >= 1 ? readType(words[1]) : 0;
-        isValid = type != 0 && (extra == 1 || (extra == 2 && readCount(words[2], count)));
+        isValid = type != 0 && (extra == 1 || (command == "top" && extra == 2 && readCount(words[2], count)));
     } else if (command == "player" || command == "remove-runs" || command == "ban") {
         isValid = extra == 1 && !words[1].empty();
     } else if (command == "audit") {
@@ -231,18 +255,44 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
         return 2;
     }
 
-    // Opening would create a missing file; a mistyped path is an error instead.
-    if (!std::ifstream(dbPath)) {
-        err << "brindlemoor-server-admin: no database " << dbPath << "\n";
-        return 1;
+    if (!redis.empty() && postgres.empty()) {
+        err << "brindlemoor-server-admin: --redis needs --postgres\n" << usage();
+        return 2;
     }
-    Storage::SqliteStore store;
+    std::unique_ptr<Storage::Store> store;
     std::string error;
-    if (!store.open(dbPath, error)) {
+    if (postgres.empty()) {
+        // Opening would create a missing file; a mistyped path is an error instead.
+        if (!std::ifstream(dbPath)) {
+            err << "brindlemoor-server-admin: no database " << dbPath << "\n";
+            return 1;
+        }
+        auto sqlite = std::make_unique<Storage::SqliteStore>();
+        if (sqlite->open(dbPath, error)) {
+            store = std::move(sqlite);
+        }
+    } else {
+        auto pg = std::make_unique<Storage::PostgresStore>();
+        if (pg->open(postgres, 1, error)) {
+            store = std::move(pg);
+        }
+    }
+    Storage::RedisClient redisClient;
+    if (store && !redis.empty() && !redisClient.open(redis, 1, error)) {
+        store.reset();
+    }
+    if (!store) {
         err << "brindlemoor-server-admin: " << error << "\n";
         return 1;
     }
-    Session session(store, out, err);
+    std::unique_ptr<RedisRankings> shared;
+    if (!redis.empty()) {
+        shared = std::make_unique<RedisRankings>(*store, redisClient, [] { return int64_t(0); });
+    }
+    Session session(*store, shared.get(), out, err);
+    if (command == "rebuild") {
+        return session.rebuild(type);
+    }
     if (command == "top") {
         return session.top(type, count);
     }

@@ -244,7 +244,7 @@ bool parseBody(const std::string& body, std::vector<std::string>& params, std::v
     return true;
 }
 
-void scoreObject(const RankingBoard::Entry& entry, rapidjson::Value& object,
+void scoreObject(const Rankings::Entry& entry, rapidjson::Value& object,
                  rapidjson::Document::AllocatorType& allocator) {
     const Storage::RankedRun& ranked = entry.ranked;
     object.SetObject();
@@ -296,7 +296,7 @@ std::string Api::formatTime(int64_t seconds, char separator) {
     return text;
 }
 
-Api::Api(Storage::Store& store, RankingBoard& board, const NgWordList& ngWords, const Config& config)
+Api::Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const Config& config)
     : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config) {}
 
 int64_t Api::nowMs() const {
@@ -701,7 +701,7 @@ int Api::rankingSelf(Call& call) const {
     if (!readInt(call.param(0), 1, Storage::RANKING_TYPE_COUNT, type)) {
         return RESULT_INDEX_NOT_CORRECT;
     }
-    RankingBoard::Entry entry;
+    Rankings::Entry entry;
     Status status = mBoard.getOwn(static_cast<int>(type), call.gamerId, entry);
     if (status == Status::FAILED) {
         return RESULT_DATABASE_FIND;
@@ -724,7 +724,7 @@ int Api::rankingList(Call& call) const {
     if (!readInt(call.param(1), 0, OFFSET_MAX, offset) || !readInt(call.param(2), 0, PAGE_MAX_COUNT, count)) {
         return RESULT_VALUE_NOT_CORRECT;
     }
-    std::vector<RankingBoard::Entry> entries;
+    std::vector<Rankings::Entry> entries;
     if (mBoard.getPage(static_cast<int>(type), offset, count, entries) != Status::OK) {
         return RESULT_DATABASE_FIND;
     }

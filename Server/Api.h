@@ -7,7 +7,7 @@
 #include "Server/Config.h"
 #include "Server/NgWordList.h"
 #include "Server/PushRules.h"
-#include "Server/RankingBoard.h"
+#include "Server/Rankings.h"
 #include "Server/Storage/Store.h"
 
 namespace Server {
@@ -62,7 +62,7 @@ public:
         int result = 0;
     };
 
-    Api(Storage::Store& store, RankingBoard& board, const NgWordList& ngWords, const Config& config);
+    Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const Config& config);
 
     Reply handle(const Request& request) const;
 
@@ -118,7 +118,7 @@ private:
     int changePoints(Call& call, int64_t delta, const std::string& reason) const;
 
     Storage::Store& mStore;
-    RankingBoard& mBoard;
+    Rankings& mBoard;
     const NgWordList& mNgWords;
     const Config& mConfig;
     mutable PushRate mPushRate;

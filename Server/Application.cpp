@@ -3,6 +3,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Server/RankingBoard.h"
+#include "Server/RedisRankings.h"
+#include "Server/Storage/MeasuredStore.h"
+#include "Server/Storage/PostgresStore.h"
+#include "Server/Storage/SqliteStore.h"
+
 namespace Server {
 
 namespace {
@@ -11,7 +17,7 @@ const char* const JSON_TYPE = "application/json; charset=utf-8";
 
 // The game's operations as a route: the request handed to the API as it
 // came, its answer with the headers every API answer carries.
-HttpReply serveApi(const Api& api, bool isVerbose, const HttpRequest& request) {
+HttpReply serveApi(const Api& api, bool isVerbose, Metrics& metrics, const HttpRequest& request) {
     auto started = std::chrono::steady_clock::now();
     Api::Request call;
     call.method = request.method;
@@ -28,14 +34,24 @@ HttpReply serveApi(const Api& api, bool isVerbose, const HttpRequest& request) {
     }
     reply.headers.emplace_back("Cache-Control", "no-store");
     reply.body = std::move(answer.body);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    metrics.observeRequest(answer.operation, answer.result, seconds);
     if (isVerbose) {
         // The operation and its result only: parameters carry the uuid.
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        double ms = seconds * 1000;
         std::fprintf(stderr, "%s %s -> %d result %d (%.2f ms)\n", request.method.c_str(),
                      answer.operation.empty() ? "(unknown)" : answer.operation.c_str(), answer.status,
                      answer.result, ms);
     }
+    return reply;
+}
+
+HttpReply monitoringReply(const Metrics::Page& page) {
+    HttpReply reply;
+    reply.status = page.status;
+    reply.contentType = page.contentType;
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    reply.body = page.body;
     return reply;
 }
 
@@ -54,15 +70,16 @@ bool Application::start(std::string& error) {
         error = "--session-seconds must be positive";
         return false;
     }
-    if (!mNgWords.load(mConfig.ngWordsPath, error) || !mStore.open(mConfig.dbPath, error)) {
+    if (!mConfig.redis.empty() && mConfig.postgres.empty()) {
+        // Rankings shared by several instances need their truth shared too.
+        error = "--redis needs --postgres";
         return false;
     }
-    mpBoard = std::make_unique<RankingBoard>(mStore);
-    if (!mpBoard->rebuild(error)) {
+    if (!mNgWords.load(mConfig.ngWordsPath, error) || !openStore(error) || !openRankings(error)) {
         stop();
         return false;
     }
-    mpApi = std::make_unique<Api>(mStore, *mpBoard, mNgWords, mConfig);
+    mpApi = std::make_unique<Api>(*mpStore, *mpRankings, mNgWords, mConfig);
     RouteTable routes;
     // The bare endpoint that load figures are compared with.
     routes.add("/ping", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP,
@@ -78,9 +95,19 @@ bool Application::start(std::string& error) {
                });
     const Api& api = *mpApi;
     bool isVerbose = mConfig.isVerbose;
+    Metrics& metrics = mMetrics;
     routes.add(Api::BASE_PATH, RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
-               [&api, isVerbose](const HttpRequest& request) { return serveApi(api, isVerbose, request); });
+               [&api, isVerbose, &metrics](const HttpRequest& request) {
+                   return serveApi(api, isVerbose, metrics, request);
+               });
+    // The load balancer's check asks the database and Redis: off the event loop.
+    routes.add("/health", RouteTable::Match::EXACT, RouteTable::Runs::ON_WORKER,
+               [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });
+    routes.add("/metrics", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP,
+               [&metrics](const HttpRequest&) { return monitoringReply(metrics.page()); });
     mpHttp = std::make_unique<HttpServer>(std::move(routes), mConfig);
+    HttpServer& http = *mpHttp;
+    mMetrics.setOpenConnections([&http] { return static_cast<int64_t>(http.getOpenConnections()); });
     if (!mpHttp->start(error)) {
         stop();
         return false;
@@ -88,14 +115,86 @@ bool Application::start(std::string& error) {
     return true;
 }
 
+bool Application::openStore(std::string& error) {
+    if (mConfig.postgres.empty()) {
+        auto store = std::make_unique<Storage::SqliteStore>();
+        if (!store->open(mConfig.dbPath, error)) {
+            return false;
+        }
+        mpDatabase = std::move(store);
+    } else {
+        auto store = std::make_unique<Storage::PostgresStore>();
+        if (!store->open(mConfig.postgres, mConfig.storeConnections, error)) {
+            return false;
+        }
+        mpDatabase = std::move(store);
+    }
+    Metrics& metrics = mMetrics;
+    mpStore = std::make_unique<Storage::MeasuredStore>(
+        *mpDatabase, [&metrics](const char* operation, double seconds, bool isOk) {
+            metrics.observeStore(operation, seconds, isOk);
+        });
+    return true;
+}
+
+bool Application::openRankings(std::string& error) {
+    if (mConfig.redis.empty()) {
+        auto board = std::make_unique<RankingBoard>(*mpStore);
+        if (!board->rebuild(error)) {
+            return false;
+        }
+        mpRankings = std::move(board);
+        return true;
+    }
+    mpRedis = std::make_unique<Storage::RedisClient>();
+    Metrics& metrics = mMetrics;
+    mpRedis->setObserver([&metrics](const std::string& command, double seconds, bool isAnswered) {
+        metrics.observeRedis(command, seconds, isAnswered);
+    });
+    if (!mpRedis->open(mConfig.redis, mConfig.storeConnections, error)) {
+        return false;
+    }
+    auto rankings = std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(); });
+    rankings->start();
+    mpRankings = std::move(rankings);
+    return true;
+}
+
+int64_t Application::nowMs() const {
+    if (mConfig.clockMs) {
+        return mConfig.clockMs();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool Application::isHealthy() {
+    if (!mpStore) {
+        return false;
+    }
+    int64_t ignored = 0;
+    if (mpStore->getCounter(Storage::APPLICATION_OWNER, 0, ignored) == Storage::Status::FAILED) {
+        return false;
+    }
+    if (!mpRedis) {
+        return true;
+    }
+    Storage::RedisClient::Reply pong = mpRedis->command({"PING"});
+    return pong && !Storage::RedisClient::isError(pong.get());
+}
+
 void Application::stop() {
     if (mpHttp) {
         mpHttp->stop();
     }
+    mMetrics.setOpenConnections(nullptr);
     mpHttp.reset();
     mpApi.reset();
-    mpBoard.reset();
-    mStore.close();
+    // The rankings' upkeep uses the store and Redis: it stops first.
+    mpRankings.reset();
+    mpRedis.reset();
+    mpStore.reset();
+    mpDatabase.reset();
 }
 
 }  // namespace Server

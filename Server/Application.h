@@ -6,15 +6,17 @@
 #include "Server/Api.h"
 #include "Server/Config.h"
 #include "Server/HttpServer.h"
+#include "Server/Metrics.h"
 #include "Server/NgWordList.h"
-#include "Server/RankingBoard.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Rankings.h"
+#include "Server/Storage/RedisClient.h"
+#include "Server/Storage/Store.h"
 
 namespace Server {
 
-// One whole server: the SQLite store, the rankings rebuilt from it, the
-// banned words, the API and its HTTP(S) front. What the binary runs, and what
-// tests start in-process on port 0.
+// One whole server: the store (SQLite, or PostgreSQL), the rankings (in this
+// process, or on Redis), the banned words, the API and its HTTP(S) front.
+// What the binary runs, and what tests start in-process on port 0.
 class Application {
 public:
     explicit Application(Config config);
@@ -26,15 +28,26 @@ public:
     bool start(std::string& error);
     void stop();
 
+    // True while the database, and Redis when used, answer.
+    bool isHealthy();
+
     int getPort() const { return mpHttp ? mpHttp->getPort() : 0; }
     std::string getUrl() const { return mpHttp ? mpHttp->getUrl() : std::string(); }
     const Config& getConfig() const { return mConfig; }
 
 private:
+    bool openStore(std::string& error);
+    bool openRankings(std::string& error);
+    int64_t nowMs() const;
+
     Config mConfig;
-    Storage::SqliteStore mStore;
+    Metrics mMetrics;
+    std::unique_ptr<Storage::Store> mpDatabase;
+    // The database as everyone else sees it: with each call's time in the metrics.
+    std::unique_ptr<Storage::Store> mpStore;
+    std::unique_ptr<Storage::RedisClient> mpRedis;
     NgWordList mNgWords;
-    std::unique_ptr<RankingBoard> mpBoard;
+    std::unique_ptr<Rankings> mpRankings;
     std::unique_ptr<Api> mpApi;
     std::unique_ptr<HttpServer> mpHttp;
 };

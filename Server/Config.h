@@ -11,6 +11,12 @@ struct Config {
     std::string host = "127.0.0.1";
     int port = 8443;
     std::string dbPath = "brindlemoor-server.db";
+    // A libpq connection string; when set, PostgreSQL holds everything instead of dbPath.
+    std::string postgres;
+    // "HOST:PORT" of Redis; when set, the rankings live there, shared by every instance.
+    std::string redis;
+    // Connections each instance keeps to PostgreSQL and to Redis.
+    int storeConnections = 16;
     bool isHttp = false;
     std::string certPath;
     std::string keyPath;

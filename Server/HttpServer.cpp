@@ -145,15 +145,15 @@ public:
     const Config& config() const { return mConfig; }
     net::thread_pool& workers() { return mWorkers; }
     bool isSecure() const { return !mConfig.isHttp; }
+    size_t connectionCount() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mConnections.size();
+    }
 
 private:
     bool loadCertificate(std::string& error);
     void accept();
     void onAccept(const beast::error_code& failure, tcp::socket socket);
-    size_t connectionCount() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mConnections.size();
-    }
 
     // Before the loop: connections still queued in it when it goes remove themselves here.
     std::mutex mMutex;
@@ -605,6 +605,8 @@ void HttpServer::stop() {
         mpFront.reset();
     }
 }
+
+size_t HttpServer::getOpenConnections() const { return mpFront ? mpFront->connectionCount() : 0; }
 
 std::string HttpServer::getUrl() const {
     std::string host = mConfig.host.find(':') != std::string::npos ? "[" + mConfig.host + "]" : mConfig.host;

@@ -75,6 +75,8 @@ public:
     void stop();
 
     int getPort() const { return mPort; }
+    // Client connections open now (for the metrics).
+    size_t getOpenConnections() const;
     // The base address, for example "https://127.0.0.1:43210/".
     std::string getUrl() const;
 

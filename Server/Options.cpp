@@ -62,6 +62,8 @@ std::string Options::usage() {
            "  --host ADDR            address to listen on (default 127.0.0.1)\n"
            "  --port N               port (default 8443; 0 picks a free one)\n"
            "  --db FILE              SQLite database (default brindlemoor-server.db)\n"
+           "  --postgres CONNINFO    keep everything in PostgreSQL (a libpq connection string)\n"
+           "  --redis HOST:PORT      keep the rankings in Redis, shared by every instance (with --postgres)\n"
            "  --cert FILE            certificate chain in PEM (HTTPS)\n"
            "  --key FILE             private key in PEM (HTTPS)\n"
            "  --http                 plain HTTP instead of HTTPS, loopback only\n"
@@ -109,8 +111,8 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
         }
         if (i + 1 >= argc) {
             error = numberOption || option == "--host" || option == "--db" || option == "--cert" ||
-                            option == "--key" || option == "--ng-words" || option == "--app-code" ||
-                            option == "--files"
+                            option == "--postgres" || option == "--redis" || option == "--key" ||
+                            option == "--ng-words" || option == "--app-code" || option == "--files"
                         ? option + " needs a value"
                         : "unknown option " + option;
             return Outcome::FAILED;
@@ -128,6 +130,10 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
             config.host = value;
         } else if (option == "--db") {
             config.dbPath = value;
+        } else if (option == "--postgres") {
+            config.postgres = value;
+        } else if (option == "--redis") {
+            config.redis = value;
         } else if (option == "--cert") {
             config.certPath = value;
         } else if (option == "--key") {

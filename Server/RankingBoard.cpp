@@ -8,17 +8,6 @@ using Storage::Status;
 
 RankingBoard::RankingBoard(Storage::Store& store) : mStore(store) {}
 
-int64_t RankingBoard::valueOf(int type, const Storage::Run& run) {
-    switch (type) {
-        case 1:
-            return run.score1;
-        case 2:
-            return run.score2;
-        default:
-            return run.score3;
-    }
-}
-
 bool RankingBoard::rebuild(std::string& error) {
     std::unique_lock<std::shared_mutex> lock(mMutex);
     // The mark before the bests: a removal in between is then applied twice,

@@ -7,37 +7,27 @@
 #include <vector>
 
 #include "Server/RankIndex.h"
+#include "Server/Rankings.h"
 #include "Server/Storage/Store.h"
 
 namespace Server {
 
-// The online rankings: each player's best per type in the store, and beside
-// it one order-statistic index per type, so that a rank or a page at any
-// offset costs O(log n) whatever the size of the ranking.
-class RankingBoard {
+// The online rankings of one server: each player's best per type in the
+// store, and beside it one order-statistic index per type in this process,
+// so that a rank or a page at any offset costs O(log n) whatever the size of
+// the ranking.
+class RankingBoard : public Rankings {
 public:
-    struct Entry {
-        int64_t rank = 0;
-        Storage::RankedRun ranked;
-    };
-
     explicit RankingBoard(Storage::Store& store);
 
     // Reads every best from the store into the indexes.
     bool rebuild(std::string& error);
 
-    // Records a run; it becomes the player's best of each type it beats.
-    Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId);
-
-    // The player's best of a type with its rank; NOT_FOUND before any push.
-    Storage::Status getOwn(int type, int64_t gamerId, Entry& entry);
-
-    // Up to count entries from the 0-based offset, best first.
-    Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries);
+    Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) override;
+    Storage::Status getOwn(int type, int64_t gamerId, Entry& entry) override;
+    Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) override;
 
     int64_t size(int type) const;
-
-    static int64_t valueOf(int type, const Storage::Run& run);
 
 private:
     // Takes out of the indexes the bests that an operator removed from the

@@ -10,6 +10,8 @@ BRINDLEMOOR_PACKAGES=(
   libsqlite3-dev libboost-dev
   # cpp-httplib: the integration tests' HTTPS server that closes idle connections.
   libcpp-httplib-dev
+  # PostgreSQL and Redis backends, and the load balancer in front of several instances.
+  postgresql libpq-dev redis-server libhiredis-dev haproxy
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev fontconfig fonts-ipafont-gothic
   xvfb xauth xdotool wrk procps

@@ -95,7 +95,7 @@ const char* const STATEMENTS[] = {
     "SELECT run_id, value FROM ranking_bests WHERE type = ?1 AND gamer_id = ?2",
     "SELECT r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1",
-    "SELECT run_id, value FROM ranking_bests WHERE type = ?1",
+    "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = ?1",
     "SELECT id, gamer_number, name, banned FROM gamers WHERE name = ?1",
     "UPDATE gamers SET banned = 1 WHERE id = ?1",
     "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
@@ -754,7 +754,7 @@ Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>
     bindInt(s, 1, type);
     int code;
     while ((code = sqlite3_step(s)) == SQLITE_ROW) {
-        visit(Best{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)});
+        visit(Best{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)});
     }
     sqlite3_reset(s);
     return code == SQLITE_DONE ? Status::OK : Status::FAILED;

@@ -45,6 +45,7 @@ struct RankedRun {
 struct Best {
     int64_t runId = 0;
     int64_t value = 0;
+    int64_t gamerId = 0;  // filled by forEachBest and forEachBestSince
 };
 
 // What the push rules need to know of a player before a push.
@@ -124,6 +125,13 @@ public:
     virtual Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) = 0;
     // Every best of a type, in no particular order, to rebuild the index.
     virtual Status forEachBest(int type, const std::function<void(const Best&)>& visit) = 0;
+    // The bests of a type whose run was pushed at or after the time (seconds,
+    // as Run::modified), so that a ranking kept outside the store can catch
+    // up with writes it missed; a store without a faster way visits them all.
+    virtual Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) {
+        (void)since;
+        return forEachBest(type, visit);
+    }
     // A player's runs, newest first, at most limit.
     virtual Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) = 0;
 

@@ -41,6 +41,11 @@ bool ServerProcess::start(const std::string& folder, const std::vector<std::stri
                                      certs + "/server.pem",
                                      "--key",
                                      certs + "/server-key.pem"};
+    if (!mBackend.start(folder, error)) {
+        return false;
+    }
+    std::vector<std::string> backend = mBackend.options();
+    args.insert(args.end(), backend.begin(), backend.end());
     args.insert(args.end(), extraOptions.begin(), extraOptions.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(&arg[0]);

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "Support/ServerBackend.h"
+
 namespace IntegrationTest {
 
 // One brindlemoor-server process on a free loopback port with its own
-// database file, stopped when this object goes.
+// database (a SQLite file, or PostgreSQL and Redis when the test run selects
+// them), stopped when this object goes; the database outlives a restart.
 class ServerProcess {
 public:
     ServerProcess() = default;
@@ -29,6 +32,7 @@ private:
     int mPid = -1;
     int mOutput = -1;
     std::string mUrl;
+    TestSupport::ServerBackend mBackend;
 };
 
 }  // namespace IntegrationTest

@@ -36,8 +36,8 @@ protected:
     Outcome admin(std::vector<std::string> words, bool isWithDb = true) {
         std::vector<std::string> args = {"brindlemoor-server-admin"};
         if (isWithDb) {
-            args.push_back("--db");
-            args.push_back(mConfig.dbPath);
+            std::vector<std::string> options = storeOptions();
+            args.insert(args.end(), options.begin(), options.end());
         }
         args.insert(args.end(), words.begin(), words.end());
         std::vector<const char*> argv;
@@ -160,6 +160,8 @@ const BadCommand BAD_COMMANDS[] = {
     {"UnknownType", {"top", "coins"}, true, 2, "bad command line for top"},
     {"CountOutOfRange", {"audit", "0"}, true, 2, "bad command line for audit"},
     {"NameMissing", {"ban"}, true, 2, "bad command line for ban"},
+    {"RebuildTypeMissing", {"rebuild"}, true, 2, "bad command line for rebuild"},
+    {"RedisWithoutPostgres", {"--redis", "127.0.0.1:1", "audit"}, false, 2, "--redis needs --postgres"},
     {"UnknownPlayer", {"remove-runs", "nobody"}, true, 1, "no player is named nobody"},
     {"MissingDatabase",
      {"--db", "/nonexistent/server.db", "audit"},

@@ -79,13 +79,11 @@ protected:
 
     // The rules of the player's refused pushes in the audit, newest first.
     std::vector<std::string> audited(const std::string& name) {
-        Server::Storage::SqliteStore store;
-        std::string error;
-        EXPECT_TRUE(store.open(mConfig.dbPath, error)) << error;
+        std::unique_ptr<Server::Storage::Store> store = openStore();
         Server::Storage::Account account;
         std::vector<Server::Storage::RefusedPush> refused;
-        EXPECT_EQ(store.findAccountByName(name, account), Server::Storage::Status::OK);
-        EXPECT_EQ(store.getRefusedPushes(account.id, 100, refused), Server::Storage::Status::OK);
+        EXPECT_EQ(store->findAccountByName(name, account), Server::Storage::Status::OK);
+        EXPECT_EQ(store->getRefusedPushes(account.id, 100, refused), Server::Storage::Status::OK);
         std::vector<std::string> rules;
         for (const auto& push : refused) {
             rules.push_back(push.rule);

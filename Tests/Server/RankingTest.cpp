@@ -171,6 +171,9 @@ TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart) {
 // Pages are read through connections of their own beside the writer; a
 // memory database has no such readers and must serve pages all the same.
 TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike) {
+    if (!mConfig.postgres.empty()) {
+        GTEST_SKIP() << "SQLite's own readers";
+    }
     for (const char* db : {"file", ":memory:"}) {
         SCOPED_TRACE(db);
         mConfig.dbPath = std::string(db) == "file" ? mDir + "/pages.db" : db;

@@ -7,6 +7,8 @@
 
 #include "Server/Base64.h"
 #include "Server/Options.h"
+#include "Server/Storage/PostgresStore.h"
+#include "Server/Storage/SqliteStore.h"
 
 namespace ServerTest {
 
@@ -44,11 +46,19 @@ void ServerFixture::SetUp() {
     mConfig.isTrustingPushes = true;
     auto now = mpNowMs;
     mConfig.clockMs = [now] { return now->load(); };
+    std::string error;
+    ASSERT_TRUE(mBackend.start(mDir, error)) << error;
+    mConfig.postgres = mBackend.getConninfo();
+    if (!mConfig.postgres.empty()) {
+        mConfig.redis = mBackend.getRedisAddress();
+        mConfig.storeConnections = 4;
+    }
     startServer();
 }
 
 void ServerFixture::TearDown() {
     stopServer();
+    mBackend.stop();
     std::error_code ignored;
     std::filesystem::remove_all(mDir, ignored);
 }
@@ -137,7 +147,29 @@ Answer ServerFixture::login(Player& player) {
     return answer;
 }
 
+std::unique_ptr<Server::Storage::Store> ServerFixture::openStore() const {
+    std::string error;
+    if (!mConfig.postgres.empty()) {
+        auto store = std::make_unique<Server::Storage::PostgresStore>();
+        EXPECT_TRUE(store->open(mConfig.postgres, 1, error)) << error;
+        return store;
+    }
+    auto store = std::make_unique<Server::Storage::SqliteStore>();
+    EXPECT_TRUE(store->open(mConfig.dbPath, error)) << error;
+    return store;
+}
+
+std::vector<std::string> ServerFixture::storeOptions() const {
+    if (!mConfig.postgres.empty()) {
+        return {"--postgres", mConfig.postgres, "--redis", mConfig.redis};
+    }
+    return {"--db", mConfig.dbPath};
+}
+
 std::string ServerFixture::snapshot() const {
+    if (!mConfig.postgres.empty()) {
+        return mBackend.snapshot();
+    }
     sqlite3* db = nullptr;
     std::string dump;
     if (sqlite3_open_v2(mConfig.dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

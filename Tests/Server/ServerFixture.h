@@ -8,9 +8,12 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Server/Application.h"
 #include "Server/Config.h"
+#include "Server/Storage/Store.h"
+#include "Support/ServerBackend.h"
 
 namespace ServerTest {
 
@@ -36,7 +39,8 @@ struct Player {
 };
 
 // A server started in-process on a free loopback port over HTTPS, with a
-// temporary database, the local certificate authority and a hand-moved clock.
+// temporary database (SQLite, or PostgreSQL and Redis when the test run
+// selects them), the local certificate authority and a hand-moved clock.
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -59,10 +63,16 @@ protected:
     // Every row of every table, to show that a request changed nothing.
     std::string snapshot() const;
 
+    // The server's store opened beside it, on whichever backend it runs.
+    std::unique_ptr<Server::Storage::Store> openStore() const;
+    // The options that point the operator's tool at the server's store (and Redis).
+    std::vector<std::string> storeOptions() const;
+
     void advanceSeconds(int64_t seconds) { *mpNowMs += seconds * 1000; }
 
     std::string mDir;
     std::string mCaPath;
+    TestSupport::ServerBackend mBackend;
     Server::Config mConfig;
     std::shared_ptr<std::atomic<int64_t>> mpNowMs;
     std::unique_ptr<Server::Application> mpServer;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace Server {
+
+// What operators read of a running instance, whatever its HTTP front: the
+// answer of /health, and of /metrics in the Prometheus text format (requests
+// and their latency by operation and result, open connections, and the
+// latency of the store and of Redis by operation).
+class Metrics {
+public:
+    // An answer of the monitoring endpoints.
+    struct Page {
+        int status = 200;
+        const char* contentType = "text/plain; charset=utf-8";
+        std::string body;
+    };
+
+    // One answered request: its operation path (empty when none matched),
+    // the result code it answered and how long it took.
+    void observeRequest(const std::string& operation, int result, double seconds);
+    // One call of the store or one round trip to Redis.
+    void observeStore(const char* operation, double seconds, bool isOk);
+    void observeRedis(const std::string& command, double seconds, bool isAnswered);
+
+    // Where the number of open client connections is read; the front knows it.
+    void setOpenConnections(std::function<int64_t()> read) { mOpenConnections = std::move(read); }
+
+    std::string render() const;
+
+    // 200 "ok" while the instance can serve, 503 otherwise (the load balancer's check).
+    static Page health(bool isHealthy);
+    Page page() const;
+
+private:
+    // Upper bounds in seconds; a last bucket takes everything above.
+    static constexpr int BUCKET_COUNT = 13;
+    static const double BUCKETS[BUCKET_COUNT];
+
+    struct Histogram {
+        uint64_t counts[BUCKET_COUNT + 1] = {};
+        uint64_t count = 0;
+        double sum = 0;
+
+        void add(double seconds);
+    };
+    using Labels = std::pair<std::string, std::string>;
+
+    static void renderHistogram(std::string& out, const char* name, const char* help, const char* firstLabel,
+                                const char* secondLabel, const std::map<Labels, Histogram>& series);
+
+    mutable std::mutex mMutex;
+    std::map<Labels, Histogram> mRequests;  // (operation, result)
+    std::map<Labels, Histogram> mStore;     // (operation, outcome)
+    std::map<Labels, Histogram> mRedis;     // (command, outcome)
+    std::function<int64_t()> mOpenConnections;
+};
+
+}  // namespace Server

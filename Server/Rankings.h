@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Server/Storage/Store.h"
+
+namespace Server {
+
+// The online rankings as the request handling sees them, whether the order
+// is kept in this process or on a shared server: each player's best per
+// type, best first, ties to whoever reached the value first.
+class Rankings {
+public:
+    struct Entry {
+        int64_t rank = 0;
+        Storage::RankedRun ranked;
+    };
+
+    virtual ~Rankings() = default;
+
+    // Records a run; it becomes the player's best of each type it beats.
+    virtual Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) = 0;
+
+    // The player's best of a type with its rank; NOT_FOUND before any push.
+    virtual Storage::Status getOwn(int type, int64_t gamerId, Entry& entry) = 0;
+
+    // Up to count entries from the 0-based offset, best first.
+    virtual Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) = 0;
+
+    // The value a run has in a ranking type.
+    static int64_t valueOf(int type, const Storage::Run& run) {
+        switch (type) {
+            case 1:
+                return run.score1;
+            case 2:
+                return run.score2;
+            default:
+                return run.score3;
+        }
+    }
+};
+
+}  // namespace Server

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Server/Rankings.h"
+#include "Server/Storage/RedisClient.h"
+#include "Server/Storage/Store.h"
+
+namespace Server {
+
+// The rankings shared by every server instance: one Redis sorted set per
+// type holding each player's best, beside the store, which stays the truth.
+// A push commits to the store first, then updates the set. A set that is
+// missing (Redis lost its data) or marked stale is built again from the
+// store, one type at a time and by one instance at a time, while the other
+// types keep serving; bests that reached the store but not Redis (a server
+// that died between the two) are caught up from the store's recent bests.
+//
+// Keys, for type T: "brindlemoor:ranking:T" (the set), ":T:who" (player ->
+// member), ":T:ready" (the set is complete), ":T:stale" (set by an operator
+// to have it rebuilt while it keeps serving), ":T:building", ":T:next" and
+// ":T:next:who" (a rebuild under way), ":T:synced" (the time up to which the
+// set holds every best of the store), ":T:removed" (the last removal by an
+// operator taken out of the set).
+class RedisRankings : public Rankings {
+public:
+    RedisRankings(Storage::Store& store, Storage::RedisClient& redis, std::function<int64_t()> nowMs);
+    ~RedisRankings() override;
+    RedisRankings(const RedisRankings&) = delete;
+    RedisRankings& operator=(const RedisRankings&) = delete;
+
+    // Builds what needs it, then keeps watching on a thread of its own.
+    void start();
+    void stop();
+
+    Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) override;
+    Storage::Status getOwn(int type, int64_t gamerId, Entry& entry) override;
+    Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) override;
+
+    // One round of upkeep: rebuilds each type that is missing or stale,
+    // catches the others up with the store. True when every type is ready.
+    bool maintain();
+
+    // Takes out of the sets the bests an operator removed from the store.
+    void applyRemovals();
+    // Has the type rebuilt by whichever server comes first, while it keeps serving.
+    bool markStale(int type);
+
+    static std::string key(int type, const char* part = nullptr);
+    // Members sort, among equal values, with the smaller run id last in
+    // Redis's own order, so that a reverse range puts it first.
+    static std::string member(int64_t runId);
+    static bool runIdOf(const std::string& member, int64_t& runId);
+
+private:
+    bool rebuild(int type);
+    bool catchUp(int type);
+    // Sends (gamer, value, run id) triples to the apply script; "live" for
+    // the served set, "next" for a rebuild holding the token.
+    bool apply(int type, const char* mode, const std::string& token, const std::vector<Storage::Best>& bests);
+    bool isReady(int type);
+    int64_t nowSeconds() const { return mNowMs() / 1000; }
+
+    Storage::Store& mStore;
+    Storage::RedisClient& mRedis;
+    std::function<int64_t()> mNowMs;
+    std::thread mThread;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mIsStopping = false;
+};
+
+}  // namespace Server

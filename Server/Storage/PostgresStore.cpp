@@ -1,0 +1,885 @@
+#include "Server/Storage/PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace Server {
+namespace Storage {
+
+namespace {
+
+// Each entry takes the schema from the version before it to its own number
+// (its position + 1). Only ever append: a deployed database has run the
+// earlier ones.
+const char* const MIGRATIONS[] = {
+    R"SQL(
+CREATE TABLE gamers(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  gamer_number BIGINT NOT NULL UNIQUE,
+  name TEXT NOT NULL UNIQUE,
+  uuid_digest BYTEA NOT NULL UNIQUE,
+  points BIGINT NOT NULL DEFAULT 0);
+CREATE TABLE counters(
+  owner BIGINT NOT NULL, idx INTEGER NOT NULL, value BIGINT NOT NULL, PRIMARY KEY(owner, idx));
+CREATE TABLE messages(
+  owner BIGINT NOT NULL, idx INTEGER NOT NULL, value TEXT NOT NULL, PRIMARY KEY(owner, idx));
+CREATE TABLE point_log(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, gamer_id BIGINT NOT NULL, delta BIGINT NOT NULL,
+  reason TEXT NOT NULL, at BIGINT NOT NULL);
+CREATE TABLE sessions(
+  token_digest BYTEA PRIMARY KEY, gamer_id BIGINT NOT NULL, expires BIGINT NOT NULL);
+CREATE INDEX sessions_expires ON sessions(expires);
+CREATE TABLE runs(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, gamer_id BIGINT NOT NULL,
+  score1 BIGINT NOT NULL, score2 BIGINT NOT NULL, score3 BIGINT NOT NULL, score4 BIGINT NOT NULL,
+  score5 TEXT NOT NULL, modified BIGINT NOT NULL);
+CREATE TABLE ranking_bests(
+  type INTEGER NOT NULL, gamer_id BIGINT NOT NULL, run_id BIGINT NOT NULL, value BIGINT NOT NULL,
+  reached BIGINT NOT NULL, PRIMARY KEY(type, gamer_id));
+CREATE INDEX ranking_bests_reached ON ranking_bests(type, reached);
+)SQL",
+    // The push rules' state and audit, bans, and the log of bests an
+    // operator removed (running servers read it to patch their rankings).
+    // push_since 1 for accounts from before: their window is not known.
+    R"SQL(
+ALTER TABLE gamers ADD COLUMN banned BOOLEAN NOT NULL DEFAULT FALSE;
+ALTER TABLE gamers ADD COLUMN push_since BIGINT NOT NULL DEFAULT 0;
+UPDATE gamers SET push_since = 1;
+CREATE INDEX runs_gamer ON runs(gamer_id, id);
+CREATE TABLE refused_pushes(
+  id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, gamer_id BIGINT NOT NULL, rule TEXT NOT NULL,
+  score1 BIGINT NOT NULL, score2 BIGINT NOT NULL, score3 BIGINT NOT NULL, score4 BIGINT NOT NULL,
+  score5 TEXT NOT NULL, at BIGINT NOT NULL);
+CREATE INDEX refused_pushes_gamer ON refused_pushes(gamer_id, id);
+CREATE TABLE ranking_removals(
+  seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, type INTEGER NOT NULL, run_id BIGINT NOT NULL,
+  value BIGINT NOT NULL);
+)SQL",
+};
+
+const int SCHEMA_VERSION = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));
+
+// Any constant shared by every server of this schema: only one migrates at a time.
+const char* const MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(7306514021)";
+
+enum StatementId {
+    INSERT_ACCOUNT,
+    NAME_EXISTS,
+    NUMBER_EXISTS,
+    FIND_BY_UUID,
+    GET_COUNTER,
+    SET_COUNTER,
+    GET_MESSAGE,
+    SET_MESSAGE,
+    CHANGE_POINTS,
+    INSERT_SESSION,
+    FIND_SESSION,
+    DELETE_EXPIRED,
+    INSERT_RUN,
+    SET_BEST,
+    GET_BEST,
+    GET_RANKED_RUNS,
+    EACH_BEST,
+    EACH_BEST_SINCE,
+    FIND_BY_NAME,
+    BAN_ACCOUNT,
+    LIST_RUNS,
+    START_PUSH_WINDOW,
+    SET_PUSH_WINDOW,
+    GET_PUSH_HISTORY,
+    INSERT_REFUSED,
+    LIST_REFUSED,
+    LIST_REFUSED_OF,
+    REMOVE_RUNS,
+    REMOVALS_AFTER,
+    LAST_REMOVAL,
+    STATEMENT_COUNT,
+};
+
+// Run ids come from one sequence, so among equal bests the smaller id was
+// pushed first. A best only ever moves up, also when two servers push for
+// the same player at once: the larger value wins whatever the order.
+const char* const STATEMENTS[] = {
+    "INSERT INTO gamers(gamer_number, name, uuid_digest) VALUES($1::bigint, $2::text, $3::bytea) "
+    "ON CONFLICT DO NOTHING RETURNING id",
+    "SELECT 1 FROM gamers WHERE name = $1::text",
+    "SELECT 1 FROM gamers WHERE gamer_number = $1::bigint",
+    "SELECT id, gamer_number, name, banned FROM gamers WHERE uuid_digest = $1::bytea",
+    "SELECT value FROM counters WHERE owner = $1::bigint AND idx = $2::integer",
+    "INSERT INTO counters(owner, idx, value) VALUES($1::bigint, $2::integer, $3::bigint) "
+    "ON CONFLICT(owner, idx) DO UPDATE SET value = excluded.value",
+    "SELECT value FROM messages WHERE owner = $1::bigint AND idx = $2::integer",
+    "INSERT INTO messages(owner, idx, value) VALUES($1::bigint, $2::integer, $3::text) "
+    "ON CONFLICT(owner, idx) DO UPDATE SET value = excluded.value",
+    "WITH moved AS (UPDATE gamers SET points = points + $2::bigint "
+    "WHERE id = $1::bigint AND points + $2::bigint BETWEEN 0 AND $3::bigint RETURNING points), "
+    "logged AS (INSERT INTO point_log(gamer_id, delta, reason, at) "
+    "SELECT $1::bigint, $2::bigint, $4::text, $5::bigint FROM moved) "
+    "SELECT points FROM moved",
+    "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES($1::bytea, $2::bigint, $3::bigint)",
+    "SELECT gamer_id, expires FROM sessions WHERE token_digest = $1::bytea",
+    "DELETE FROM sessions WHERE expires <= $1::bigint",
+    "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
+    "VALUES($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text, $7::bigint) RETURNING id",
+    "INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
+    "VALUES($1::integer, $2::bigint, $3::bigint, $4::bigint, $5::bigint) "
+    "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value, "
+    "reached = excluded.reached WHERE ranking_bests.value < excluded.value",
+    "SELECT run_id, value FROM ranking_bests WHERE type = $1::integer AND gamer_id = $2::bigint",
+    "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
+    "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ANY($1::bigint[])",
+    "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = $1::integer",
+    "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = $1::integer AND reached >= $2::bigint",
+    "SELECT id, gamer_number, name, banned FROM gamers WHERE name = $1::text",
+    "UPDATE gamers SET banned = TRUE WHERE id = $1::bigint",
+    "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
+    "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.gamer_id = $1::bigint ORDER BY r.id DESC "
+    "LIMIT $2::bigint",
+    "UPDATE gamers SET push_since = $2::bigint WHERE id = $1::bigint AND push_since = 0",
+    "UPDATE gamers SET push_since = $2::bigint WHERE id = $1::bigint",
+    "SELECT banned, push_since FROM gamers WHERE id = $1::bigint",
+    "INSERT INTO refused_pushes(gamer_id, rule, score1, score2, score3, score4, score5, at) "
+    "VALUES($1::bigint, $2::text, $3::bigint, $4::bigint, $5::bigint, $6::bigint, $7::text, $8::bigint)",
+    "SELECT p.id, p.gamer_id, g.name, p.rule, p.score1, p.score2, p.score3, p.score4, p.score5, p.at "
+    "FROM refused_pushes p JOIN gamers g ON g.id = p.gamer_id ORDER BY p.id DESC LIMIT $1::bigint",
+    "SELECT p.id, p.gamer_id, g.name, p.rule, p.score1, p.score2, p.score3, p.score4, p.score5, p.at "
+    "FROM refused_pushes p JOIN gamers g ON g.id = p.gamer_id WHERE p.gamer_id = $2::bigint "
+    "ORDER BY p.id DESC LIMIT $1::bigint",
+    // One statement: the removals are logged, the bests and the runs go, together.
+    "WITH bests AS (DELETE FROM ranking_bests WHERE gamer_id = $1::bigint RETURNING type, run_id, value), "
+    "logged AS (INSERT INTO ranking_removals(type, run_id, value) SELECT type, run_id, value FROM bests "
+    "ORDER BY type), "
+    "gone AS (DELETE FROM runs WHERE gamer_id = $1::bigint RETURNING id) "
+    "SELECT COUNT(*) FROM gone",
+    "SELECT seq, type, run_id, value FROM ranking_removals WHERE seq > $1::bigint ORDER BY seq",
+    "SELECT COALESCE(MAX(seq), 0) FROM ranking_removals",
+};
+
+static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
+
+std::string statementName(int id) { return "s" + std::to_string(id); }
+
+int64_t readInt(PGresult* result, int row, int column) {
+    return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
+}
+
+std::string readText(PGresult* result, int row, int column) {
+    return std::string(PQgetvalue(result, row, column),
+                       static_cast<size_t>(PQgetlength(result, row, column)));
+}
+
+// How long a request waits for a free connection before it fails.
+const auto LEASE_WAIT = std::chrono::seconds(5);
+
+}  // namespace
+
+struct PostgresStore::Connection {
+    PGconn* mpConnection = nullptr;
+    // Set after a query failed with the connection gone; made again on next use.
+    bool mIsBroken = false;
+};
+
+// The values of one statement's parameters, in text form except the
+// digests, which go as raw bytes.
+class PostgresStore::Params {
+public:
+    Params& integer(int64_t value) {
+        mValues.push_back(std::to_string(value));
+        mFormats.push_back(0);
+        return *this;
+    }
+    Params& text(const std::string& value) {
+        mValues.push_back(value);
+        mFormats.push_back(0);
+        return *this;
+    }
+    Params& bytes(const std::string& value) {
+        mValues.push_back(value);
+        mFormats.push_back(1);
+        return *this;
+    }
+
+    int count() const { return static_cast<int>(mValues.size()); }
+    void point(std::vector<const char*>& values, std::vector<int>& lengths) const {
+        for (const std::string& value : mValues) {
+            values.push_back(value.data());
+            lengths.push_back(static_cast<int>(value.size()));
+        }
+    }
+    const int* formats() const { return mFormats.data(); }
+
+private:
+    std::vector<std::string> mValues;
+    std::vector<int> mFormats;
+};
+
+// One result, cleared when it goes.
+class PostgresStore::Query {
+public:
+    Query(Connection& connection, int id, const Params& params) : mConnection(connection) {
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        params.point(values, lengths);
+        mpResult = PQexecPrepared(connection.mpConnection, statementName(id).c_str(), params.count(),
+                                  values.data(), lengths.data(), params.formats(), 0);
+        noteBroken();
+    }
+    Query(Connection& connection, const char* sql) : mConnection(connection) {
+        mpResult = PQexec(connection.mpConnection, sql);
+        noteBroken();
+    }
+    ~Query() { PQclear(mpResult); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    bool isOk() const {
+        ExecStatusType status = PQresultStatus(mpResult);
+        return mpResult && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK);
+    }
+    int rows() const { return isOk() ? PQntuples(mpResult) : 0; }
+    int64_t integer(int row, int column) const { return readInt(mpResult, row, column); }
+    std::string text(int row, int column) const { return readText(mpResult, row, column); }
+    std::string error() const { return PQerrorMessage(mConnection.mpConnection); }
+
+private:
+    void noteBroken() {
+        if (PQstatus(mConnection.mpConnection) != CONNECTION_OK) {
+            mConnection.mIsBroken = true;
+        }
+    }
+
+    Connection& mConnection;
+    PGresult* mpResult = nullptr;
+};
+
+// A connection taken from the pool for one operation, and given back.
+class PostgresStore::Lease {
+public:
+    explicit Lease(PostgresStore& store) : mStore(store) {
+        std::unique_lock<std::mutex> lock(store.mMutex);
+        if (!store.mReleased.wait_for(lock, LEASE_WAIT,
+                                      [&store] { return !store.mIsOpen || !store.mIdle.empty(); }) ||
+            !store.mIsOpen) {
+            return;
+        }
+        mpConnection = store.mIdle.back();
+        store.mIdle.pop_back();
+        lock.unlock();
+        if (mpConnection->mIsBroken || PQstatus(mpConnection->mpConnection) != CONNECTION_OK) {
+            std::string ignored;
+            mpConnection->mIsBroken = !store.connect(*mpConnection, true, ignored);
+        }
+    }
+    ~Lease() {
+        if (!mpConnection) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mStore.mMutex);
+        mStore.mIdle.push_back(mpConnection);
+        mStore.mReleased.notify_one();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    // Null when no connection came free in time or the database is away.
+    Connection* get() const { return mpConnection && !mpConnection->mIsBroken ? mpConnection : nullptr; }
+
+private:
+    PostgresStore& mStore;
+    Connection* mpConnection = nullptr;
+};
+
+PostgresStore::PostgresStore() = default;
+
+PostgresStore::~PostgresStore() { close(); }
+
+int PostgresStore::schemaVersion() { return SCHEMA_VERSION; }
+
+bool PostgresStore::open(const std::string& conninfo, int connections, std::string& error) {
+    close();
+    mConninfo = conninfo;
+    auto first = std::make_unique<Connection>();
+    // The statements are prepared only once the tables exist.
+    if (!connect(*first, false, error) || !migrate(*first, error)) {
+        PQfinish(first->mpConnection);
+        return false;
+    }
+    PQfinish(first->mpConnection);
+    first->mpConnection = nullptr;
+    std::vector<std::unique_ptr<Connection>> pool;
+    for (int i = 0; i < (connections > 0 ? connections : 1); ++i) {
+        auto connection = std::make_unique<Connection>();
+        if (!connect(*connection, true, error)) {
+            for (auto& made : pool) {
+                PQfinish(made->mpConnection);
+            }
+            PQfinish(connection->mpConnection);
+            return false;
+        }
+        pool.push_back(std::move(connection));
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    mConnections = std::move(pool);
+    for (auto& connection : mConnections) {
+        mIdle.push_back(connection.get());
+    }
+    mIsOpen = true;
+    return true;
+}
+
+void PostgresStore::close() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mIsOpen) {
+        return;
+    }
+    mIsOpen = false;
+    mReleased.notify_all();
+    // Operations under way finish on their connection first.
+    while (mIdle.size() < mConnections.size()) {
+        mReleased.wait(lock);
+    }
+    for (auto& connection : mConnections) {
+        PQfinish(connection->mpConnection);
+    }
+    mConnections.clear();
+    mIdle.clear();
+}
+
+bool PostgresStore::connect(Connection& connection, bool isPrepared, std::string& error) {
+    PQfinish(connection.mpConnection);
+    // Our defaults first: what the connection string says comes after them and wins.
+    const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {"3", "brindlemoor-server", mConninfo.c_str(), nullptr};
+    connection.mpConnection = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(connection.mpConnection) != CONNECTION_OK) {
+        error = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(connection.mpConnection);
+        return false;
+    }
+    for (int id = 0; isPrepared && id < STATEMENT_COUNT; ++id) {
+        PGresult* result =
+            PQprepare(connection.mpConnection, statementName(id).c_str(), STATEMENTS[id], 0, nullptr);
+        bool isDone = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (!isDone) {
+            error = std::string("cannot prepare a statement: ") + PQerrorMessage(connection.mpConnection);
+            return false;
+        }
+    }
+    connection.mIsBroken = false;
+    return true;
+}
+
+bool PostgresStore::migrate(Connection& connection, std::string& error) {
+    Query begin(connection, "BEGIN");
+    Query lock(connection, MIGRATION_LOCK);
+    Query table(connection, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+    Query version(connection, "SELECT version FROM schema_version");
+    if (!begin.isOk() || !lock.isOk() || !table.isOk() || !version.isOk()) {
+        error = "cannot read the schema version: " + version.error();
+        Query rollback(connection, "ROLLBACK");
+        return false;
+    }
+    int current = version.rows() > 0 ? static_cast<int>(version.integer(0, 0)) : 0;
+    if (current > SCHEMA_VERSION) {
+        error = "the database has schema version " + std::to_string(current) + ", newer than this server's " +
+                std::to_string(SCHEMA_VERSION);
+        Query rollback(connection, "ROLLBACK");
+        return false;
+    }
+    for (int next = current; next < SCHEMA_VERSION; ++next) {
+        Query step(connection, MIGRATIONS[next]);
+        if (!step.isOk()) {
+            error = "cannot migrate the schema to version " + std::to_string(next + 1) + ": " + step.error();
+            Query rollback(connection, "ROLLBACK");
+            return false;
+        }
+    }
+    std::string record = current == 0
+                             ? "INSERT INTO schema_version VALUES(" + std::to_string(SCHEMA_VERSION) + ")"
+                             : "UPDATE schema_version SET version = " + std::to_string(SCHEMA_VERSION);
+    Query recorded(connection, record.c_str());
+    Query commit(connection, "COMMIT");
+    if (!recorded.isOk() || !commit.isOk()) {
+        error = "cannot record the schema version: " + commit.error();
+        return false;
+    }
+    return true;
+}
+
+template <typename Read>
+Status PostgresStore::read(const Read& body) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Lease lease(*this);
+        Connection* connection = lease.get();
+        if (!connection) {
+            return Status::FAILED;
+        }
+        Status status = body(*connection);
+        if (!connection->mIsBroken) {
+            return status;
+        }
+    }
+    return Status::FAILED;
+}
+
+template <typename Body>
+Status PostgresStore::transaction(const Body& body) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query begin(*connection, "BEGIN");
+    if (!begin.isOk()) {
+        return Status::FAILED;
+    }
+    Status status = body(*connection);
+    if (status != Status::OK) {
+        Query rollback(*connection, "ROLLBACK");
+        return status;
+    }
+    Query commit(*connection, "COMMIT");
+    return commit.isOk() ? Status::OK : Status::FAILED;
+}
+
+// A row of runs joined with its player: id, gamer_id, name, the five scores, modified.
+void PostgresStore::takeRankedRun(const Query& query, int row, RankedRun& ranked) {
+    ranked.runId = query.integer(row, 0);
+    ranked.gamerId = query.integer(row, 1);
+    ranked.name = query.text(row, 2);
+    ranked.run.score1 = query.integer(row, 3);
+    ranked.run.score2 = query.integer(row, 4);
+    ranked.run.score3 = query.integer(row, 5);
+    ranked.run.score4 = query.integer(row, 6);
+    ranked.run.score5 = query.text(row, 7);
+    ranked.run.modified = query.integer(row, 8);
+}
+
+Status PostgresStore::write(int id, const Params& params) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, id, params);
+    return query.isOk() ? Status::OK : Status::FAILED;
+}
+
+Status PostgresStore::createAccount(const std::string& name, int64_t gamerNumber,
+                                    const std::string& uuidDigest, Account& account) {
+    int64_t id = 0;
+    Status status = transaction([&](Connection& connection) {
+        Query insert(connection, INSERT_ACCOUNT, Params().integer(gamerNumber).text(name).bytes(uuidDigest));
+        if (!insert.isOk()) {
+            return Status::FAILED;
+        }
+        if (insert.rows() == 1) {
+            id = insert.integer(0, 0);
+            return Status::OK;
+        }
+        // Nothing inserted: say which one was taken, the name first.
+        Query byName(connection, NAME_EXISTS, Params().text(name));
+        if (byName.rows() > 0) {
+            return Status::NAME_TAKEN;
+        }
+        Query byNumber(connection, NUMBER_EXISTS, Params().integer(gamerNumber));
+        return byNumber.rows() > 0 ? Status::NUMBER_TAKEN : Status::FAILED;
+    });
+    if (status == Status::OK) {
+        account.id = id;
+        account.gamerNumber = gamerNumber;
+        account.name = name;
+    }
+    return status;
+}
+
+Status PostgresStore::findAccountByUuid(const std::string& uuidDigest, Account& account) {
+    return read([&](Connection& connection) {
+        Query query(connection, FIND_BY_UUID, Params().bytes(uuidDigest));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        account.id = query.integer(0, 0);
+        account.gamerNumber = query.integer(0, 1);
+        account.name = query.text(0, 2);
+        account.isBanned = query.text(0, 3) == "t";
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::findAccountByName(const std::string& name, Account& account) {
+    return read([&](Connection& connection) {
+        Query query(connection, FIND_BY_NAME, Params().text(name));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        account.id = query.integer(0, 0);
+        account.gamerNumber = query.integer(0, 1);
+        account.name = query.text(0, 2);
+        account.isBanned = query.text(0, 3) == "t";
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::banAccount(int64_t gamerId) { return write(BAN_ACCOUNT, Params().integer(gamerId)); }
+
+Status PostgresStore::getCounter(int64_t owner, int index, int64_t& value) {
+    return read([&](Connection& connection) {
+        Query query(connection, GET_COUNTER, Params().integer(owner).integer(index));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        value = query.integer(0, 0);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::setCounter(int64_t owner, int index, int64_t value) {
+    return write(SET_COUNTER, Params().integer(owner).integer(index).integer(value));
+}
+
+Status PostgresStore::getMessage(int64_t owner, int index, std::string& text) {
+    return read([&](Connection& connection) {
+        Query query(connection, GET_MESSAGE, Params().integer(owner).integer(index));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        text = query.text(0, 0);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::setMessage(int64_t owner, int index, const std::string& text) {
+    return write(SET_MESSAGE, Params().integer(owner).integer(index).text(text));
+}
+
+Status PostgresStore::changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason,
+                                   int64_t at, int64_t& balance) {
+    // One statement: the move, its bounds and its log line commit together.
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, CHANGE_POINTS,
+                Params().integer(gamerId).integer(delta).integer(limit).text(reason).integer(at));
+    if (!query.isOk()) {
+        return Status::FAILED;
+    }
+    if (query.rows() == 0) {
+        return Status::NOT_FOUND;
+    }
+    balance = query.integer(0, 0);
+    return Status::OK;
+}
+
+Status PostgresStore::createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, INSERT_SESSION,
+                Params().bytes(tokenDigest).integer(gamerId).integer(expiresAtMs));
+    return query.isOk() ? Status::OK : Status::FAILED;
+}
+
+Status PostgresStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) {
+    return read([&](Connection& connection) {
+        Query query(connection, FIND_SESSION, Params().bytes(tokenDigest));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0 || query.integer(0, 1) <= nowMs) {
+            return Status::NOT_FOUND;
+        }
+        gamerId = query.integer(0, 0);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::deleteExpiredSessions(int64_t nowMs) {
+    return write(DELETE_EXPIRED, Params().integer(nowMs));
+}
+
+Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
+                             unsigned improvedTypes, int64_t& runId) {
+    int64_t id = 0;
+    Status status = transaction([&](Connection& connection) {
+        Query insert(connection, INSERT_RUN,
+                     Params()
+                         .integer(gamerId)
+                         .integer(run.score1)
+                         .integer(run.score2)
+                         .integer(run.score3)
+                         .integer(run.score4)
+                         .text(run.score5)
+                         .integer(run.modified));
+        if (insert.rows() != 1) {
+            return Status::FAILED;
+        }
+        id = insert.integer(0, 0);
+        for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
+            if ((improvedTypes & (1u << (type - 1))) == 0) {
+                continue;
+            }
+            Query best(connection, SET_BEST,
+                       Params()
+                           .integer(type)
+                           .integer(gamerId)
+                           .integer(id)
+                           .integer(values[type - 1])
+                           .integer(run.modified));
+            if (!best.isOk()) {
+                return Status::FAILED;
+            }
+        }
+        Query window(connection, SET_PUSH_WINDOW, Params().integer(gamerId).integer(run.modified * 1000));
+        return window.isOk() ? Status::OK : Status::FAILED;
+    });
+    if (status == Status::OK) {
+        runId = id;
+    }
+    return status;
+}
+
+Status PostgresStore::getBest(int type, int64_t gamerId, Best& best) {
+    return read([&](Connection& connection) {
+        Query query(connection, GET_BEST, Params().integer(type).integer(gamerId));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        best.runId = query.integer(0, 0);
+        best.value = query.integer(0, 1);
+        best.gamerId = gamerId;
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::getRankedRun(int64_t runId, RankedRun& ranked) {
+    std::vector<RankedRun> rankeds;
+    Status status = getRankedRuns({runId}, rankeds);
+    if (status == Status::OK) {
+        ranked = std::move(rankeds[0]);
+    }
+    return status;
+}
+
+Status PostgresStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) {
+    rankeds.clear();
+    if (runIds.empty()) {
+        return Status::OK;
+    }
+    std::string array = "{";
+    for (size_t i = 0; i < runIds.size(); ++i) {
+        array += (i ? "," : "") + std::to_string(runIds[i]);
+    }
+    array += "}";
+    // One query for the page; its rows come in any order, the page keeps the ids' order.
+    return read([&](Connection& connection) {
+        Query query(connection, GET_RANKED_RUNS, Params().text(array));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        std::unordered_map<int64_t, int> rowOf;
+        for (int row = 0; row < query.rows(); ++row) {
+            rowOf[query.integer(row, 0)] = row;
+        }
+        std::vector<RankedRun> found(runIds.size());
+        for (size_t i = 0; i < runIds.size(); ++i) {
+            auto at = rowOf.find(runIds[i]);
+            if (at == rowOf.end()) {
+                return Status::NOT_FOUND;
+            }
+            takeRankedRun(query, at->second, found[i]);
+        }
+        rankeds = std::move(found);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) {
+    runs.clear();
+    return read([&](Connection& connection) {
+        Query query(connection, LIST_RUNS, Params().integer(gamerId).integer(limit));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        std::vector<RankedRun> found(static_cast<size_t>(query.rows()));
+        for (int row = 0; row < query.rows(); ++row) {
+            takeRankedRun(query, row, found[static_cast<size_t>(row)]);
+        }
+        runs = std::move(found);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::startPushWindow(int64_t gamerId, int64_t atMs) {
+    return write(START_PUSH_WINDOW, Params().integer(gamerId).integer(atMs));
+}
+
+Status PostgresStore::getPushHistory(int64_t gamerId, PushHistory& history) {
+    return read([&](Connection& connection) {
+        Query query(connection, GET_PUSH_HISTORY, Params().integer(gamerId));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        history.isBanned = query.text(0, 0) == "t";
+        history.windowStartMs = query.integer(0, 1);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) {
+    return write(INSERT_REFUSED, Params()
+                                     .integer(gamerId)
+                                     .text(rule)
+                                     .integer(run.score1)
+                                     .integer(run.score2)
+                                     .integer(run.score3)
+                                     .integer(run.score4)
+                                     .text(run.score5)
+                                     .integer(run.modified));
+}
+
+Status PostgresStore::getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) {
+    refused.clear();
+    return read([&](Connection& connection) {
+        Params params;
+        params.integer(limit);
+        if (gamerId != 0) {
+            params.integer(gamerId);
+        }
+        Query query(connection, gamerId == 0 ? LIST_REFUSED : LIST_REFUSED_OF, params);
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        std::vector<RefusedPush> found(static_cast<size_t>(query.rows()));
+        for (int row = 0; row < query.rows(); ++row) {
+            RefusedPush& push = found[static_cast<size_t>(row)];
+            push.id = query.integer(row, 0);
+            push.gamerId = query.integer(row, 1);
+            push.name = query.text(row, 2);
+            push.rule = query.text(row, 3);
+            push.run.score1 = query.integer(row, 4);
+            push.run.score2 = query.integer(row, 5);
+            push.run.score3 = query.integer(row, 6);
+            push.run.score4 = query.integer(row, 7);
+            push.run.score5 = query.text(row, 8);
+            push.run.modified = query.integer(row, 9);
+        }
+        refused = std::move(found);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::removeRuns(int64_t gamerId, int64_t& removedRuns) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, REMOVE_RUNS, Params().integer(gamerId));
+    if (query.rows() != 1) {
+        return Status::FAILED;
+    }
+    removedRuns = query.integer(0, 0);
+    return Status::OK;
+}
+
+Status PostgresStore::getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) {
+    removals.clear();
+    return read([&](Connection& connection) {
+        Query query(connection, REMOVALS_AFTER, Params().integer(seq));
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        for (int row = 0; row < query.rows(); ++row) {
+            removals.push_back(Removal{query.integer(row, 0), static_cast<int>(query.integer(row, 1)),
+                                       query.integer(row, 2), query.integer(row, 3)});
+        }
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::getLastRemoval(int64_t& seq) {
+    return read([&](Connection& connection) {
+        Query query(connection, LAST_REMOVAL, Params());
+        if (query.rows() != 1) {
+            return Status::FAILED;
+        }
+        seq = query.integer(0, 0);
+        return Status::OK;
+    });
+}
+
+Status PostgresStore::forEachBest(int type, const std::function<void(const Best&)>& visit) {
+    return visitBests(type, nullptr, visit);
+}
+
+Status PostgresStore::forEachBestSince(int type, int64_t since,
+                                       const std::function<void(const Best&)>& visit) {
+    return visitBests(type, &since, visit);
+}
+
+Status PostgresStore::visitBests(int type, const int64_t* since,
+                                 const std::function<void(const Best&)>& visit) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    // Row by row, so a million bests never sit in memory at once.
+    Params params;
+    params.integer(type);
+    if (since) {
+        params.integer(*since);
+    }
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    params.point(values, lengths);
+    PGconn* pg = connection->mpConnection;
+    int id = since ? EACH_BEST_SINCE : EACH_BEST;
+    if (!PQsendQueryPrepared(pg, statementName(id).c_str(), params.count(), values.data(), lengths.data(),
+                             params.formats(), 0) ||
+        !PQsetSingleRowMode(pg)) {
+        connection->mIsBroken = PQstatus(pg) != CONNECTION_OK;
+        return Status::FAILED;
+    }
+    bool isOk = true;
+    while (PGresult* result = PQgetResult(pg)) {
+        ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) {
+            visit(Best{readInt(result, 0, 0), readInt(result, 0, 1), readInt(result, 0, 2)});
+        } else if (status != PGRES_TUPLES_OK) {
+            isOk = false;
+        }
+        PQclear(result);
+    }
+    connection->mIsBroken = PQstatus(pg) != CONNECTION_OK;
+    return isOk ? Status::OK : Status::FAILED;
+}
+
+}  // namespace Storage
+}  // namespace Server

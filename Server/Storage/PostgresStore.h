@@ -1,0 +1,102 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Server/Storage/Store.h"
+
+struct pg_conn;
+
+namespace Server {
+namespace Storage {
+
+// The store on a PostgreSQL server, shared by any number of server
+// instances: a small pool of connections, each with every statement
+// prepared; each operation is one transaction with bound parameters. A
+// connection that the database dropped (a restart) is made again on its next
+// use, so service returns by itself once the database is back.
+class PostgresStore : public Store {
+public:
+    PostgresStore();
+    ~PostgresStore() override;
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
+
+    // Connects with a libpq connection string, then creates or migrates the
+    // schema (one server at a time, under an advisory lock).
+    bool open(const std::string& conninfo, int connections, std::string& error);
+    void close();
+
+    // The schema version this server creates and reads.
+    static int schemaVersion();
+
+    Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
+                         Account& account) override;
+    Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
+    Status findAccountByName(const std::string& name, Account& account) override;
+    Status banAccount(int64_t gamerId) override;
+
+    Status getCounter(int64_t owner, int index, int64_t& value) override;
+    Status setCounter(int64_t owner, int index, int64_t value) override;
+    Status getMessage(int64_t owner, int index, std::string& text) override;
+    Status setMessage(int64_t owner, int index, const std::string& text) override;
+
+    Status changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason, int64_t at,
+                        int64_t& balance) override;
+
+    Status createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) override;
+    Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) override;
+    Status deleteExpiredSessions(int64_t nowMs) override;
+
+    Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
+                  unsigned improvedTypes, int64_t& runId) override;
+    Status getBest(int type, int64_t gamerId, Best& best) override;
+    Status getRankedRun(int64_t runId, RankedRun& ranked) override;
+    Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
+    Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
+    Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) override;
+    Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) override;
+
+    Status startPushWindow(int64_t gamerId, int64_t atMs) override;
+    Status getPushHistory(int64_t gamerId, PushHistory& history) override;
+    Status addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) override;
+    Status getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) override;
+
+    Status removeRuns(int64_t gamerId, int64_t& removedRuns) override;
+    Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) override;
+    Status getLastRemoval(int64_t& seq) override;
+
+    struct Connection;
+    class Params;
+    class Query;
+
+private:
+    class Lease;
+
+    bool connect(Connection& connection, bool isPrepared, std::string& error);
+    bool migrate(Connection& connection, std::string& error);
+    // One statement outside a transaction of its own.
+    Status write(int id, const Params& params);
+    static void takeRankedRun(const Query& query, int row, RankedRun& ranked);
+    Status visitBests(int type, const int64_t* since, const std::function<void(const Best&)>& visit);
+    // Runs a read on a leased connection; once more on a fresh connection
+    // when the first one had been dropped by the database (a read changes
+    // nothing, so repeating it is safe; a write is never repeated).
+    template <typename Read>
+    Status read(const Read& body);
+    template <typename Body>
+    Status transaction(const Body& body);
+
+    std::string mConninfo;
+    std::vector<std::unique_ptr<Connection>> mConnections;
+    std::vector<Connection*> mIdle;
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mIsOpen = false;
+};
+
+}  // namespace Storage
+}  // namespace Server

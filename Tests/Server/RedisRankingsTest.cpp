@@ -1,0 +1,200 @@
+// The rankings shared through Redis, driven by hand beside a store of their
+// own: the order of equal values, the repair of a best that reached the
+// store but not Redis, a Redis that lost everything, and two servers pushing
+// for one player at once.
+#include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "Server/RedisRankings.h"
+#include "Server/Storage/PostgresStore.h"
+#include "Support/ServerBackend.h"
+
+namespace ServerTest {
+
+using Server::RedisRankings;
+using Server::Storage::Status;
+
+TEST(RedisMemberTest, EqualValuesRankTheEarlierRunFirstInRedisOrder) {
+    // ZREVRANGE gives equal scores in descending member order.
+    const int64_t ids[] = {1, 2, 9, 10, 4096, 4097, int64_t(1) << 40, INT64_MAX - 1};
+    for (size_t i = 0; i < sizeof(ids) / sizeof(ids[0]); ++i) {
+        int64_t back = 0;
+        ASSERT_TRUE(RedisRankings::runIdOf(RedisRankings::member(ids[i]), back));
+        EXPECT_EQ(back, ids[i]);
+        if (i > 0) {
+            EXPECT_GT(RedisRankings::member(ids[i - 1]), RedisRankings::member(ids[i])) << ids[i];
+        }
+    }
+    int64_t ignored = 0;
+    for (const char* bad : {"", "7ffffffffffffffe0", "7fffffffffffffxe", "8000000000000000"}) {
+        EXPECT_FALSE(RedisRankings::runIdOf(bad, ignored)) << bad;
+    }
+}
+
+class RedisRankingsTest : public ::testing::Test {
+protected:
+    // One server's view: its own connections to the shared store and Redis.
+    struct Instance {
+        Server::Storage::PostgresStore store;
+        Server::Storage::RedisClient redis;
+        std::unique_ptr<RedisRankings> rankings;
+    };
+
+    void SetUp() override {
+        if (!TestSupport::ServerBackend::isPostgres()) {
+            GTEST_SKIP() << "runs with the PostgreSQL and Redis backend";
+        }
+        char pattern[] = "/tmp/brindlemoor-redis-rankings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mDir = pattern;
+        std::string error;
+        ASSERT_TRUE(mBackend.start(mDir, error)) << error;
+        mFirst = open();
+        ASSERT_TRUE(mFirst->rankings->maintain());
+    }
+
+    void TearDown() override {
+        mFirst.reset();
+        mBackend.stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(mDir, ignored);
+    }
+
+    std::unique_ptr<Instance> open() {
+        auto instance = std::make_unique<Instance>();
+        std::string error;
+        EXPECT_TRUE(instance->store.open(mBackend.getConninfo(), 2, error)) << error;
+        EXPECT_TRUE(instance->redis.open(mBackend.getRedisAddress(), 2, error)) << error;
+        instance->rankings = std::make_unique<RedisRankings>(instance->store, instance->redis,
+                                                             [this] { return mNowSeconds * 1000; });
+        return instance;
+    }
+
+    int64_t player(const std::string& name) {
+        Server::Storage::Account account;
+        EXPECT_EQ(mFirst->store.createAccount(name, static_cast<int64_t>(mNames.size()) + 1000, "d-" + name,
+                                              account),
+                  Status::OK);
+        mNames[account.id] = name;
+        return account.id;
+    }
+
+    static Server::Storage::Run run(int64_t score) {
+        Server::Storage::Run run;
+        run.score1 = score;
+        run.score2 = score;
+        run.score3 = score;
+        return run;
+    }
+
+    int64_t push(Instance& instance, int64_t gamerId, int64_t score) {
+        Server::Storage::Run pushed = run(score);
+        pushed.modified = mNowSeconds;
+        int64_t runId = 0;
+        EXPECT_EQ(instance.rankings->push(gamerId, pushed, runId), Status::OK);
+        return runId;
+    }
+
+    // "name:value" of type 1 from the top; "failed" when the page fails.
+    std::string page(Instance& instance) {
+        std::vector<Server::Rankings::Entry> entries;
+        if (instance.rankings->getPage(1, 0, 20, entries) != Status::OK) {
+            return "failed";
+        }
+        std::string text;
+        for (const auto& entry : entries) {
+            text += (text.empty() ? "" : " ") + mNames[entry.ranked.gamerId] + ":" +
+                    std::to_string(entry.ranked.run.score1);
+        }
+        return text;
+    }
+
+    void dropCatchUpClaims() {
+        for (int type = 1; type <= 3; ++type) {
+            mFirst->redis.command({"DEL", RedisRankings::key(type, "catching-up")});
+        }
+    }
+
+    std::string mDir;
+    TestSupport::ServerBackend mBackend;
+    std::unique_ptr<Instance> mFirst;
+    std::map<int64_t, std::string> mNames;
+    int64_t mNowSeconds = 1798000000;
+};
+
+TEST_F(RedisRankingsTest, TiesGoToWhoReachedTheValueFirstAndAnEqualPushKeepsTheOldBest) {
+    int64_t a = player("a");
+    int64_t b = player("b");
+    int64_t c = player("c");
+    push(*mFirst, b, 50);
+    push(*mFirst, a, 50);
+    push(*mFirst, c, 70);
+    push(*mFirst, b, 50);  // equal: b keeps the run that reached 50 first
+    EXPECT_EQ(page(*mFirst), "c:70 b:50 a:50");
+    Server::Rankings::Entry own;
+    ASSERT_EQ(mFirst->rankings->getOwn(1, a, own), Status::OK);
+    EXPECT_EQ(own.rank, 3);
+}
+
+TEST_F(RedisRankingsTest, ABestThatReachedOnlyTheStoreIsCaughtUp) {
+    int64_t a = player("a");
+    int64_t b = player("b");
+    push(*mFirst, a, 100);
+    // A server that died between its commit and Redis.
+    Server::Storage::Run lost = run(200);
+    lost.modified = mNowSeconds;
+    int64_t values[3] = {200, 200, 200};
+    int64_t runId = 0;
+    ASSERT_EQ(mFirst->store.addRun(b, lost, values, 7, runId), Status::OK);
+    EXPECT_EQ(page(*mFirst), "a:100");
+    mNowSeconds += 3;
+    dropCatchUpClaims();
+    mFirst->rankings->maintain();
+    EXPECT_EQ(page(*mFirst), "b:200 a:100");
+}
+
+TEST_F(RedisRankingsTest, ARankingMissingOrMarkedStaleIsRebuiltWithThePushesMadeMeanwhile) {
+    int64_t a = player("a");
+    int64_t b = player("b");
+    int64_t c = player("c");
+    push(*mFirst, a, 10);
+    push(*mFirst, b, 30);
+    // Redis comes back empty: the ranking fails until it is built again, and
+    // a push made meanwhile is kept by the store.
+    std::string error;
+    mBackend.redis().stop();
+    push(*mFirst, c, 20);
+    ASSERT_TRUE(mBackend.redis().start(mDir, error)) << error;
+    EXPECT_EQ(page(*mFirst), "failed");
+    EXPECT_TRUE(mFirst->rankings->maintain());
+    EXPECT_EQ(page(*mFirst), "b:30 c:20 a:10");
+    // Marked stale by the operator: it keeps serving until the new set is in.
+    ASSERT_TRUE(mFirst->rankings->markStale(1));
+    EXPECT_EQ(page(*mFirst), "b:30 c:20 a:10");
+    EXPECT_TRUE(mFirst->rankings->maintain());
+    EXPECT_EQ(mFirst->redis.command({"EXISTS", RedisRankings::key(1, "stale")})->integer, 0);
+    EXPECT_EQ(page(*mFirst), "b:30 c:20 a:10");
+}
+
+TEST_F(RedisRankingsTest, TwoServersPushingForOnePlayerAtOnceKeepTheLargerBestOnce) {
+    std::unique_ptr<Instance> second = open();
+    int64_t a = player("a");
+    for (int round = 0; round < 20; ++round) {
+        int64_t low = 1000 + round * 10;
+        std::thread first([&] { push(*mFirst, a, low); });
+        std::thread other([&] { push(*second, a, low + 5); });
+        first.join();
+        other.join();
+        EXPECT_EQ(page(*mFirst), "a:" + std::to_string(low + 5)) << round;
+        Server::Storage::Best best;
+        ASSERT_EQ(mFirst->store.getBest(1, a, best), Status::OK);
+        EXPECT_EQ(best.value, low + 5);
+    }
+    EXPECT_EQ(mFirst->redis.command({"ZCARD", RedisRankings::key(1)})->integer, 1);
+}
+
+}  // namespace ServerTest

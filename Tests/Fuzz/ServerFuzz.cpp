@@ -12,6 +12,7 @@
 #include "Server/Api.h"
 #include "Server/Base64.h"
 #include "Server/Options.h"
+#include "Server/RankingBoard.h"
 #include "Server/Storage/SqliteStore.h"
 #include "Server/Utf8.h"
 

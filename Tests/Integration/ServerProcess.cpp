@@ -104,6 +104,16 @@ bool ServerProcess::start(const std::string& folder, const std::vector<std::stri
     return true;
 }
 
+void ServerProcess::kill() {
+    if (mPid > 0) {
+        ::kill(mPid, SIGKILL);
+        int status = 0;
+        ::waitpid(mPid, &status, 0);
+        mPid = -1;
+    }
+    stop();
+}
+
 void ServerProcess::stop() {
     if (mPid > 0) {
         ::kill(mPid, SIGTERM);

@@ -24,6 +24,8 @@ public:
     // Starts over HTTPS with the extra options; waits for "listening on URL".
     bool start(const std::string& folder, const std::vector<std::string>& extraOptions, std::string& error);
     void stop();
+    // SIGKILL: no chance to finish anything, as in a crash.
+    void kill();
     bool isRunning() const { return mPid > 0; }
     // "https://127.0.0.1:PORT/" as the server printed it.
     const std::string& getUrl() const { return mUrl; }

@@ -2,9 +2,18 @@
 # Sets up the machine, builds everything, starts the local game server on
 # loopback and the game pointing at it; stops the server when the game exits.
 #   scripts/play.sh [game options]     e.g. --save DIR
+#   scripts/play.sh --cluster [game options]
+#       the same game through scripts/serve-cluster.sh: PostgreSQL, Redis,
+#       two server instances and haproxy in front of them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+
+is_cluster=0
+if [ "${1:-}" = "--cluster" ]; then
+  is_cluster=1
+  shift
+fi
 
 preset=${PRESET:-default}
 build="build/$preset"
@@ -21,11 +30,16 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-"$build/Server/brindlemoor-server" --port 0 --db "$data/server.sqlite" \
-  --cert "$data/certs/server.pem" --key "$data/certs/server-key.pem" >"$data/server.out" 2>"$data/server.log" &
+if [ "$is_cluster" -eq 1 ]; then
+  BRINDLEMOOR_DATA=$data BRINDLEMOOR_SERVER_BIN="$build/Server/brindlemoor-server" \
+    scripts/serve-cluster.sh >"$data/server.out" 2>"$data/server.log" &
+else
+  "$build/Server/brindlemoor-server" --port 0 --db "$data/server.sqlite" \
+    --cert "$data/certs/server.pem" --key "$data/certs/server-key.pem" >"$data/server.out" 2>"$data/server.log" &
+fi
 server_pid=$!
 url=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   url=$(sed -n 's/^listening on //p' "$data/server.out" 2>/dev/null | head -n1 || true)
   [ -n "$url" ] && break
   sleep 0.05

@@ -4,7 +4,7 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group="" shots="" window=()
+host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() cluster=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
@@ -17,6 +17,8 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     # The screen the host simulates (or opens), in pixels.
     --window) window=(--window "$2"); shift 2 ;;
+    # The server is N instances behind haproxy (scripts/serve-cluster.sh).
+    --cluster) cluster=$2; shift 2 ;;
     *) echo "run-script: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -45,11 +47,17 @@ extra=()
 if grep -q '^# needs: server' "${scripts[@]}"; then
   [ -n "$server_bin" ] && [ -x "$server_bin" ] || { echo "run-script: the server is not built" >&2; exit 1; }
   "$repo/scripts/make-certs.sh" "$certs" >/dev/null
-  "$server_bin" --port 0 --db "$work/server.sqlite" --cert "$certs/server.pem" --key "$certs/server-key.pem" \
-    --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" >"$work/server.out" 2>"$work/server.err" &
+  if [ -n "$cluster" ]; then
+    BRINDLEMOOR_DATA="$work/data" "$repo/scripts/serve-cluster.sh" --http --instances "$cluster" \
+      --server-bin "$server_bin" -- --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" \
+      >"$work/server.out" 2>"$work/server.err" &
+  else
+    "$server_bin" --port 0 --db "$work/server.sqlite" --cert "$certs/server.pem" --key "$certs/server-key.pem" \
+      --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" >"$work/server.out" 2>"$work/server.err" &
+  fi
   server_pid=$!
   url=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
     [ -n "$url" ] && break
     sleep 0.05

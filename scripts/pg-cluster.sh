@@ -40,7 +40,11 @@ free_port() {
 
 start() {
   if [ ! -f "$dir/pg/PG_VERSION" ]; then
-    if [ "$(id -u)" -eq 0 ]; then chown "${PG_USER:-nobody}" "$dir"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+      chown "${PG_USER:-nobody}" "$dir"
+      as_owner test -w "$dir" ||
+        { echo "pg-cluster: ${PG_USER:-nobody} cannot reach $dir (a folder above it is private)" >&2; exit 1; }
+    fi
     as_owner "$bin/initdb" -D "$dir/pg" -U brindlemoor -A trust -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 ||
       { cat "$dir/initdb.log" >&2; exit 1; }
   fi

@@ -76,6 +76,7 @@ redis_port=$(free_port)
 redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$dir/redis" --appendonly yes \
   --logfile "$dir/redis/redis.log" &
 redis_pid=$!
+echo "$redis_port" >"$dir/redis/port"
 for _ in $(seq 1 100); do
   redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
   sleep 0.05
@@ -88,6 +89,7 @@ for i in $(seq 1 "$instances"); do
   "$server_bin" --http --host 127.0.0.1 --port 0 --postgres "$conninfo" --redis "127.0.0.1:$redis_port" \
     ${server_options[@]+"${server_options[@]}"} >"$dir/server-$i.out" 2>"$dir/server-$i.log" &
   pids+=($!)
+  echo "$!" >"$dir/server-$i.pid"
 done
 for i in $(seq 1 "$instances"); do
   url=$(wait_listening "$dir/server-$i.out" "${pids[$((i - 1))]}") ||

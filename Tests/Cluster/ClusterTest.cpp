@@ -1,0 +1,376 @@
+// The several-instance server as it runs: scripts/serve-cluster.sh with two
+// instances on PostgreSQL and Redis behind haproxy, and the faults it must
+// survive, each against the real processes.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Server/Base64.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Answer {
+    int status = 0;  // 0: no answer
+    int result = 999;
+    rapidjson::Document json;
+    std::string cookie;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::string text;
+    std::getline(file, text);
+    return text;
+}
+
+// A client of one address, kept alive like the game's.
+class Client {
+public:
+    explicit Client(int port) : mClient("127.0.0.1", port) {
+        mClient.set_keep_alive(true);
+        mClient.set_connection_timeout(2);
+        mClient.set_read_timeout(5);
+    }
+
+    Answer get(const std::string& path, const std::string& cookie = "") {
+        httplib::Headers headers;
+        if (!cookie.empty()) {
+            headers.emplace("Cookie", cookie);
+        }
+        Answer answer;
+        auto result = mClient.Get(path.c_str(), headers);
+        if (!result) {
+            return answer;
+        }
+        answer.status = result->status;
+        answer.json.Parse(result->body.c_str());
+        if (answer.json.IsObject() && answer.json.HasMember("result") && answer.json["result"].IsInt()) {
+            answer.result = answer.json["result"].GetInt();
+        }
+        std::string setCookie = result->get_header_value("Set-Cookie");
+        answer.cookie = setCookie.substr(0, setCookie.find(';'));
+        return answer;
+    }
+
+private:
+    httplib::Client mClient;
+};
+
+std::string text(const std::string& plain) { return Server::Base64::encodeParameter(plain); }
+
+class ClusterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brindlemoor-cluster-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mDir = pattern;
+        // PostgreSQL runs as another user when the tests run as root.
+        std::filesystem::permissions(mDir, std::filesystem::perms(0755));
+        ASSERT_NO_FATAL_FAILURE(startCluster());
+    }
+
+    void TearDown() override {
+        if (mScriptPid > 0) {
+            ::kill(mScriptPid, SIGTERM);
+            int status = 0;
+            ::waitpid(mScriptPid, &status, 0);
+        }
+        if (mRedisPid > 0) {
+            ::kill(mRedisPid, SIGKILL);
+            int status = 0;
+            ::waitpid(mRedisPid, &status, 0);
+        }
+        if (mOutput >= 0) {
+            ::close(mOutput);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(mDir, ignored);
+    }
+
+    void startCluster() {
+        std::string script = std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/serve-cluster.sh";
+        std::vector<std::string> args = {
+            "bash", script,          "--http", "--instances", "2", "--server-bin", BRINDLEMOOR_SERVER_BINARY,
+            "--",   "--trust-pushes"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(&arg[0]);
+        argv.push_back(nullptr);
+        std::string data = "BRINDLEMOOR_DATA=" + mDir;
+        std::vector<char*> env = {&data[0]};
+        for (char** e = environ; *e; ++e) env.push_back(*e);
+        env.push_back(nullptr);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawnp(&pid, "bash", &actions, nullptr, argv.data(), env.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        mScriptPid = pid;
+        mOutput = pipeEnds[0];
+        std::string line;
+        auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (line.find('\n') == std::string::npos) {
+            pollfd readable{mOutput, POLLIN, 0};
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            ASSERT_TRUE(left > 0 && ::poll(&readable, 1, left) > 0) << "the cluster printed no address";
+            char buffer[256];
+            ssize_t got = ::read(mOutput, buffer, sizeof(buffer));
+            ASSERT_GT(got, 0) << "the cluster script ended before it listened";
+            line.append(buffer, static_cast<size_t>(got));
+        }
+        size_t colon = line.rfind(':');
+        ASSERT_NE(line.find("listening on http://127.0.0.1:"), std::string::npos) << line;
+        mFrontPort = std::atoi(line.c_str() + colon + 1);
+        for (int i = 1; i <= 2; ++i) {
+            std::string out = readFile(cluster() + "/server-" + std::to_string(i) + ".out");
+            mInstancePorts.push_back(std::atoi(out.c_str() + out.rfind(':') + 1));
+            mInstancePids.push_back(
+                std::atoi(readFile(cluster() + "/server-" + std::to_string(i) + ".pid").c_str()));
+        }
+    }
+
+    std::string cluster() const { return mDir + "/cluster"; }
+
+    static std::string path(const std::string& operation, std::initializer_list<std::string> params = {}) {
+        std::string full = "/orvanesystem/" + operation;
+        for (const auto& param : params) {
+            full += param + "/";
+        }
+        return full;
+    }
+
+    std::string signup(Client& client, const std::string& name) {
+        Answer answer = client.get(path("api/gamers/signup/", {text(BRINDLEMOOR_TEST_APP_CODE), text(name)}));
+        EXPECT_EQ(answer.result, 0) << name;
+        return answer.cookie;
+    }
+
+    static Answer push(Client& client, const std::string& cookie, int score) {
+        std::string s = std::to_string(score);
+        return client.get(path("api/rankings/push/", {s, s, s, "1", text("1")}), cookie);
+    }
+
+    static int64_t ownBest(Client& client, const std::string& cookie) {
+        Answer answer = client.get(path("api/rankings/selfrank/", {"1"}), cookie);
+        if (answer.result != 0 || !answer.json["ranking"].IsObject()) {
+            return -1;
+        }
+        return answer.json["ranking"]["score1"].GetInt64();
+    }
+
+    // "name:score" of the first page of type 1; empty when it fails.
+    static std::vector<std::string> page(Client& client, const std::string& cookie) {
+        Answer answer = client.get(path("api/rankings/get/", {"1", "0", "50"}), cookie);
+        std::vector<std::string> entries;
+        if (answer.result != 0) {
+            return entries;
+        }
+        for (const auto& entry : answer.json["ranking"].GetArray()) {
+            entries.push_back(std::string(entry["name"].GetString()) + ":" +
+                              std::to_string(entry["score1"].GetInt64()));
+        }
+        return entries;
+    }
+
+    // Repeats a check until it holds or the time is up.
+    template <typename Check>
+    static bool eventually(const Check& check, int seconds = 15) {
+        auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < deadline) {
+            if (check()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return check();
+    }
+
+    static bool isAlive(int pid) { return ::kill(pid, 0) == 0; }
+
+    std::string mDir;
+    int mScriptPid = -1;
+    int mOutput = -1;
+    int mRedisPid = -1;
+    int mFrontPort = 0;
+    std::vector<int> mInstancePorts;
+    std::vector<int> mInstancePids;
+};
+
+TEST_F(ClusterTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWriteNorAnySession) {
+    // A player logged in through the instance that dies.
+    Client doomed(mInstancePorts[0]);
+    std::string survivor = signup(doomed, "keeper");
+    ASSERT_EQ(doomed.get(path("api/gamers/setcounter/", {"1", "42"}), survivor).result, 0);
+
+    const int PLAYERS = 6;
+    const int STEPS = 120;
+    std::vector<std::string> cookies;
+    {
+        Client front(mFrontPort);
+        for (int p = 0; p < PLAYERS; ++p) {
+            cookies.push_back(signup(front, "load" + std::to_string(p)));
+        }
+    }
+    // Each player writes rising counters and pushes; what was acknowledged must stay.
+    std::vector<int> lastCounter(PLAYERS, 0);
+    std::vector<int> bestPushed(PLAYERS, 0);
+    std::atomic<int> steps{0};
+    std::vector<std::thread> players;
+    for (int p = 0; p < PLAYERS; ++p) {
+        players.emplace_back([&, p] {
+            Client front(mFrontPort);
+            auto deadline = Clock::now() + std::chrono::seconds(30);
+            for (int step = 1; step <= STEPS && Clock::now() < deadline; ++step) {
+                if (front.get(path("api/gamers/setcounter/", {"1", std::to_string(step)}), cookies[p])
+                        .result == 0) {
+                    lastCounter[p] = step;
+                }
+                if (step % 4 == 0 && push(front, cookies[p], step).result == 0) {
+                    bestPushed[p] = step;
+                }
+                ++steps;
+            }
+        });
+    }
+    while (steps < PLAYERS * STEPS / 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(::kill(mInstancePids[0], SIGKILL), 0);
+    for (std::thread& player : players) {
+        player.join();
+    }
+
+    Client front(mFrontPort);
+    for (int p = 0; p < PLAYERS; ++p) {
+        Answer counter = front.get(path("api/gamers/getcounter/", {"1"}), cookies[p]);
+        ASSERT_EQ(counter.result, 0) << p;
+        // A write the balancer's client never saw answered may have been kept too.
+        EXPECT_GE(counter.json["value"].GetInt(), lastCounter[p]) << p;
+        EXPECT_GE(ownBest(front, cookies[p]), bestPushed[p]) << p;
+        EXPECT_GT(lastCounter[p], STEPS / 2) << "the load went on past the kill";
+    }
+    // Routed around the dead one, the session opened on it valid on the other.
+    for (int i = 0; i < 20; ++i) {
+        Answer counter = front.get(path("api/gamers/getcounter/", {"1"}), survivor);
+        ASSERT_EQ(counter.result, 0) << "request " << i;
+        EXPECT_EQ(counter.json["value"].GetInt(), 42);
+    }
+}
+
+TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
+    Client front(mFrontPort);
+    std::vector<std::string> cookies;
+    for (int p = 0; p < 6; ++p) {
+        cookies.push_back(signup(front, "r" + std::to_string(p)));
+    }
+    ASSERT_EQ(push(front, cookies[0], 300).result, 0);
+    ASSERT_EQ(push(front, cookies[1], 500).result, 0);
+    ASSERT_EQ(push(front, cookies[2], 400).result, 0);
+    ASSERT_EQ(page(front, cookies[0]), (std::vector<std::string>{"r1:500", "r2:400", "r0:300"}));
+
+    // Gone without a trace: no shutdown save, no append-only file.
+    std::string port = readFile(cluster() + "/redis/port");
+    ASSERT_EQ(std::system(("redis-cli -p " + port + " SHUTDOWN NOSAVE >/dev/null 2>&1; true").c_str()), 0);
+    // Pushes while Redis is away are kept by PostgreSQL.
+    EXPECT_EQ(push(front, cookies[3], 450).result, 0);
+    std::filesystem::create_directories(mDir + "/empty-redis");
+    std::vector<std::string> args = {"redis-server",
+                                     "--port",
+                                     port,
+                                     "--bind",
+                                     "127.0.0.1",
+                                     "--save",
+                                     "",
+                                     "--appendonly",
+                                     "no",
+                                     "--dir",
+                                     mDir + "/empty-redis"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawnp(&pid, "redis-server", nullptr, nullptr, argv.data(), environ), 0);
+    mRedisPid = pid;
+    // And right after it came back, before any rebuild.
+    ASSERT_TRUE(eventually([&] { return push(front, cookies[4], 350).result == 0; }));
+
+    std::vector<std::string> expected = {"r1:500", "r3:450", "r2:400", "r4:350", "r0:300"};
+    EXPECT_TRUE(eventually([&] { return page(front, cookies[5]) == expected; }))
+        << page(front, cookies[5]).size();
+    EXPECT_EQ(ownBest(front, cookies[3]), 450);
+}
+
+TEST_F(ClusterTest, PostgresRestartedAnswersErrorsMeanwhileAndServiceReturnsByItself) {
+    Client front(mFrontPort);
+    std::string cookie = signup(front, "patient");
+    ASSERT_EQ(front.get(path("api/gamers/setcounter/", {"1", "7"}), cookie).result, 0);
+    std::string pgCluster = std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/pg-cluster.sh";
+    ASSERT_EQ(std::system(("bash " + pgCluster + " stop " + cluster() + "/postgres").c_str()), 0);
+    // Each instance answers, with an error code and never a success.
+    for (int port : mInstancePorts) {
+        Client instance(port);
+        for (const std::string& request :
+             {path("api/gamers/getcounter/", {"1"}), path("api/gamers/setcounter/", {"1", "8"}),
+              path("api/rankings/push/", {"10", "10", "10", "1", text("1")})}) {
+            Answer answer = instance.get(request, cookie);
+            EXPECT_EQ(answer.status, 200) << request;
+            EXPECT_NE(answer.result, 0) << request;
+            EXPECT_LT(answer.result, 0) << request;
+        }
+        EXPECT_EQ(instance.get("/health").status, 503);
+    }
+    ASSERT_EQ(std::system(("bash " + pgCluster + " start " + cluster() + "/postgres >/dev/null").c_str()), 0);
+    EXPECT_TRUE(eventually([&] {
+        Answer counter = front.get(path("api/gamers/getcounter/", {"1"}), cookie);
+        return counter.result == 0 && counter.json["value"].GetInt() == 7;
+    }));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(isAlive(mInstancePids[static_cast<size_t>(i)])) << i;
+        Client instance(mInstancePorts[static_cast<size_t>(i)]);
+        EXPECT_TRUE(eventually([&] {
+            return instance.get(path("api/gamers/getcounter/", {"1"}), cookie).result == 0;
+        })) << i;
+    }
+}
+
+TEST_F(ClusterTest, TwoInstancesPushingForOnePlayerAtOnceKeepTheLargerBestOnce) {
+    Client first(mInstancePorts[0]);
+    Client second(mInstancePorts[1]);
+    std::string cookie = signup(first, "twice");
+    for (int round = 0; round < 15; ++round) {
+        int low = 100 + round * 10;
+        std::thread one([&] { EXPECT_EQ(push(first, cookie, low).result, 0); });
+        std::thread other([&] { EXPECT_EQ(push(second, cookie, low + 5).result, 0); });
+        one.join();
+        other.join();
+        EXPECT_EQ(ownBest(first, cookie), low + 5) << round;
+        EXPECT_EQ(page(second, cookie), (std::vector<std::string>{"twice:" + std::to_string(low + 5)}))
+            << round;
+    }
+}
+
+}  // namespace

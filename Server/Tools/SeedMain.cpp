@@ -26,8 +26,9 @@ bool execute(sqlite3* db, const char* sql) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: brindlemoor-server-seed --db FILE --players N [--session-player K]\n"
-                 "  prints the session cookie value of player K (default N/2) on stdout\n");
+                 "usage: brindlemoor-server-seed --db FILE --players N [--session-player K] [--sessions S]\n"
+                 "  prints the session cookie values of S players (default 1) from player K (default N/2)\n"
+                 "  on, one a line, on stdout\n");
     return 2;
 }
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
     std::string dbPath;
     long long players = 0;
     long long sessionPlayer = -1;
+    long long sessions = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--db") {
@@ -45,11 +47,13 @@ int main(int argc, char* argv[]) {
             players = std::atoll(argv[i + 1]);
         } else if (option == "--session-player") {
             sessionPlayer = std::atoll(argv[i + 1]);
+        } else if (option == "--sessions") {
+            sessions = std::atoll(argv[i + 1]);
         } else {
             return usage();
         }
     }
-    if (dbPath.empty() || players <= 0) {
+    if (dbPath.empty() || players <= 0 || sessions < 1 || sessions > players) {
         return usage();
     }
     if (sessionPlayer < 1 || sessionPlayer > players) {
@@ -142,15 +146,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "seed: %s\n", error.c_str());
         return 1;
     }
-    std::string token = Server::Secret::newToken();
     int64_t expires = (now + 24 * 3600) * 1000;
-    if (token.empty() ||
-        store.createSession(Server::Secret::digest(token), sessionPlayer, expires) !=
-            Server::Storage::Status::OK ||
-        store.setCounter(sessionPlayer, 1, 1500) != Server::Storage::Status::OK) {
-        std::fprintf(stderr, "seed: cannot open a session\n");
-        return 1;
+    // Players after the last wrap round to the first.
+    for (long long k = 0; k < sessions; ++k) {
+        const int64_t gamerId = (sessionPlayer - 1 + k) % players + 1;
+        std::string token = Server::Secret::newToken();
+        if (token.empty() ||
+            store.createSession(Server::Secret::digest(token), gamerId, expires) !=
+                Server::Storage::Status::OK ||
+            store.setCounter(gamerId, 1, 1500) != Server::Storage::Status::OK) {
+            std::fprintf(stderr, "seed: cannot open a session\n");
+            return 1;
+        }
+        std::printf("%s\n", token.c_str());
     }
-    std::printf("%s\n", token.c_str());
     return 0;
 }

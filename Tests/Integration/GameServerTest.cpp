@@ -216,6 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
             "NegativeCoinCount", false,
             [] { App::Model::User::setCoinNum(-5, [] { ADD_FAILURE() << "callback of a refused write"; }); },
             UI_POPUP_LABEL_CONNECT_ERROR},
+        // The push rules refuse a combo longer than the kills like any refused write.
+        ErrorCase{"ForgedPush", false,
+                  [] {
+                      App::Data::Score score;
+                      score.mScore1 = 110;
+                      score.mScore2 = 100;
+                      score.mScore3 = 1;
+                      score.mScore4 = 5;
+                      score.mScore5 = "1";
+                      App::Model::Ranking::push(
+                          &score, [](int64_t) { ADD_FAILURE() << "callback of a refused push"; });
+                  },
+                  UI_POPUP_LABEL_CONNECT_ERROR},
         ErrorCase{
             "StoppedServer", true,
             [] { App::Model::User::getCoinNum([](int) { ADD_FAILURE() << "callback without an answer"; }); },

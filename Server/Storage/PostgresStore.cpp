@@ -358,6 +358,9 @@ bool PostgresStore::connect(Connection& connection, bool isPrepared, std::string
         error = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(connection.mpConnection);
         return false;
     }
+    // Notices ("already exists, skipping") are not for the server's log.
+    PQsetNoticeProcessor(
+        connection.mpConnection, [](void*, const char*) {}, nullptr);
     for (int id = 0; isPrepared && id < STATEMENT_COUNT; ++id) {
         PGresult* result =
             PQprepare(connection.mpConnection, statementName(id).c_str(), STATEMENTS[id], 0, nullptr);

@@ -1,6 +1,7 @@
 // brindlemoor-server-seed: writes a ranking of many players straight into a
 // server database in one transaction, and opens a session for one of them,
 // for the load benchmark.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "Server/Secret.h"
+#include "Server/Storage/PostgresStore.h"
 #include "Server/Storage/SqliteStore.h"
 
 namespace {
@@ -25,17 +27,82 @@ bool execute(sqlite3* db, const char* sql) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: brindlemoor-server-seed --db FILE --players N [--session-player K] [--sessions S]\n"
-                 "  prints the session cookie values of S players (default 1) from player K (default N/2)\n"
-                 "  on, one a line, on stdout\n");
+    std::fprintf(
+        stderr,
+        "usage: brindlemoor-server-seed (--db FILE | --postgres CONNINFO) --players N [--session-player K]\n"
+        "                               [--sessions S]\n"
+        "  prints the session cookie values of S players (default 1) from player K (default N/2)\n"
+        "  on, one a line, on stdout\n");
     return 2;
+}
+
+// The same ranking as the SQLite one (its own pseudo-random points), made
+// by the database itself in one transaction.
+bool seedPostgres(const std::string& conninfo, long long players, int64_t now) {
+    {
+        // The store lays out the tables.
+        Server::Storage::PostgresStore store;
+        std::string error;
+        if (!store.open(conninfo, 1, error)) {
+            std::fprintf(stderr, "seed: %s\n", error.c_str());
+            return false;
+        }
+    }
+    PGconn* connection = PQconnectdb(conninfo.c_str());
+    std::string n = std::to_string(players);
+    std::string at = std::to_string(now);
+    std::string sql =
+        "BEGIN;"
+        "INSERT INTO gamers(id, gamer_number, name, uuid_digest, push_since) OVERRIDING SYSTEM VALUE "
+        "SELECT i, 100000000 + i, 'p' || i, sha256(('seed-' || i)::bytea), 1 FROM generate_series(1, " +
+        n +
+        ") i;"
+        "INSERT INTO runs(id, gamer_id, score1, score2, score3, score4, score5, modified) OVERRIDING SYSTEM "
+        "VALUE SELECT i, i, s, s / 7 + i % 13, s / 500, i % 50, '1', " +
+        at + " - i % 86400 FROM (SELECT i, abs(hashint4(i)::bigint) % 200001 AS s FROM generate_series(1, " +
+        n +
+        ") i) q;"
+        "INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
+        "SELECT 1, id, id, score1, modified FROM runs UNION ALL SELECT 2, id, id, score2, modified FROM runs "
+        "UNION ALL SELECT 3, id, id, score3, modified FROM runs;"
+        "ALTER TABLE gamers ALTER COLUMN id RESTART WITH " +
+        std::to_string(players + 1) + ";ALTER TABLE runs ALTER COLUMN id RESTART WITH " +
+        std::to_string(players + 1) + ";COMMIT; ANALYZE;";
+    PGresult* result = PQexec(connection, sql.c_str());
+    bool isDone = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!isDone) {
+        std::fprintf(stderr, "seed: %s (is the database empty?)\n", PQerrorMessage(connection));
+    }
+    PQclear(result);
+    PQfinish(connection);
+    return isDone;
+}
+
+// Sessions (with coins) for S players from player K on, their tokens on stdout.
+bool openSessions(Server::Storage::Store& store, long long sessionPlayer, long long sessions,
+                  long long players, int64_t now) {
+    int64_t expires = (now + 24 * 3600) * 1000;
+    // Players after the last wrap round to the first.
+    for (long long k = 0; k < sessions; ++k) {
+        const int64_t gamerId = (sessionPlayer - 1 + k) % players + 1;
+        std::string token = Server::Secret::newToken();
+        if (token.empty() ||
+            store.createSession(Server::Secret::digest(token), gamerId, expires) !=
+                Server::Storage::Status::OK ||
+            store.setCounter(gamerId, 1, 1500) != Server::Storage::Status::OK) {
+            std::fprintf(stderr, "seed: cannot open a session\n");
+            return false;
+        }
+        std::printf("%s\n", token.c_str());
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::string dbPath;
+    std::string postgres;
     long long players = 0;
     long long sessionPlayer = -1;
     long long sessions = 1;
@@ -43,6 +110,10 @@ int main(int argc, char* argv[]) {
         std::string option = argv[i];
         if (option == "--db") {
             dbPath = argv[i + 1];
+        } else if (option == "--postgres") {
+            postgres = argv[i + 1];
+        } else if (option == "--sessions") {
+            sessions = std::atoll(argv[i + 1]);
         } else if (option == "--players") {
             players = std::atoll(argv[i + 1]);
         } else if (option == "--session-player") {
@@ -53,13 +124,29 @@ int main(int argc, char* argv[]) {
             return usage();
         }
     }
-    if (dbPath.empty() || players <= 0 || sessions < 1 || sessions > players) {
+    if (dbPath.empty() == postgres.empty() || players <= 0 || sessions < 1 || sessions > players) {
         return usage();
     }
     if (sessionPlayer < 1 || sessionPlayer > players) {
         sessionPlayer = players / 2 + 1;
     }
 
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    if (!postgres.empty()) {
+        auto started = std::chrono::steady_clock::now();
+        if (!seedPostgres(postgres, players, now)) {
+            return 1;
+        }
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(stderr, "seed: %lld players in %.1f s\n", players, seconds);
+        Server::Storage::PostgresStore store;
+        std::string error;
+        if (!store.open(postgres, 1, error)) {
+            std::fprintf(stderr, "seed: %s\n", error.c_str());
+            return 1;
+        }
+        return openSessions(store, sessionPlayer, sessions, players, now) ? 0 : 1;
+    }
     // The store lays out the tables; the bulk rows then go in directly.
     {
         Server::Storage::SqliteStore store;
@@ -95,7 +182,6 @@ int main(int argc, char* argv[]) {
     }
     std::mt19937_64 random(20261223);
     std::uniform_int_distribution<int64_t> points(0, 200000);
-    int64_t now = static_cast<int64_t>(std::time(nullptr));
     auto started = std::chrono::steady_clock::now();
     for (long long id = 1; id <= players; ++id) {
         std::string name = "p" + std::to_string(id);
@@ -146,19 +232,5 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "seed: %s\n", error.c_str());
         return 1;
     }
-    int64_t expires = (now + 24 * 3600) * 1000;
-    // Players after the last wrap round to the first.
-    for (long long k = 0; k < sessions; ++k) {
-        const int64_t gamerId = (sessionPlayer - 1 + k) % players + 1;
-        std::string token = Server::Secret::newToken();
-        if (token.empty() ||
-            store.createSession(Server::Secret::digest(token), gamerId, expires) !=
-                Server::Storage::Status::OK ||
-            store.setCounter(gamerId, 1, 1500) != Server::Storage::Status::OK) {
-            std::fprintf(stderr, "seed: cannot open a session\n");
-            return 1;
-        }
-        std::printf("%s\n", token.c_str());
-    }
-    return 0;
+    return openSessions(store, sessionPlayer, sessions, players, now) ? 0 : 1;
 }

@@ -295,8 +295,11 @@ TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
     // Gone without a trace: no shutdown save, no append-only file.
     std::string port = readFile(cluster() + "/redis/port");
     ASSERT_EQ(std::system(("redis-cli -p " + port + " SHUTDOWN NOSAVE >/dev/null 2>&1; true").c_str()), 0);
-    // Pushes while Redis is away are kept by PostgreSQL.
-    EXPECT_EQ(push(front, cookies[3], 450).result, 0);
+    // Pushes while Redis is away are kept by PostgreSQL. Straight to an
+    // instance: the balancer stops routing to instances whose health check
+    // fails, and it fails while Redis is away.
+    Client instance(mInstancePorts[1]);
+    EXPECT_EQ(push(instance, cookies[3], 450).result, 0);
     std::filesystem::create_directories(mDir + "/empty-redis");
     std::vector<std::string> args = {"redis-server",
                                      "--port",
@@ -308,7 +311,9 @@ TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
                                      "--appendonly",
                                      "no",
                                      "--dir",
-                                     mDir + "/empty-redis"};
+                                     mDir + "/empty-redis",
+                                     "--logfile",
+                                     mDir + "/empty-redis/log"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);

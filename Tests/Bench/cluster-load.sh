@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Load benchmark of the server's backends with wrk on loopback (plain HTTP),
+# on a ranking of PLAYERS players: getcounter, a ranking page at a random
+# offset, selfrank, and a push from many distinct players, for
+#   (a) the embedded server (SQLite, in-process ranking),
+#   (b) one instance on PostgreSQL + Redis,
+#   (c) two and four instances behind haproxy (scripts/serve-cluster.sh),
+# and beside them, in the same run, redis-benchmark's ZREVRANK and ZREVRANGE
+# on the same sorted set. Not part of ctest; run it by hand:
+#   Tests/Bench/cluster-load.sh [BUILD_DIR]      (default build/bench)
+# Settings (environment): PLAYERS (1000000), DURATION seconds per line (5),
+# CONNECTIONS (64, kept alive), THREADS of wrk (4), PUSHERS sessions (2000),
+# INSTANCES the counts behind haproxy ("2 4").
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+
+build=${1:-build/bench}
+players=${PLAYERS:-1000000}
+duration=${DURATION:-5}
+connections=${CONNECTIONS:-64}
+threads=${THREADS:-4}
+pushers=${PUSHERS:-2000}
+counts=${INSTANCES:-2 4}
+
+for tool in wrk redis-benchmark redis-cli haproxy curl; do
+  command -v "$tool" >/dev/null || { echo "cluster-load: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
+done
+if [ ! -x "$build/Server/brindlemoor-server" ] || [ ! -x "$build/Server/brindlemoor-server-seed" ]; then
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target brindlemoor-server brindlemoor-server-seed -j"${JOBS:-6}" >/dev/null
+fi
+server="$root/$build/Server/brindlemoor-server"
+seed="$root/$build/Server/brindlemoor-server-seed"
+
+work=$(mktemp -d)
+chmod 755 "$work"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  "$root/scripts/pg-cluster.sh" stop "$work/cluster/postgres" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits for "listening on URL" in a file; prints the URL without its final '/'.
+wait_listening() {
+  local url=""
+  for _ in $(seq 1 1200); do
+    url=$(sed -n 's/^listening on //p' "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$url" ] && { echo "${url%/}"; return 0; }
+    sleep 0.1
+  done
+  echo "cluster-load: nothing listening in $1" >&2
+  return 1
+}
+
+echo "cluster-load: seeding $players players into SQLite and PostgreSQL"
+"$seed" --db "$work/embedded.db" --players "$players" --sessions "$((pushers + 1))" >"$work/embedded.tokens" 2>"$work/seed.log"
+conninfo=$("$root/scripts/pg-cluster.sh" start "$work/cluster/postgres")
+"$seed" --postgres "$conninfo" --players "$players" --sessions "$((pushers + 1))" >"$work/cluster.tokens" 2>>"$work/seed.log"
+"$root/scripts/pg-cluster.sh" stop "$work/cluster/postgres"
+cat "$work/seed.log"
+
+cat >"$work/page.lua" <<LUA
+-- A page of 10 at a random offset over the whole ranking.
+math.randomseed(20261223)
+request = function()
+  local offset = math.random(0, math.max(0, $players - 10))
+  return wrk.format("GET", "/orvanesystem/api/rankings/get/1/" .. offset .. "/10/")
+end
+LUA
+# Each push from a random one of many players, with a value that often
+# improves his best, so that bests and rankings move.
+cat >"$work/push.lua" <<'LUA'
+local tokens = {}
+init = function(args)
+  for line in io.lines(args[1]) do tokens[#tokens + 1] = line end
+  math.randomseed(os.time() + #tokens)
+end
+request = function()
+  local score = math.random(0, 260000)
+  local path = "/orvanesystem/api/rankings/push/" .. score .. "/" .. math.floor(score / 7) .. "/" ..
+      math.floor(score / 500) .. "/1/MQ==/"
+  return wrk.format("GET", path, {Cookie = "orvane_session=" .. tokens[math.random(2, #tokens)]})
+end
+LUA
+
+# Runs wrk; prints "requests/s mean-ms p99-ms [errors]".
+measure() {
+  local output
+  output=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@")
+  echo "$output" >>"$work/wrk.log"
+  echo "$output" | awk '
+    function ms(text) {
+      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
+      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
+      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
+      return text + 0
+    }
+    $1 == "Latency" && !mean { mean = ms($2) }
+    $1 == "99%" { p99 = ms($2) }
+    $1 == "Requests/sec:" { rps = $2 }
+    /Non-2xx|Socket errors/ { bad = 1 }
+    END { printf "%.0f %.2f %.2f %s\n", rps, mean, p99, bad ? "errors" : "" }'
+}
+
+# Every measured answer must be a success, or the figures measure errors.
+check() {
+  local base=$1 token=$2 path=$3 body
+  body=$(curl -sS -H "Cookie: orvane_session=$token" "$base$path")
+  case "$body" in
+    '{"result":0'*) ;;
+    *) echo "cluster-load: $path answers $body" >&2; exit 1 ;;
+  esac
+}
+
+table="$work/table"
+printf '| %-28s | %-14s | %-14s | %-14s | %-14s |\n' setup getcounter "page (random)" selfrank "push (distinct)" >"$table"
+printf '|%s|%s|%s|%s|%s|\n' "------------------------------" "----------------" "----------------" \
+  "----------------" "----------------" >>"$table"
+
+# One row: the four endpoints on a base address with a token file.
+row() {
+  local name=$1 base=$2 tokens=$3 token cells=()
+  token=$(head -n1 "$tokens")
+  check "$base" "$token" /orvanesystem/api/gamers/getcounter/1/
+  check "$base" "$token" /orvanesystem/api/rankings/get/1/$((players / 2))/10/
+  check "$base" "$token" /orvanesystem/api/rankings/selfrank/1/
+  for figures in \
+    "$(measure -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/gamers/getcounter/1/")" \
+    "$(measure -H "Cookie: orvane_session=$token" -s "$work/page.lua" "$base")" \
+    "$(measure -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/rankings/selfrank/1/")" \
+    "$(measure -s "$work/push.lua" "$base" -- "$tokens")"; do
+    read -r rps mean p99 note <<<"$figures"
+    cells+=("$rps/s ${mean}ms${note:+ $note}")
+  done
+  printf '| %-28s | %-14s | %-14s | %-14s | %-14s |\n' "$name" "${cells[@]}" >>"$table"
+  echo "cluster-load: $name done" >&2
+}
+
+# (a) embedded
+"$server" --http --port 0 --db "$work/embedded.db" --trust-pushes >"$work/embedded.out" 2>"$work/embedded.log" &
+pids+=($!)
+row "embedded (SQLite)" "$(wait_listening "$work/embedded.out")" "$work/embedded.tokens"
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
+
+# (b) and (c): the cluster script on the seeded PostgreSQL; its Redis keeps
+# the sets between the rounds (built once, at the first start).
+cluster() {
+  local count=$1
+  BRINDLEMOOR_DATA=$work "$root/scripts/serve-cluster.sh" --http --instances "$count" --server-bin "$server" \
+    -- --trust-pushes >"$work/cluster-$count.out" 2>"$work/cluster-$count.log" &
+  pids+=($!)
+  wait_listening "$work/cluster-$count.out" >/dev/null
+  # The rankings answer once Redis holds them.
+  for _ in $(seq 1 600); do
+    curl -sS -H "Cookie: orvane_session=$(head -n1 "$work/cluster.tokens")" \
+      "$(wait_listening "$work/cluster-$count.out")/orvanesystem/api/rankings/selfrank/1/" | grep -q '"result":0' && break
+    sleep 0.5
+  done
+}
+cluster 1
+instance=$(wait_listening "$work/cluster/server-1.out")
+row "one instance, PostgreSQL+Redis" "$instance" "$work/cluster.tokens"
+redis_port=$(cat "$work/cluster/redis/port")
+member=$(redis-cli -p "$redis_port" ZREVRANGE brindlemoor:ranking:1 $((players / 2)) $((players / 2)))
+redis_rank=$(redis-benchmark -p "$redis_port" -c "$connections" -n 400000 -q ZREVRANK brindlemoor:ranking:1 "$member" |
+  awk '{ for (i = 1; i <= NF; ++i) if ($i == "requests") print $(i - 1) }' | tr -d '\r' | tail -n1)
+redis_range=$(redis-benchmark -p "$redis_port" -c "$connections" -n 400000 -q ZREVRANGE brindlemoor:ranking:1 \
+  $((players / 2)) $((players / 2 + 9)) |
+  awk '{ for (i = 1; i <= NF; ++i) if ($i == "requests") print $(i - 1) }' | tr -d '\r' | tail -n1)
+kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
+
+for count in $counts; do
+  cluster "$count"
+  row "$count instances behind haproxy" "$(wait_listening "$work/cluster-$count.out")" "$work/cluster.tokens"
+  kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
+done
+
+echo
+echo "wrk $threads threads, $connections keep-alive connections, ${duration}s per cell, plain HTTP on loopback;" \
+  "$players players; cells: requests/s and mean latency"
+cat "$table"
+echo
+echo "redis-benchmark, same set, $connections connections: ZREVRANK ${redis_rank:-?} requests/s," \
+  "ZREVRANGE (10 at the middle) ${redis_range:-?} requests/s"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"

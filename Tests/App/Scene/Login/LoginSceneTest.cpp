@@ -64,6 +64,19 @@ protected:
         pField->editBoxEditingDidEnd(pField->getEditBox());
     }
     void tapIn(Library::Ui::Ui* pUi, const char* name) { tap(pUi->searchChildByName(name)); }
+    // A new player's login screen once the name is entered and confirmed and
+    // the answers are in; null when the screen did not come up.
+    Scene* confirmName(const std::string& name) {
+        Scene* pLogin = startLogin();
+        if (pLogin == nullptr) return nullptr;
+        settle();
+        if (pLogin->getInputNameUi() == nullptr) return nullptr;
+        type(pLogin, name);
+        tapIn(pLogin->getInputNameUi(), "BtnOk");
+        tapIn(pLogin->getCheckNameUi(), "BtnOk");
+        settle();
+        return pLogin;
+    }
     int sceneEffects() const { return mpAudio->countStarts(SE_SCENE); }
 };
 
@@ -107,14 +120,9 @@ TEST_F(LoginSceneTest, NewPlayerRegistersAfterConfirmingAndTheIdIsSaved) {
 }
 
 TEST_F(LoginSceneTest, BannedNameIsRefusedWithoutARequest) {
-    Scene* pLogin = startLogin();
-    ASSERT_NE(pLogin, nullptr);
-    settle();
     // "bad" stands inside the name.
-    type(pLogin, "abadc");
-    tapIn(pLogin->getInputNameUi(), "BtnOk");
-    tapIn(pLogin->getCheckNameUi(), "BtnOk");
-    settle();
+    Scene* pLogin = confirmName("abadc");
+    ASSERT_NE(pLogin, nullptr);
     EXPECT_TRUE(isShown(find("LabelWarning")));
     EXPECT_FALSE(isShown(find("LabelError")));
     EXPECT_EQ(mServer.count("api/gamers/signup/"), 0);
@@ -128,13 +136,8 @@ TEST_F(LoginSceneTest, AnAnswerWithoutAUsableAccountIsAFailedSignupAndStoresNoth
     mServer.setRoute("api/gamers/signup/", [](const std::string&) {
         return R"({"result":0,"value":"lots","uuid":12,"gamer_number":"x"})";
     });
-    Scene* pLogin = startLogin();
+    Scene* pLogin = confirmName("hana");
     ASSERT_NE(pLogin, nullptr);
-    settle();
-    type(pLogin, "hana");
-    tapIn(pLogin->getInputNameUi(), "BtnOk");
-    tapIn(pLogin->getCheckNameUi(), "BtnOk");
-    settle();
     EXPECT_TRUE(isShown(find("LabelError")));
     EXPECT_FALSE(isTitleShown());
     EXPECT_EQ(root()->getGlobalUserData()->mUuid, "");
@@ -146,13 +149,8 @@ TEST_F(LoginSceneTest, AnAnswerWithoutAUsableAccountIsAFailedSignupAndStoresNoth
 
 TEST_F(LoginSceneTest, TakenNameShowsThePopupAndLeavesTheConfirmationPanel) {
     mServer.setRoute("api/gamers/signup/", [](const std::string&) { return R"({"result":-100})"; });
-    Scene* pLogin = startLogin();
+    Scene* pLogin = confirmName("taken");
     ASSERT_NE(pLogin, nullptr);
-    settle();
-    type(pLogin, "taken");
-    tapIn(pLogin->getInputNameUi(), "BtnOk");
-    tapIn(pLogin->getCheckNameUi(), "BtnOk");
-    settle();
     EXPECT_TRUE(isShown(find("LabelOverlap")));
     tap(popupOk());
     EXPECT_FALSE(isShown(find("ErrorPopUp")));

@@ -692,7 +692,9 @@ int Api::checkPush(int64_t gamerId, const Storage::Run& run) const {
         return RESULT_SUCCESS;
     }
     // Refused whether or not the audit row could be written.
-    mStore.addRefusedPush(gamerId, run, broken->name);
+    if (PushRules::isAudited(*broken, claim)) {
+        mStore.addRefusedPush(gamerId, run, broken->name);
+    }
     return RESULT_VALUE_NOT_CORRECT;
 }
 

@@ -101,11 +101,12 @@ bool isTooFast(const PushClaim& claim, double margin) {
 
 }  // namespace
 
-// In the order they are checked: who pushes, how often, then the run itself.
+// In the order they are checked: how often (so that a flood, banned or not,
+// is audited once), who pushes, then the run itself.
 const PushRule PushRules::TABLE[] = {
-    {"banned", 0.0, "the player was banned by an operator", &isBannedPlayer},
     {"rate", 0.5, "pushes in the last minute: the fastest round of run, result and push takes 4.5 s",
      &isTooFrequent},
+    {"banned", 0.0, "the player was banned by an operator", &isBannedPlayer},
     {"hero", 0.0, "the hero is one a player can own: id 1 to 9 in plain decimal", &isUnknownHero},
     {"combo", 0.0, "the longest combo is not longer than the kills", &isComboBeyondKills},
     {"points", 0.1,
@@ -214,6 +215,10 @@ double PushRules::minSeconds(int64_t distance) {
     const double lastMetres = static_cast<double>(distance % METRES_PER_STAGE);
     return stageSeconds * inverseSpeedFactors(lastStage) +
            lastMetres * UNITS_PER_METRE / (fastest * lastFactor);
+}
+
+bool PushRules::isAudited(const PushRule& rule, const PushClaim& claim) {
+    return &rule != find("rate") || claim.pushesInMinute == maxPushesPerMinute() + 1;
 }
 
 int64_t PushRules::maxPushesPerMinute() {

@@ -106,6 +106,9 @@ public:
     // The first rule of the table that the claim breaks, or null.
     static const PushRule* firstBroken(const PushClaim& claim);
     static const PushRule* find(const std::string& name);
+    // Whether a refusal by the rule goes into the audit: a flood only with
+    // its first push over the limit, so it cannot fill the store.
+    static bool isAudited(const PushRule& rule, const PushClaim& claim);
 
     // The game's exact limits, before margins.
     static int64_t maxPoints(int64_t kills, int64_t distance);

@@ -204,7 +204,10 @@ TEST_F(PushRulesTest, PushesBeyondTheMinuteLimitAreRefusedUntilTheMinutePasses) 
     for (int64_t i = 0; i < limit; ++i) {
         ASSERT_EQ(push(player, {0, 0, 0, 0, "1"}).result(), 0) << i;
     }
-    EXPECT_EQ(push(player, {5, 5, 0, 0, "1"}).result(), -12);
+    // A flood is refused push by push but audited once, so it cannot fill the store.
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(push(player, {5, 5, 0, 0, "1"}).result(), -12) << i;
+    }
     Answer own = get(path("api/rankings/selfrank/", {"1"}), player.cookie);
     EXPECT_EQ(own.json["ranking"]["score1"].GetInt64(), 0);
     advanceSeconds(61);

@@ -25,10 +25,14 @@ void connectForUser(const Library::Network::Url& url, const User::UserCallback& 
         errorCallback);
 }
 
-void connectForDone(const Library::Network::Url& url, const User::DoneCallback& callback) {
-    Base::connect(&url, [callback](Library::File::Json::Document*) {
-        if (callback) callback();
-    });
+void connectForDone(const Library::Network::Url& url, const User::DoneCallback& callback,
+                    const Base::ErrorCallback& errorCallback = Base::ErrorCallback()) {
+    Base::connect(
+        &url,
+        [callback](Library::File::Json::Document*) {
+            if (callback) callback();
+        },
+        errorCallback);
 }
 
 }  // namespace
@@ -56,14 +60,15 @@ Library::Network::Url User::createLoginUrl(const ::App::Data::User* pUser) {
     return url;
 }
 
-void User::setCounter(int index, int value, const DoneCallback& callback) {
+void User::setCounter(int index, int value, const DoneCallback& callback,
+                      const Base::ErrorCallback& errorCallback) {
     Library::Network::Url url = Base::createUrl(URL_USER_SET_COUNTER);
     url.addParamInt(index + 1);
     url.addParamInt(value);
-    connectForDone(url, callback);
+    connectForDone(url, callback, errorCallback);
 }
 
-void User::getCounter(int index, const IntCallback& callback) {
+void User::getCounter(int index, const IntCallback& callback, const Base::ErrorCallback& errorCallback) {
     Library::Network::Url url = Base::createUrl(URL_USER_GET_COUNTER);
     url.addParamInt(index + 1);
     Base::connect(
@@ -73,7 +78,8 @@ void User::getCounter(int index, const IntCallback& callback) {
         },
         [callback](Library::File::Json::Document* pDocument) {
             if (callback) callback(pDocument->getMember("value").getInt());
-        });
+        },
+        errorCallback);
 }
 
 void User::setMessage(int index, const std::string& text, const DoneCallback& callback) {
@@ -92,11 +98,13 @@ void User::getMessage(int index, const TextCallback& callback) {
     });
 }
 
-void User::setCoinNum(int count, const DoneCallback& callback) {
-    setCounter(COUNTER_INDEX_COIN, count, callback);
+void User::setCoinNum(int count, const DoneCallback& callback, const Base::ErrorCallback& errorCallback) {
+    setCounter(COUNTER_INDEX_COIN, count, callback, errorCallback);
 }
 
-void User::getCoinNum(const IntCallback& callback) { getCounter(COUNTER_INDEX_COIN, callback); }
+void User::getCoinNum(const IntCallback& callback, const Base::ErrorCallback& errorCallback) {
+    getCounter(COUNTER_INDEX_COIN, callback, errorCallback);
+}
 
 }  // namespace Model
 }  // namespace App

@@ -21,6 +21,7 @@ public:
     using DoneCallback = std::function<void()>;
     using IntCallback = std::function<void(int)>;
     using TextCallback = std::function<void(const char*)>;
+    using ErrorCallback = std::function<void()>;
 
     static constexpr int COUNTER_INDEX_COIN = 0;
 
@@ -29,14 +30,18 @@ public:
     // After a failure, OK on the error popup calls the error callback.
     static void login(const ::App::Data::User* pUser, const UserCallback& callback,
                       const std::function<void()>& errorCallback);
-    static void setCounter(int index, int value, const DoneCallback& callback);
-    static void getCounter(int index, const IntCallback& callback);
+    // With an error callback, OK on the failure popup calls it (see Base).
+    static void setCounter(int index, int value, const DoneCallback& callback,
+                           const ErrorCallback& errorCallback = ErrorCallback());
+    static void getCounter(int index, const IntCallback& callback,
+                           const ErrorCallback& errorCallback = ErrorCallback());
     static void setMessage(int index, const std::string& text, const DoneCallback& callback);
     // The value as received (not decoded).
     static void getMessage(int index, const TextCallback& callback);
     // The whole count, not a change.
-    static void setCoinNum(int count, const DoneCallback& callback);
-    static void getCoinNum(const IntCallback& callback);
+    static void setCoinNum(int count, const DoneCallback& callback,
+                           const ErrorCallback& errorCallback = ErrorCallback());
+    static void getCoinNum(const IntCallback& callback, const ErrorCallback& errorCallback = ErrorCallback());
 
     // The login request of the user, also sent by the wrapper to renew an
     // expired session.

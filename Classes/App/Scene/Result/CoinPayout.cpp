@@ -32,19 +32,24 @@ void CoinPayout::addUnpaidCoinNum(int coinNum) {
     setUnpaidCoinNum(addCapped(getUnpaidCoinNum(), coinNum));
 }
 
-void CoinPayout::pay(const PaidCallback& callback) {
-    Model::User::getCoinNum([callback](int count) {
-        // What was unpaid when the count was read is what this write pays.
-        const int paid = getUnpaidCoinNum();
-        const int newCount = addCapped(count, paid);
-        Model::User::setCoinNum(newCount, [callback, paid, newCount]() {
-            setUnpaidCoinNum(std::max(0, getUnpaidCoinNum() - paid));
-            // A file still holding the paid coins would pay them again.
-            Base::continueWhenSaved([callback, newCount]() {
-                if (callback) callback(newCount);
-            });
-        });
-    });
+void CoinPayout::pay(const PaidCallback& callback, const std::function<void()>& errorCallback) {
+    Model::User::getCoinNum(
+        [callback, errorCallback](int count) {
+            // What was unpaid when the count was read is what this write pays.
+            const int paid = getUnpaidCoinNum();
+            const int newCount = addCapped(count, paid);
+            Model::User::setCoinNum(
+                newCount,
+                [callback, paid, newCount]() {
+                    setUnpaidCoinNum(std::max(0, getUnpaidCoinNum() - paid));
+                    // A file still holding the paid coins would pay them again.
+                    Base::continueWhenSaved([callback, newCount]() {
+                        if (callback) callback(newCount);
+                    });
+                },
+                errorCallback);
+        },
+        errorCallback);
 }
 
 void CoinPayout::setUnpaidCoinNum(int coinNum) {

@@ -21,8 +21,9 @@ public:
     // amount added; once written, that amount leaves the save file and the
     // callback gets the new count once the save file no longer holds it. A
     // failure ends in the server layer's popup (spinner hidden), the
-    // callback is not called and the amount stays for the next payout.
-    static void pay(const PaidCallback& callback);
+    // callback is not called and the amount stays for the next payout; OK on
+    // the popup then calls the error callback, if any.
+    static void pay(const PaidCallback& callback, const std::function<void()>& errorCallback = {});
 
 private:
     static void setUnpaidCoinNum(int coinNum);

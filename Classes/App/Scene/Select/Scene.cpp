@@ -74,20 +74,27 @@ void Scene::onEnter() {
     initUi();
     initHeroList();
     if (Engine::Text* pCoin = getCoinText()) pCoin->setString("");
+    readCoinNum();
+    setVisible(true);
+}
+
+void Scene::readCoinNum() {
     showSpinner();
     auto onCoinNum = [this](int count) {
         hideSpinner();
         mCoinNum = count;
         updateCoinText();
     };
+    // The screen cannot go on without the count (a blank coin box, no
+    // purchase): OK on the failure popup asks again.
+    auto onError = [this]() { readCoinNum(); };
     // Coins of runs whose payout failed are paid here, at the next showing of
     // the hub, in place of the plain read.
     if (Result::CoinPayout::getUnpaidCoinNum() > 0) {
-        Result::CoinPayout::pay(onCoinNum);
+        Result::CoinPayout::pay(onCoinNum, onError);
     } else {
-        Model::User::getCoinNum(onCoinNum);
+        Model::User::getCoinNum(onCoinNum, onError);
     }
-    setVisible(true);
 }
 
 void Scene::setVisible(bool visible) {

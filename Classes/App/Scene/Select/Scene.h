@@ -62,6 +62,8 @@ private:
     void openHero(Hero* pHero);
     void rewardReview();
     void updateCoinText();
+    // Reads the coins (paying what a failed payout left first) into the box.
+    void readCoinNum();
     Engine::Text* getCoinText() const;
     Unit* getTile(Engine::ListView* pListView, int index) const;
     Hero* getHeroTile(Engine::ListView* pListView, int index) const;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "App/Data/HeroList.h"
@@ -242,6 +244,42 @@ TEST_F(SelectSceneTest, CoinsOfAFailedPayoutArePaidWhenTheScreenIsShown) {
     settle();
     EXPECT_EQ(mServer.count("api/gamers/setcounter/"), 1);
     EXPECT_EQ(textOf("Num"), "135");
+}
+
+// A coin read (or the payout before it) that fails shows the popup; its OK
+// asks again, so the box is filled once the server answers, never left blank.
+TEST_F(SelectSceneTest, OkOnAFailedCoinReadAsksAgainUntilTheBoxShowsTheCoins) {
+    ASSERT_NE(startRoot(), nullptr);
+    for (const char* failing : {"api/gamers/getcounter/", "api/gamers/setcounter/"}) {
+        SCOPED_TRACE(failing);
+        const bool isPayout = std::string(failing) == "api/gamers/setcounter/";
+        if (isPayout) App::Scene::Result::CoinPayout::addUnpaidCoinNum(5);
+        mServer.setCoins(70);
+        // The route runs under the fake server's lock: it keeps its own count.
+        auto failures = std::make_shared<std::atomic<int>>(2);
+        mServer.setRoute(failing, [failures](const std::string& path) -> std::string {
+            if (failures->fetch_sub(1) > 0) return "";
+            return path.rfind("api/gamers/setcounter/", 0) == 0 ? R"({"result":0})"
+                                                                : R"({"result":0,"value":70})";
+        });
+        Scene* pSelect = Scene::create();
+        root()->changeScene(pSelect, false);
+        settle();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_TRUE(isShown(find("ErrorPopUp"))) << "attempt " << attempt;
+            EXPECT_EQ(textOf("Num"), "");
+            tap(find("ErrorPopUp")->getChildByName("Back")->getChildByName("BtnOk"));
+            settle();
+        }
+        EXPECT_FALSE(isShown(find("ErrorPopUp")));
+        EXPECT_EQ(textOf("Num"), isPayout ? "75" : "70");
+        EXPECT_EQ(pSelect->getCoinNum(), isPayout ? 75 : 70);
+        EXPECT_EQ(App::Scene::Result::CoinPayout::getUnpaidCoinNum(), 0);
+        mServer.setRoute(failing, [](const std::string& path) -> std::string {
+            return path.rfind("api/gamers/setcounter/", 0) == 0 ? R"({"result":0})"
+                                                                : R"({"result":0,"value":70})";
+        });
+    }
 }
 
 TEST_F(SelectSceneTest, InfoPanelFollowsTheCentreWhileDraggingAndBouncingPastTheEnds) {

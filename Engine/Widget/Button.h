@@ -43,6 +43,8 @@ public:
     float getZoomScale() const { return mZoomScale; }
     // Scale of the drawn look now (1 unless pressed and zooming).
     float getRendererScale() const;
+    // The picture drawn now: disabled, else pressed (highlighted), else normal.
+    const Texture* getShownTexture() const;
 
     Size getVirtualRendererSize() const override;
     void draw(DrawList& list, const AffineTransform& transform, uint8_t opacity) override;
@@ -50,7 +52,6 @@ public:
 protected:
     Button() = default;
     void setTexture(Texture*& slot, const std::string& path);
-    const Texture* getShownTexture() const;
 
     Texture* mpNormal = nullptr;
     Texture* mpPressed = nullptr;

@@ -133,10 +133,14 @@ void MenuLayouts::writeRanking(Package* package) {
     // The list with the page buttons beside it, and the player's row with
     // its button, each fit a 4:3 screen (1280 points).
     const double listW = 1000;
+    // The chosen tab is the disabled one and shows the lit picture. The
+    // screen also leaves the points tab highlighted after another is chosen,
+    // so the highlighted (pressed) look must not look chosen: it is the
+    // unlit picture.
     Node tabs[3] = {
-        Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
-        Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png")),
-        Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_on.png"))};
+        Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png")),
+        Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png")),
+        Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png"))};
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
     const double mineW = 880;

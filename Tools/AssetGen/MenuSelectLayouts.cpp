@@ -35,6 +35,8 @@ const int SPACERS = 2;
 // anchor (0.125, 0), which puts a 180-pixel-wide picture in the middle.
 const double BODY_X = 79;
 const double BODY_Y = 44;
+// The arrow buttons' centres from the screen's edges; they breathe 10 outwards.
+const double ARROW_X = 66;
 
 Node spacer(int number) { return Node::panel("Space" + std::to_string(number)).size(TILE_W, TILE_H); }
 
@@ -137,13 +139,14 @@ void MenuLayouts::writeSelect(Package* package) {
     LayoutBuilder doc(Node::node("Select").size(W, H));
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
-        .add(MenuStyle::picture("ArrowLeft", MenuStyle::common("btn_prev.png"), 46, LIST_Y + 200, 0.5)
-                 .opacity(200)
-                 .screen("left"))
-        .add(MenuStyle::picture("ArrowRight", MenuStyle::common("btn_next.png"), W - 46, LIST_Y + 200, 0.5)
-                 .opacity(200)
-                 .screen("right"))
         .add(list)
+        // Over the list's ends: each moves the list one tile.
+        .add(MenuStyle::iconButton("ArrowLeft", "prev", ARROW_X, LIST_Y + 200, 0.7)
+                 .opacity(220)
+                 .screen("left"))
+        .add(MenuStyle::iconButton("ArrowRight", "next", W - ARROW_X, LIST_Y + 200, 0.7)
+                 .opacity(220)
+                 .screen("right"))
         .add(MenuStyle::window("TitleBack", "panel_dark.png", CX, 362, 940, 74))
         .add(MenuStyle::label("Title", "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 362, 0.5))
         .add(infoPanel())
@@ -155,12 +158,12 @@ void MenuLayouts::writeSelect(Package* package) {
     // The arrows at the list's ends breathe while the screen is shown.
     doc.getTimeline()
         .duration(60)
-        .key("ArrowLeft", "position", 0, Value::vec2(46, LIST_Y + 200))
-        .key("ArrowLeft", "position", 30, Value::vec2(34, LIST_Y + 200))
-        .key("ArrowLeft", "position", 60, Value::vec2(46, LIST_Y + 200))
-        .key("ArrowRight", "position", 0, Value::vec2(W - 46, LIST_Y + 200))
-        .key("ArrowRight", "position", 30, Value::vec2(W - 34, LIST_Y + 200))
-        .key("ArrowRight", "position", 60, Value::vec2(W - 46, LIST_Y + 200));
+        .key("ArrowLeft", "position", 0, Value::vec2(ARROW_X, LIST_Y + 200))
+        .key("ArrowLeft", "position", 30, Value::vec2(ARROW_X - 10, LIST_Y + 200))
+        .key("ArrowLeft", "position", 60, Value::vec2(ARROW_X, LIST_Y + 200))
+        .key("ArrowRight", "position", 0, Value::vec2(W - ARROW_X, LIST_Y + 200))
+        .key("ArrowRight", "position", 30, Value::vec2(W - ARROW_X + 10, LIST_Y + 200))
+        .key("ArrowRight", "position", 60, Value::vec2(W - ARROW_X, LIST_Y + 200));
     doc.write(package, "Ui/Layer/Select.csb");
 }
 

@@ -11,6 +11,9 @@ inline constexpr const char* UI_OPTION_BUTTON = "BtnOption";
 inline constexpr const char* UI_HAVE_COIN_PANEL = "CoinBack";
 inline constexpr const char* UI_HAVE_COIN_TEXT = "Num";
 inline constexpr const char* UI_HERO_LIST_VIEW = "ListView";
+// Buttons beside the list that move it one tile; a layout may leave them out.
+inline constexpr const char* UI_LIST_LEFT_BUTTON = "ArrowLeft";
+inline constexpr const char* UI_LIST_RIGHT_BUTTON = "ArrowRight";
 inline constexpr const char* UI_PRINCESS_PANEL = "Princess";
 // Followed by the hero's catalogue index + 1 ("Yuusya1" ... "Yuusya10").
 inline constexpr const char* UI_HERO_PANEL = "Yuusya";

@@ -157,6 +157,8 @@ void Scene::initHeroList() {
     pListView->addEventListener([this, pListView](Engine::Ref*, Engine::ScrollView::EventType type) {
         if (type == Engine::ScrollView::EventType::CONTAINER_MOVED) onListMoved(pListView);
     });
+    setButtonCallback(mpUi, UI_LIST_LEFT_BUTTON, [this, pListView]() { stepList(pListView, -1); });
+    setButtonCallback(mpUi, UI_LIST_RIGHT_BUTTON, [this, pListView]() { stepList(pListView, 1); });
 
     int itemCount = pListView->getItemCount();
     if (itemCount > VISIBLE_ITEM_NUM) {
@@ -190,6 +192,20 @@ void Scene::onListMoved(Engine::ListView* pListView) {
     pUnit->run();
     pUnit->setInfo(mpUi);
     mpSelectedUnit = pUnit;
+}
+
+void Scene::stepList(Engine::ListView* pListView, int direction) {
+    const int itemCount = pListView->getItemCount();
+    Engine::Widget* pFirst = pListView->getItem(0);
+    if (pFirst == nullptr) return;
+    const int index = getSelectionIndex(pListView->getInnerContainerPosition().x,
+                                        pFirst->getContentSize().width, itemCount);
+    // The next item with a tile; the spacers at the ends have none.
+    int target = index + direction;
+    while (target >= 0 && target < itemCount && getTile(pListView, target) == nullptr) target += direction;
+    if (target < 0 || target >= itemCount) return;
+    pListView->scrollToItem(target, Engine::Vec2(0.5f, 0.5f), Engine::Vec2(0.5f, 0.5f),
+                            Engine::ListView::MAGNETIC_SECONDS);
 }
 
 Unit* Scene::getTile(Engine::ListView* pListView, int index) const {

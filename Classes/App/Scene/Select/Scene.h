@@ -58,6 +58,9 @@ private:
     void initUi();
     void initHeroList();
     void onListMoved(Engine::ListView* pListView);
+    // Brings the next tile on that side (-1 left, +1 right) to the centre,
+    // as a drag that snaps there would.
+    void stepList(Engine::ListView* pListView, int direction);
     void onHeroTouched(Hero* pHero, Engine::ListView* pListView, int index);
     void openHero(Hero* pHero);
     void rewardReview();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "App/Data/HeroList.h"
 #include "App/Resource/String.h"
@@ -62,7 +64,9 @@ std::string selectLayout() {
            icons + R"(]},
      {"kind":"Layout","name":"HeroBuy","children":[{"kind":"Text","name":"CoinNum","text":"-"}]}]},
   {"kind":"ListView","name":"ListView","position":[102,300],"size":[1500,400],"direction":"horizontal","children":[)" +
-           items + R"(]}]},"timeline":{"duration":60}})";
+           items + R"(]},
+  {"kind":"Button","name":"ArrowLeft","position":[50,500],"size":[80,80]},
+  {"kind":"Button","name":"ArrowRight","position":[1654,500],"size":[80,80]}]},"timeline":{"duration":60}})";
 }
 
 // A popup covering the screen, with yes and no.
@@ -279,6 +283,34 @@ TEST_F(SelectSceneTest, OkOnAFailedCoinReadAsksAgainUntilTheBoxShowsTheCoins) {
             return path.rfind("api/gamers/setcounter/", 0) == 0 ? R"({"result":0})"
                                                                 : R"({"result":0,"value":70})";
         });
+    }
+}
+
+// Each arrow brings the next tile to the centre as a drag that snaps would,
+// and stops at the princess and at the last hero.
+TEST_F(SelectSceneTest, ArrowsMoveTheListOneTileAndStopAtTheEnds) {
+    Scene* pSelect = startSelect();
+    ASSERT_NE(pSelect, nullptr);
+    struct Step {
+        const char* arrow;
+        const char* centred;
+    };
+    std::vector<Step> steps = {{"ArrowRight", "Yuusya2"}, {"ArrowRight", "Yuusya3"},
+                               {"ArrowLeft", "Yuusya2"},  {"ArrowLeft", "Yuusya1"},
+                               {"ArrowLeft", "Princess"}, {"ArrowLeft", "Princess"}};
+    for (int i = 0; i < 12; ++i) steps.push_back({"ArrowRight", i < 9 ? nullptr : "Yuusya10"});
+    for (const Step& step : steps) {
+        const size_t before = mpAudio->started().size();
+        tap(find(step.arrow));
+        for (int i = 0; i < 15; ++i) frame();
+        if (step.centred == nullptr) continue;
+        SCOPED_TRACE(std::string(step.arrow) + " to " + step.centred);
+        EXPECT_EQ(pSelect->getSelectedUnit(), tileOf(step.centred));
+        // Stopped exactly on the tile, as the snap after a drag leaves it.
+        const float x = list()->getInnerContainerPosition().x;
+        EXPECT_NEAR(x / ITEM_WIDTH, std::round(x / ITEM_WIDTH), 0.001f);
+        // Like a drag, it makes no sound.
+        EXPECT_EQ(mpAudio->started().size(), before);
     }
 }
 

@@ -265,25 +265,25 @@ std::string resultOnly(int result) { return "{\"result\":" + std::to_string(resu
 }  // namespace
 
 const Api::Operation Api::OPERATIONS[] = {
-    {"api/applications/info/", false, true, 0, &Api::appInfo},
-    {"api/applications/setcounter/", false, true, 2, &Api::appSetCounter},
-    {"api/applications/getcounter/", false, true, 1, &Api::appGetCounter},
-    {"api/applications/setmessage/", true, true, 2, &Api::appSetMessage},
-    {"api/applications/getmessage/", false, true, 1, &Api::appGetMessage},
-    {"api/applications/getdata/", false, true, 1, &Api::appGetFile},
-    {"api/gamers/signup/", false, false, 2, &Api::userSignup},
-    {"api/gamers/login/", false, false, 2, &Api::userLogin},
-    {"api/gamers/setcounter/", false, true, 2, &Api::userSetCounter},
-    {"api/gamers/getcounter/", false, true, 1, &Api::userGetCounter},
-    {"api/gamers/setmessage/", true, true, 2, &Api::userSetMessage},
-    {"api/gamers/getmessage/", false, true, 1, &Api::userGetMessage},
-    {"api/rankings/push/", false, true, 5, &Api::rankingPush},
-    {"api/rankings/selfrank/", false, true, 1, &Api::rankingSelf},
-    {"api/rankings/get/", false, true, 3, &Api::rankingList},
-    {"api/points/present/", true, true, 1, &Api::pointPresent},
-    {"api/points/use/", true, true, 2, &Api::pointUse},
-    {"api/utils/nowtime/", false, false, 0, &Api::utilNowTime},
-    {"api/utils/getngword/", false, false, 0, &Api::utilNgWords},
+    {"api/applications/info/", false, true, 0, true, &Api::appInfo},
+    {"api/applications/setcounter/", false, true, 2, false, &Api::appSetCounter},
+    {"api/applications/getcounter/", false, true, 1, true, &Api::appGetCounter},
+    {"api/applications/setmessage/", true, true, 2, false, &Api::appSetMessage},
+    {"api/applications/getmessage/", false, true, 1, true, &Api::appGetMessage},
+    {"api/applications/getdata/", false, true, 1, false, &Api::appGetFile},
+    {"api/gamers/signup/", false, false, 2, false, &Api::userSignup},
+    {"api/gamers/login/", false, false, 2, false, &Api::userLogin},
+    {"api/gamers/setcounter/", false, true, 2, false, &Api::userSetCounter},
+    {"api/gamers/getcounter/", false, true, 1, true, &Api::userGetCounter},
+    {"api/gamers/setmessage/", true, true, 2, false, &Api::userSetMessage},
+    {"api/gamers/getmessage/", false, true, 1, true, &Api::userGetMessage},
+    {"api/rankings/push/", false, true, 5, false, &Api::rankingPush},
+    {"api/rankings/selfrank/", false, true, 1, true, &Api::rankingSelf},
+    {"api/rankings/get/", false, true, 3, true, &Api::rankingList},
+    {"api/points/present/", true, true, 1, false, &Api::pointPresent},
+    {"api/points/use/", true, true, 2, false, &Api::pointUse},
+    {"api/utils/nowtime/", false, false, 0, true, &Api::utilNowTime},
+    {"api/utils/getngword/", false, false, 0, true, &Api::utilNgWords},
 };
 
 std::string Api::formatTime(int64_t seconds, char separator) {
@@ -307,6 +307,29 @@ int64_t Api::nowMs() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+const Api::Operation* Api::findOperation(const std::string& path) {
+    const std::string base = BASE_PATH;
+    if (path.compare(0, base.size(), base) != 0) {
+        return nullptr;
+    }
+    for (const Operation& candidate : OPERATIONS) {
+        size_t length = std::char_traits<char>::length(candidate.path);
+        bool isPrefix = path.compare(base.size(), length, candidate.path) == 0;
+        // Also accept the bare operation without its final slash.
+        bool isBare = path.size() == base.size() + length - 1 &&
+                      path.compare(base.size(), length - 1, candidate.path, length - 1) == 0;
+        if (isPrefix || isBare) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool Api::isReadOnly(const std::string& path) {
+    const Operation* operation = findOperation(path);
+    return operation && operation->isReadOnly;
+}
+
 Api::Reply Api::handle(const Request& request) const {
     Reply reply;
     const std::string base = BASE_PATH;
@@ -316,19 +339,7 @@ Api::Reply Api::handle(const Request& request) const {
         reply.body = resultOnly(reply.result);
         return reply;
     }
-    const Operation* operation = nullptr;
-    for (const Operation& candidate : OPERATIONS) {
-        size_t length = std::char_traits<char>::length(candidate.path);
-        const std::string& path = request.path;
-        bool isPrefix = path.compare(base.size(), length, candidate.path) == 0;
-        // Also accept the bare operation without its final slash.
-        bool isBare = path.size() == base.size() + length - 1 &&
-                      path.compare(base.size(), length - 1, candidate.path, length - 1) == 0;
-        if (isPrefix || isBare) {
-            operation = &candidate;
-            break;
-        }
-    }
+    const Operation* operation = findOperation(request.path);
     if (!operation) {
         reply.status = 404;
         reply.result = RESULT_DATABASE_FIND;

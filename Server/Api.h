@@ -66,6 +66,10 @@ public:
 
     Reply handle(const Request& request) const;
 
+    // True for an operation that only reads the store (no write, no file),
+    // which a local store answers without waiting on anything.
+    static bool isReadOnly(const std::string& path);
+
     // Local time as "YYYY-MM-DD hh:mm:ss" with the given date separator.
     static std::string formatTime(int64_t seconds, char separator);
 
@@ -77,8 +81,10 @@ private:
         bool isPost;
         bool needsSession;
         size_t paramCount;
+        bool isReadOnly;
         Handler handler;
     };
+    static const Operation* findOperation(const std::string& path);
 
     static const Operation OPERATIONS[];
 

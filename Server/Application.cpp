@@ -96,10 +96,18 @@ bool Application::start(std::string& error) {
     const Api& api = *mpApi;
     bool isVerbose = mConfig.isVerbose;
     Metrics& metrics = mMetrics;
-    routes.add(Api::BASE_PATH, RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
-               [&api, isVerbose, &metrics](const HttpRequest& request) {
-                   return serveApi(api, isVerbose, metrics, request);
-               });
+    // Writes wait for their commit on a worker; reads of the local file come
+    // from the read-only connections at once, so they run on the event loop
+    // and spare two hand-overs between threads.
+    bool areReadsLocal = mConfig.postgres.empty() && mConfig.redis.empty();
+    routes.add(
+        Api::BASE_PATH, RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
+        [&api, isVerbose, &metrics](const HttpRequest& request) {
+            return serveApi(api, isVerbose, metrics, request);
+        },
+        [areReadsLocal](const HttpRequest& request) {
+            return areReadsLocal && request.method == "GET" && Api::isReadOnly(request.path);
+        });
     // The load balancer's check asks the database and Redis: off the event loop.
     routes.add("/health", RouteTable::Match::EXACT, RouteTable::Runs::ON_WORKER,
                [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });

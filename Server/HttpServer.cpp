@@ -88,8 +88,8 @@ std::string HttpRequest::header(const std::string& name) const {
     return std::string();
 }
 
-void RouteTable::add(std::string path, Match match, Runs runs, Handler handler) {
-    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler)});
+void RouteTable::add(std::string path, Match match, Runs runs, Handler handler, IsQuick isQuick) {
+    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler), std::move(isQuick)});
 }
 
 const RouteTable::Route* RouteTable::find(const std::string& path) const {
@@ -314,7 +314,7 @@ private:
             send(errorReply(404));
             return;
         }
-        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP) {
+        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP || (route->isQuick && route->isQuick(request))) {
             send(call(*route, request));
             return;
         }

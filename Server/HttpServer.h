@@ -42,14 +42,18 @@ public:
     enum class Match { EXACT, PREFIX };
     enum class Runs { ON_EVENT_LOOP, ON_WORKER };
 
+    // For a route on the workers: the requests it may answer on the event loop after all.
+    using IsQuick = std::function<bool(const HttpRequest&)>;
+
     struct Route {
         std::string path;
         Match match;
         Runs runs;
         Handler handler;
+        IsQuick isQuick;
     };
 
-    void add(std::string path, Match match, Runs runs, Handler handler);
+    void add(std::string path, Match match, Runs runs, Handler handler, IsQuick isQuick = nullptr);
     // Null when no route takes the path.
     const Route* find(const std::string& path) const;
 

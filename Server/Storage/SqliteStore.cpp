@@ -194,12 +194,11 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(mpDatabase, 5000);
-    bool isReady =
-        execute(
-            "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 1073741824; "
-            "PRAGMA cache_size = -65536;",
-            error) &&
-        execute(SCHEMA, error);
+    bool isReady = execute(
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 0; "
+                       "PRAGMA cache_size = -65536;",
+                       error) &&
+                   execute(SCHEMA, error);
     for (StatementId id : TRANSACTION_STATEMENTS) {
         isReady = isReady && prepare(id, error);
     }
@@ -220,8 +219,44 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     }
     mIsClosing = false;
     mIsOpen = true;
+    if (!mReaders.empty() &&
+        sqlite3_open_v2(path.c_str(), &mpCheckpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(mpCheckpointer, 5000);
+        std::string ignored;
+        execute("PRAGMA wal_autocheckpoint = 0", ignored);
+        sqlite3_wal_hook(mpDatabase, &SqliteStore::onWalCommit, this);
+        mIsCheckpointEnding = false;
+        mCheckpointThread = std::thread([this] { checkpointLoop(); });
+    }
     mWriter = std::thread([this] { writeLoop(); });
     return true;
+}
+
+int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int frames) {
+    // As often as SQLite's own automatic checkpoint would run.
+    if (frames >= 1000) {
+        auto* self = static_cast<SqliteStore*>(store);
+        std::lock_guard<std::mutex> lock(self->mCheckpointMutex);
+        self->mIsCheckpointDue = true;
+        self->mCheckpointWanted.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::checkpointLoop() {
+    std::unique_lock<std::mutex> lock(mCheckpointMutex);
+    while (true) {
+        mCheckpointWanted.wait(lock, [this] { return mIsCheckpointDue || mIsCheckpointEnding; });
+        if (mIsCheckpointEnding) {
+            return;
+        }
+        mIsCheckpointDue = false;
+        lock.unlock();
+        // Passive: copies what no reader still needs, and never blocks a writer.
+        sqlite3_wal_checkpoint_v2(mpCheckpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
 }
 
 bool SqliteStore::prepare(StatementId id, std::string& error) {
@@ -234,14 +269,17 @@ bool SqliteStore::prepare(StatementId id, std::string& error) {
 }
 
 Status SqliteStore::write(const std::function<Status()>& work) {
-    WriteJob job{&work};
+    WriteJob job;
+    job.work = &work;
     std::unique_lock<std::mutex> lock(mQueueMutex);
     if (!mIsOpen || mIsClosing) {
         return Status::FAILED;
     }
     mQueue.push_back(&job);
-    mQueueChanged.notify_all();
-    mQueueChanged.wait(lock, [&job] { return job.isDone; });
+    if (mQueue.size() == 1) {
+        mWorkArrived.notify_one();
+    }
+    job.done.wait(lock, [&job] { return job.isDone; });
     return job.status;
 }
 
@@ -249,7 +287,7 @@ void SqliteStore::writeLoop() {
     std::vector<WriteJob*> batch;
     std::unique_lock<std::mutex> lock(mQueueMutex);
     while (true) {
-        mQueueChanged.wait(lock, [this] { return !mQueue.empty() || mIsClosing; });
+        mWorkArrived.wait(lock, [this] { return !mQueue.empty() || mIsClosing; });
         if (mQueue.empty()) {
             return;
         }
@@ -260,9 +298,9 @@ void SqliteStore::writeLoop() {
         lock.lock();
         for (WriteJob* job : batch) {
             job->isDone = true;
+            job->done.notify_one();
         }
         batch.clear();
-        mQueueChanged.notify_all();
     }
 }
 
@@ -328,9 +366,8 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error) {
         bool isOpen = sqlite3_open_v2(path.c_str(), &reader->mpDatabase, flags, nullptr) == SQLITE_OK;
         if (isOpen) {
             sqlite3_busy_timeout(reader->mpDatabase, 5000);
-            isOpen =
-                sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -16384;",
-                             nullptr, nullptr, nullptr) == SQLITE_OK;
+            isOpen = sqlite3_exec(reader->mpDatabase, "PRAGMA mmap_size = 0; PRAGMA cache_size = -8192;",
+                                  nullptr, nullptr, nullptr) == SQLITE_OK;
             for (StatementId id : READ_STATEMENTS) {
                 isOpen = isOpen &&
                          sqlite3_prepare_v3(reader->mpDatabase, STATEMENTS[id], -1, SQLITE_PREPARE_PERSISTENT,
@@ -439,11 +476,21 @@ void SqliteStore::close() {
         // The writes already waiting are committed before the writer ends.
         std::lock_guard<std::mutex> lock(mQueueMutex);
         mIsClosing = true;
-        mQueueChanged.notify_all();
+        mWorkArrived.notify_one();
     }
     if (mWriter.joinable()) {
         mWriter.join();
     }
+    if (mCheckpointThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mCheckpointMutex);
+            mIsCheckpointEnding = true;
+            mCheckpointWanted.notify_one();
+        }
+        mCheckpointThread.join();
+    }
+    sqlite3_close(mpCheckpointer);
+    mpCheckpointer = nullptr;
     mIsOpen = false;
     std::lock_guard<std::mutex> lock(mMutex);
     closeReaders();

@@ -137,6 +137,8 @@ private:
         const std::function<Status()>* work;
         Status status = Status::FAILED;
         bool isDone = false;
+        // Its caller alone is woken when the batch is through.
+        std::condition_variable done;
     };
 
     // Runs the work on the writer thread within the next batch; returns its
@@ -165,7 +167,7 @@ private:
         sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
         std::mutex mMutex;
     };
-    static constexpr int READER_COUNT = 8;
+    static constexpr int READER_COUNT = 16;
     static const StatementId READ_STATEMENTS[10];
     static const StatementId TRANSACTION_STATEMENTS[6];
 
@@ -192,9 +194,20 @@ private:
     std::mutex mMutex;
     std::atomic<bool> mIsOpen{false};
 
+    // Checkpoints run on a connection and thread of their own, so a commit
+    // never waits for the copy into the database file and its disk syncs.
+    void checkpointLoop();
+    static int onWalCommit(void* store, sqlite3* database, const char* name, int frames);
+    sqlite3* mpCheckpointer = nullptr;
+    std::thread mCheckpointThread;
+    std::mutex mCheckpointMutex;
+    std::condition_variable mCheckpointWanted;
+    bool mIsCheckpointDue = false;
+    bool mIsCheckpointEnding = false;
+
     std::thread mWriter;
     std::mutex mQueueMutex;
-    std::condition_variable mQueueChanged;
+    std::condition_variable mWorkArrived;
     std::vector<WriteJob*> mQueue;
     bool mIsClosing = false;
     std::vector<std::unique_ptr<Reader>> mReaders;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -26,13 +27,21 @@ bool execute(sqlite3* db, const char* sql) {
     return true;
 }
 
+void writeRedis(std::FILE* out, std::initializer_list<std::string> words) {
+    std::fprintf(out, "*%zu\r\n", words.size());
+    for (const std::string& word : words) {
+        std::fprintf(out, "$%zu\r\n%s\r\n", word.size(), word.c_str());
+    }
+}
+
 int usage() {
     std::fprintf(
         stderr,
         "usage: brindlemoor-server-seed (--db FILE | --postgres CONNINFO) --players N [--session-player K]\n"
-        "                               [--sessions S]\n"
+        "                               [--sessions S] [--redis FILE]\n"
         "  prints the session cookie values of S players (default 1) from player K (default N/2)\n"
-        "  on, one a line, on stdout\n");
+        "  on, one a line, on stdout; --redis also writes the ranking and counters as Redis\n"
+        "  commands (RESP) for redis-cli --pipe, members as redis-benchmark's __rand_int__\n");
     return 2;
 }
 
@@ -106,6 +115,7 @@ int main(int argc, char* argv[]) {
     long long players = 0;
     long long sessionPlayer = -1;
     long long sessions = 1;
+    std::string redisPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--db") {
@@ -116,6 +126,8 @@ int main(int argc, char* argv[]) {
             sessions = std::atoll(argv[i + 1]);
         } else if (option == "--players") {
             players = std::atoll(argv[i + 1]);
+        } else if (option == "--redis") {
+            redisPath = argv[i + 1];
         } else if (option == "--session-player") {
             sessionPlayer = std::atoll(argv[i + 1]);
         } else if (option == "--sessions") {
@@ -183,6 +195,11 @@ int main(int argc, char* argv[]) {
     std::mt19937_64 random(20261223);
     std::uniform_int_distribution<int64_t> points(0, 200000);
     auto started = std::chrono::steady_clock::now();
+    std::FILE* redis = redisPath.empty() ? nullptr : std::fopen(redisPath.c_str(), "w");
+    if (!redisPath.empty() && !redis) {
+        std::fprintf(stderr, "seed: cannot write %s\n", redisPath.c_str());
+        return 1;
+    }
     for (long long id = 1; id <= players; ++id) {
         std::string name = "p" + std::to_string(id);
         // Placeholder digests: seeded players never log in by uuid.
@@ -203,6 +220,12 @@ int main(int argc, char* argv[]) {
         bool isDone = sqlite3_step(gamer) == SQLITE_DONE && sqlite3_step(run) == SQLITE_DONE;
         sqlite3_reset(gamer);
         sqlite3_reset(run);
+        if (redis) {
+            char member[32];
+            std::snprintf(member, sizeof(member), "%012lld", id);
+            writeRedis(redis, {"ZADD", "ranking", std::to_string(score1), member});
+            writeRedis(redis, {"SET", std::string("counter:") + member, "1500"});
+        }
         int64_t values[] = {score1, score2, score3};
         for (int type = 1; isDone && type <= 3; ++type) {
             sqlite3_bind_int(best, 1, type);
@@ -230,6 +253,10 @@ int main(int argc, char* argv[]) {
     std::string error;
     if (!store.open(dbPath, error)) {
         std::fprintf(stderr, "seed: %s\n", error.c_str());
+        return 1;
+    }
+    if (redis && std::fclose(redis) != 0) {
+        std::fprintf(stderr, "seed: cannot write %s\n", redisPath.c_str());
         return 1;
     }
     return openSessions(store, sessionPlayer, sessions, players, now) ? 0 : 1;

@@ -1,60 +1,82 @@
 #!/usr/bin/env bash
-# Load benchmark of brindlemoor-server on loopback with wrk: getcounter, a
-# ranking page at random offsets and selfrank on a ranking of PLAYERS players,
-# each next to the bare /ping endpoint of the same HTTP(S) stack, measured in
-# the same run; then ranking pushes with the push rules and without them
-# (--trust-pushes), and what the rules cost. Not part of ctest; run it by hand:
+# Load benchmark of brindlemoor-server on loopback with wrk, beside Redis's own
+# redis-benchmark on the same data in the same run: on a ranking of PLAYERS
+# players, the reads (getcounter / GET, a ranking page of ten / ZREVRANGE,
+# selfrank / ZREVRANK) and the writes from many distinct players (push / ZADD,
+# setcounter / INCR), each at every connection count of CONNECTIONS, next to
+# the bare /ping endpoint of the same HTTP stack. Not part of ctest; run it by
+# hand. Then ranking pushes with the push rules and without them
+# (--trust-pushes) in turns, and what the rules cost.
 #   Tests/Bench/server-load.sh [BUILD_DIR]        (default build/bench)
-# Settings (environment): PLAYERS (1000000), DURATION seconds per endpoint (10),
-# CONNECTIONS (16, kept alive), THREADS of wrk (4), TARGET_MS mean latency of
-# the reads (2), ROUNDS of pushes with and without the rules (3),
-# RULES_COST_MAX per cent of push throughput (10).
-# Exit status 3 when a read's mean latency is over the target, 4 when the
-# push rules cost more than RULES_COST_MAX.
+# Settings (environment): PLAYERS (1000000), SESSIONS players writing (100000),
+# DURATION seconds per measure (10), CONNECTIONS ("16 1000", kept alive),
+# THREADS of wrk and redis-benchmark (4), REDIS_REQUESTS per Redis measure
+# (500000), TARGET_MS mean latency at the fewest connections (2), TLS=1 for
+# HTTPS (plain HTTP by default, as Redis speaks it), ROUNDS of pushes with
+# and without the rules (3), RULES_COST_MAX per cent of push throughput (10).
+# Exit status 3 when a target is missed: a mean latency over TARGET_MS at the
+# fewest connections, push or setcounter below half of Redis's ZADD or INCR,
+# or an error or client time-out at any count; 4 when the push rules cost
+# more than RULES_COST_MAX.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 
 build=${1:-build/bench}
 players=${PLAYERS:-1000000}
+sessions=${SESSIONS:-100000}
+sessions=$((players < sessions ? players : sessions))
 duration=${DURATION:-10}
-connections=${CONNECTIONS:-16}
+connection_counts=${CONNECTIONS:-16 1000}
 threads=${THREADS:-4}
+redis_requests=${REDIS_REQUESTS:-500000}
 target_ms=${TARGET_MS:-2}
+tls=${TLS:-0}
 rounds=${ROUNDS:-3}
 rules_cost_max=${RULES_COST_MAX:-10}
 
-command -v wrk >/dev/null || { echo "server-load: wrk is missing (apt-get install wrk)" >&2; exit 2; }
+for tool in wrk redis-server redis-benchmark redis-cli curl python3; do
+  command -v "$tool" >/dev/null || { echo "server-load: $tool is missing" >&2; exit 2; }
+done
 if [ ! -x "$build/Server/brindlemoor-server" ] || [ ! -x "$build/Server/brindlemoor-server-seed" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target brindlemoor-server brindlemoor-server-seed -j"${JOBS:-6}" >/dev/null
 fi
+cmake --build "$build" --target brindlemoor-server brindlemoor-server-seed -j"${JOBS:-6}" >/dev/null
 
 work=$(mktemp -d)
 server_pid=""
+redis_pid=""
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  if [ -n "$redis_pid" ]; then kill "$redis_pid" 2>/dev/null || true; wait "$redis_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 seconds_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }'; }
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
-scripts/make-certs.sh "$work/certs" >/dev/null
-echo "server-load: seeding $players players"
+echo "server-load: seeding $players players, $sessions of them with a session"
 seed_started=$(date +%s%N)
-# Sessions of many players, so that the pushes below keep to the push rules'
-# pace (each player at most once every few seconds).
-sessions=$((players < 100000 ? players : 100000))
 "$build/Server/brindlemoor-server-seed" --db "$work/server.db" --players "$players" --sessions "$sessions" \
-  >"$work/tokens" 2>"$work/seed.log"
-token=$(head -n1 "$work/tokens")
+  --redis "$work/redis.resp" >"$work/tokens.txt" 2>"$work/seed.log"
+token=$(head -n1 "$work/tokens.txt")
 seed_seconds=$(seconds_since "$seed_started")
 
+# The server: plain HTTP on loopback unless TLS=1. The made-up runs of the
+# comparison with Redis are taken without the push rules, which would refuse most.
+server_options=(--port 0 --db "$work/server.db")
+curl_options=(-sS)
+if [ "$tls" = 1 ]; then
+  scripts/make-certs.sh "$work/certs" >/dev/null
+  server_options+=(--cert "$work/certs/server.pem" --key "$work/certs/server-key.pem")
+  curl_options+=(--cacert "$work/certs/ca.pem")
+else
+  server_options+=(--http)
+fi
 # Starts the server with extra options; sets url and base.
 start_server() {
-  "$build/Server/brindlemoor-server" --port 0 --db "$work/server.db" "$@" \
-    --cert "$work/certs/server.pem" --key "$work/certs/server-key.pem" >"$work/server.out" 2>"$work/server.log" &
+  "$build/Server/brindlemoor-server" "${server_options[@]}" "$@" >"$work/server.out" 2>"$work/server.log" &
   server_pid=$!
   url=""
   for _ in $(seq 1 600); do
@@ -71,25 +93,40 @@ stop_server() {
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
 }
-
 start_started=$(date +%s%N)
-start_server
+start_server --trust-pushes
 start_seconds=$(seconds_since "$start_started")
 cookie="Cookie: orvane_session=$token"
+
+# Redis on a free loopback port in the work folder, no persistence (its default
+# benchmark setting), with the same ranking and counters.
+redis_port=$(free_port)
+redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly no \
+  --daemonize no >"$work/redis.log" 2>&1 &
+redis_pid=$!
+for _ in $(seq 1 100); do
+  redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
+  sleep 0.1
+done
+redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >"$work/redis-load.log"
 
 # Every measured answer must be a success, or the figures measure errors.
 check() {
   local body
-  body=$(curl -sS --cacert "$work/certs/ca.pem" -H "$cookie" "$base$1")
+  body=$(curl "${curl_options[@]}" -H "${2:-$cookie}" "$base$1")
   case "$body" in
     '{"result":0'*) ;;
     *) echo "server-load: $1 answers $body" >&2; exit 1 ;;
   esac
 }
+first_token=$(head -n1 "$work/tokens.txt")
 check /ping
 check /orvanesystem/api/gamers/getcounter/1/
 check /orvanesystem/api/rankings/get/1/$((players / 2))/10/
 check /orvanesystem/api/rankings/selfrank/1/
+check /orvanesystem/api/rankings/push/100/14/0/1/MQ==/ "Cookie: orvane_session=$first_token"
+first_token=$(sed -n 2p "$work/tokens.txt")
+check /orvanesystem/api/gamers/setcounter/1/7/ "Cookie: orvane_session=$first_token"
 
 cat >"$work/page.lua" <<LUA
 -- A page of 10 at a random offset over the whole ranking.
@@ -99,11 +136,108 @@ request = function()
   return wrk.format("GET", "/orvanesystem/api/rankings/get/1/" .. offset .. "/10/")
 end
 LUA
+# Writes: each request from a player drawn from the sessions, so the players are distinct.
+for kind in push setcounter; do
+  cat >"$work/$kind.lua" <<LUA
+local tokens = {}
+for line in io.lines("$work/tokens.txt") do tokens[#tokens + 1] = line end
+local counter = 0
+setup = function(thread) counter = counter + 1; thread:set("seed", counter) end
+init = function() math.randomseed(20261225 + (seed or 0)) end
+request = function()
+  local headers = { Cookie = "orvane_session=" .. tokens[math.random(#tokens)] }
+  local value = math.random(0, 200000)
+  if "$kind" == "push" then
+    return wrk.format("GET", "/orvanesystem/api/rankings/push/" .. value .. "/" .. math.floor(value / 7) .. "/" ..
+      math.floor(value / 500) .. "/1/MQ==/", headers)
+  end
+  return wrk.format("GET", "/orvanesystem/api/gamers/setcounter/1/" .. value .. "/", headers)
+end
+LUA
+done
 
-cat >"$work/push.lua" <<LUA
--- Pushes of a plausible run (100 m, no kill, the first hero) by the seeded
--- players in turn: thread t takes players t, t + $threads, ..., so each pushes
--- once every $sessions / rate seconds. Answers other than a success are counted.
+# Runs wrk; prints "requests/s mean-ms p99-ms max-ms errors".
+measure() {
+  local count=$1
+  shift
+  local output
+  output=$(wrk -t"$threads" -c"$count" -d"${duration}s" --timeout 10s --latency "$@")
+  echo "$output" >>"$work/wrk.log"
+  echo "$output" | awk '
+    function ms(text) {
+      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
+      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
+      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
+      return text + 0
+    }
+    $1 == "Latency" && !mean { mean = ms($2); max = ms($4) }
+    $1 == "99%" { p99 = ms($2) }
+    $1 == "Requests/sec:" { rps = $2 }
+    /Socket errors/ { gsub(",", ""); errors = $4 + $6 + $8 + $10 }
+    /Non-2xx/ { errors += $NF }
+    END { printf "%d %.3f %.3f %.1f %d\n", rps, mean, p99, max, errors }'
+}
+
+# Runs redis-benchmark on one command; prints "requests/s mean-ms".
+redis_measure() {
+  local count=$1
+  shift
+  redis-benchmark -p "$redis_port" -c "$count" -n "$redis_requests" -r "$players" --threads "$threads" --csv "$@" |
+    awk -F'"' 'NR == 2 { printf "%d %.3f\n", $4, $6 }'
+}
+
+echo "server-load: $players players seeded in ${seed_seconds}s; server up (rankings rebuilt) in ${start_seconds}s"
+echo "server-load: ${duration}s per measure with wrk ($threads threads), $redis_requests requests per Redis measure;" \
+  "$( [ "$tls" = 1 ] && echo HTTPS || echo plain HTTP) on loopback, kept-alive connections"
+printf '%-22s %6s %10s %9s %9s %9s %7s %14s %10s %9s %6s\n' operation conns server/s mean-ms p99-ms max-ms errors \
+  "redis" redis/s mean-ms ratio
+status=0
+fewest=$(echo "$connection_counts" | tr ' ' '\n' | sort -n | head -n1)
+row() {
+  local name=$1 count=$2 figures=$3 redis_name=$4 redis_figures=$5
+  read -r rps mean p99 max errors <<<"$figures"
+  read -r redis_rps redis_mean <<<"${redis_figures:-0 0}"
+  local ratio
+  ratio=$(awk -v a="$rps" -v b="$redis_rps" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  printf '%-22s %6s %10s %9s %9s %9s %7s %14s %10s %9s %6s\n' "$name" "$count" "$rps" "$mean" "$p99" "$max" \
+    "$errors" "$redis_name" "$redis_rps" "$redis_mean" "$ratio"
+  if [ "$errors" -gt 0 ]; then
+    echo "server-load: $name at $count connections: $errors errors or time-outs" >&2
+    status=3
+  fi
+  if [ "$count" = "$fewest" ] && [ "$name" != ping ] && awk -v m="$mean" -v t="$target_ms" 'BEGIN { exit !(m > t) }'; then
+    echo "server-load: $name mean latency ${mean} ms at $count connections is over ${target_ms} ms" >&2
+    status=3
+  fi
+  case "$name" in
+    push | setcounter)
+      if awk -v a="$rps" -v b="$redis_rps" 'BEGIN { exit !(a < b / 2) }'; then
+        echo "server-load: $name at $count connections is below half of Redis's $redis_name" >&2
+        status=3
+      fi
+      ;;
+  esac
+}
+for count in $connection_counts; do
+  row ping "$count" "$(measure "$count" "$base/ping")" PING "$(redis_measure "$count" PING)"
+  row getcounter "$count" "$(measure "$count" -H "$cookie" "$base/orvanesystem/api/gamers/getcounter/1/")" \
+    GET "$(redis_measure "$count" GET counter:__rand_int__)"
+  row "ranking page (10)" "$count" "$(measure "$count" -H "$cookie" -s "$work/page.lua" "$base")" \
+    "ZREVRANGE 10" "$(redis_measure "$count" ZREVRANGE ranking $((players / 2)) $((players / 2 + 9)))"
+  row selfrank "$count" "$(measure "$count" -H "$cookie" "$base/orvanesystem/api/rankings/selfrank/1/")" \
+    ZREVRANK "$(redis_measure "$count" ZREVRANK ranking __rand_int__)"
+  row push "$count" "$(measure "$count" -s "$work/push.lua" "$base")" \
+    ZADD "$(redis_measure "$count" ZADD ranking __rand_int__ __rand_int__)"
+  row setcounter "$count" "$(measure "$count" -s "$work/setcounter.lua" "$base")" \
+    INCR "$(redis_measure "$count" INCR counter:__rand_int__)"
+done
+# Push throughput with the push rules and without them (--trust-pushes), in
+# turns, ROUNDS times, the side that goes first changing each round: the best
+# of each side, so that the load of the machine and the growing file weigh on
+# both alike. Plausible runs (100 m, no kill, the first hero) by the seeded
+# players in turn, so each keeps to the rules' pace; any answer other than a
+# success is counted.
+cat >"$work/plausible.lua" <<LUA
 local made = 0
 local all = {}
 setup = function(thread)
@@ -113,7 +247,7 @@ setup = function(thread)
 end
 init = function(args)
   tokens = {}
-  for line in io.lines("$work/tokens") do tokens[#tokens + 1] = line end
+  for line in io.lines("$work/tokens.txt") do tokens[#tokens + 1] = line end
   index = id
   refused = 0
 end
@@ -129,57 +263,9 @@ end
 done = function(summary, latency, requests)
   local total = 0
   for _, thread in ipairs(all) do total = total + thread:get("refused") end
-  io.write("refused answers: " .. total .. "\n")
+  io.write("Non-2xx or Socket: " .. total .. "\n")
 end
 LUA
-
-# Runs wrk on one path; prints "requests/s mean-ms p50-ms p99-ms".
-measure() {
-  local output
-  output=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "${headers[@]}" "$@")
-  echo "$output" >>"$work/wrk.log"
-  echo "$output" | awk '
-    function ms(text) {
-      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
-      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
-      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
-      return text + 0
-    }
-    $1 == "Latency" && !mean { mean = ms($2) }
-    $1 == "50%" { p50 = ms($2) }
-    $1 == "99%" { p99 = ms($2) }
-    $1 == "Requests/sec:" { rps = $2 }
-    /Non-2xx/ { bad = 1 }
-    $1 == "refused" && $3 != 0 { bad = 1 }
-    END { printf "%s %.3f %.3f %.3f %s\n", rps, mean, p50, p99, bad ? "non-2xx" : "" }'
-}
-
-echo "server-load: $players players seeded in ${seed_seconds}s; server up (rankings rebuilt) in ${start_seconds}s"
-echo "server-load: wrk $threads threads, $connections keep-alive connections, ${duration}s per endpoint, HTTPS on loopback"
-printf '%-34s %12s %10s %10s %10s\n' endpoint requests/s mean-ms p50-ms p99-ms
-status=0
-report() {
-  local name=$1 figures=$2
-  read -r rps mean p50 p99 note <<<"$figures"
-  printf '%-34s %12s %10s %10s %10s %s\n' "$name" "$rps" "$mean" "$p50" "$p99" "${note:-}"
-  if [ -n "${note:-}" ]; then status=1; fi
-  case "$name" in "ping (bare endpoint)" | rankings/push*) return ;; esac
-  if awk -v m="$mean" -v t="$target_ms" 'BEGIN { exit !(m > t) }'; then
-    echo "server-load: $name mean latency ${mean} ms is over ${target_ms} ms" >&2
-    if [ "$status" -eq 0 ]; then status=3; fi
-  fi
-}
-headers=(-H "$cookie")
-report "ping (bare endpoint)" "$(measure "$base/ping")"
-report "gamers/getcounter" "$(measure "$base/orvanesystem/api/gamers/getcounter/1/")"
-report "rankings/get (random offset, 10)" "$(measure -s "$work/page.lua" "$base")"
-report "rankings/selfrank" "$(measure "$base/orvanesystem/api/rankings/selfrank/1/")"
-
-# Push throughput with the push rules and without them (--trust-pushes), in
-# turns, ROUNDS times, the side that goes first changing each round: the best
-# of each side, so that the load of the machine and the growing file weigh on
-# both alike. Each player's pushes stay within the rules' pace.
-headers=()
 best_rules=0
 best_trusted=0
 measure_pushes() {
@@ -188,8 +274,8 @@ measure_pushes() {
   stop_server
   start_server "$@"
   local figures
-  figures=$(measure -s "$work/push.lua" "$base")
-  report "rankings/push ($side) $round" "$figures"
+  figures=$(measure "$fewest" -s "$work/plausible.lua" "$base")
+  row "push, $side $round" "$fewest" "$figures" "" ""
   if [ "$side" = rules ]; then
     best_rules=$(awk -v a="$best_rules" -v b="${figures%% *}" 'BEGIN { print (b > a ? b : a) }')
   else

@@ -125,7 +125,7 @@ public:
                     pBlock->getPositionX() + static_cast<float>(Library::Utility::getRandom(500, range)));
             }
         }
-        while (mCoinList.size() < 10) {
+        while (getCoinList().size() < 10) {
             placeCoin(Engine::Vec2(static_cast<float>(Library::Utility::getRandom(3000, 30000)), 900.0f));
         }
     }
@@ -137,7 +137,7 @@ public:
         mpHero->setPositionX(0.0f);
         mpHero->fixHeight();
         mpHero->run();
-        for (App::Scene::Action::Attack* pAttack : mAttackList) pAttack->setVisible(false);
+        for (App::Scene::Action::Attack* pAttack : getAttackList()) pAttack->setVisible(false);
         setCamera(Engine::Vec2(mpHero->getPositionX() + 400.0f, 600.0f));
         fill();
     }
@@ -147,21 +147,7 @@ public:
     bool mIsLastStepQuiet = true;
 
 private:
-    void addMonster(int id, float x) {
-        Monster* pMonster = Monster::create();
-        mpMonsterPanel->addChild(pMonster);
-        pMonster->set(App::Data::MonsterList::get(id));
-        pMonster->setLand(mpLand);
-        pMonster->setPositionX(x);
-        pMonster->setMoveSpeedX(-100.0f);
-        pMonster->fixHeight();
-        pMonster->run();
-        pMonster->setRemoveCallback([this, pMonster]() {
-            mMonsterList.erase(std::remove(mMonsterList.begin(), mMonsterList.end(), pMonster),
-                               mMonsterList.end());
-        });
-        mMonsterList.push_back(pMonster);
-    }
+    void addMonster(int id, float x) { Scene::addMonster({App::Data::MonsterList::get(id), x, -100.0f}); }
 };
 
 // A running engine over the test package with one action scene at stage 10.

@@ -5,12 +5,9 @@
 
 #include "App/Data/Hero.h"
 #include "App/Data/Monster.h"
-#include "App/Data/MonsterList.h"
-#include "App/Data/Stage.h"
 #include "App/Resource/FilePath.h"
 #include "App/Scene/Action/Attack.h"
 #include "App/Scene/Action/Bg.h"
-#include "App/Scene/Action/Block.h"
 #include "App/Scene/Action/Coin.h"
 #include "App/Scene/Action/CoinDrop.h"
 #include "App/Scene/Action/Constant.h"
@@ -37,9 +34,7 @@
 #include "Library/Ui/Utility.h"
 #include "Library/Utility/Utility.h"
 
-namespace App {
-namespace Scene {
-namespace Action {
+namespace App::Scene::Action {
 
 namespace {
 
@@ -52,8 +47,6 @@ constexpr float STEP_MARGIN_RIGHT = 200.0f;
 // left of the screen's centre) on a wider or narrower one.
 constexpr float MONSTER_ATTACK_SCREEN_X = 1000.0f;
 constexpr float DESIGN_PLAY_WIDTH = 1704.0f;
-// The collision scan stops at a monster this far right of the rectangle.
-constexpr float COLLISION_SCAN_RANGE = 1000.0f;
 constexpr float REVIVAL_HEIGHT = 500.0f;
 constexpr float ATTACK_BUTTON_FADE_DELAY = 10.0f;
 constexpr float ATTACK_BUTTON_FADE_SECOND = 2.0f;
@@ -64,12 +57,13 @@ const std::string& getCoinSoundPath() {
     return path;
 }
 
-Engine::Rect moved(Engine::Rect rect, const Engine::Vec2& position) {
-    rect.origin += position;
-    return rect;
-}
-
 }  // namespace
+
+// The run in the order it happens: the scene is made and the hero set; the
+// run starts and the controls act; every frame the units step, the camera
+// follows, the stage changes at its end and the contacts count; units are
+// made on the way; a new stage is built behind a fade; the run ends, revives
+// once, and hands over to the result.
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
@@ -285,10 +279,23 @@ void Scene::update(float dt) {
     mpHero->update(dt);
     if (mpHero->getPositionY() <= DEAD_HEIGHT) end();
 
-    for (Attack* pAttack : mAttackList) {
-        if (pAttack->isVisible()) pAttack->update(dt);
-    }
+    mAttackPool.forEachActive([dt](Attack* pAttack) { pAttack->update(dt); });
+    stepMonsters(dt);
+    stepCoinsAndItems(dt);
+    followHero();
 
+    if (mIsEnd) return;
+
+    mDistanceInfo.set(mpHero->getPositionX() * DISTANCE_PER_SCROLL);
+    setScore(mPoint);
+    mBoostGauge.update(dt);
+    if (!mIsChangeStage && mDistanceInfo.get() >= DISTANCE_PER_STAGE) changeStage();
+    if (!mIsChangeStage) checkCollision();
+}
+
+// Monsters left behind are dropped; those near the screen step, and attack
+// once they come close enough to the hero.
+void Scene::stepMonsters(float dt) {
     const float monsterPanelX = mpMonsterPanel->getPositionX();
     const float monsterStepLimit = mpMonsterPanel->getContentSize().width + STEP_MARGIN_RIGHT;
     const float attackLine =
@@ -309,21 +316,26 @@ void Scene::update(float dt) {
         }
         ++it;
     }
+}
 
+// Coins and items left behind are hidden (free for reuse); coins near the
+// screen step.
+void Scene::stepCoinsAndItems(float dt) {
     const float coinPanelX = mpCoinPanel->getPositionX();
     const float coinStepLimit = mpCoinPanel->getContentSize().width + STEP_MARGIN_RIGHT;
-    for (Coin* pCoin : mCoinList) {
-        if (!pCoin->isVisible()) continue;
+    mCoinPool.forEachActive([=](Coin* pCoin) {
         const float screenX = pCoin->getPositionX() + coinPanelX;
         if (screenX < OFF_SCREEN_LEFT_X) pCoin->setVisible(false);
         if (screenX < coinStepLimit) pCoin->update(dt);
-    }
-    for (Item* pItem : mItemList) {
-        if (pItem->isVisible() && pItem->getPositionX() + coinPanelX < OFF_SCREEN_LEFT_X) {
-            pItem->setVisible(false);
-        }
-    }
+    });
+    mItemPool.forEachActive([=](Item* pItem) {
+        if (pItem->getPositionX() + coinPanelX < OFF_SCREEN_LEFT_X) pItem->setVisible(false);
+    });
+}
 
+// The camera keeps the hero at its offset, and rises with him above the
+// height where it starts to follow.
+void Scene::followHero() {
     const Engine::Vec2 heroPosition = mpHero->getPosition();
     if (heroPosition.y > CAMERA_MOVE_START_POS_Y) {
         setCamera(Engine::Vec2(heroPosition.x + CAMERA_OFFSET_FROM_HERO_X,
@@ -331,14 +343,6 @@ void Scene::update(float dt) {
     } else {
         setCamera(Engine::Vec2(heroPosition.x + CAMERA_OFFSET_FROM_HERO_X, CAMERA_DEFAULT_POS_Y));
     }
-
-    if (mIsEnd) return;
-
-    mDistanceInfo.set(heroPosition.x * DISTANCE_PER_SCROLL);
-    setScore(mPoint);
-    mBoostGauge.update(dt);
-    if (!mIsChangeStage && mDistanceInfo.get() >= DISTANCE_PER_STAGE) changeStage();
-    if (!mIsChangeStage) checkCollision();
 }
 
 void Scene::setCamera(const Engine::Vec2& camera) {
@@ -352,75 +356,34 @@ void Scene::setCamera(const Engine::Vec2& camera) {
 }
 
 void Scene::checkCollision() {
-    const Engine::Rect heroRect = moved(mpHero->getBodyRect(), mpHero->getPosition());
-
-    mSortedMonsterList.assign(mMonsterList.begin(), mMonsterList.end());
-    std::sort(mSortedMonsterList.begin(), mSortedMonsterList.end(), Unit::comparePosition);
-
-    for (Attack* pAttack : mAttackList) {
-        if (!pAttack->isVisible()) continue;
-        const Engine::Rect attackRect = moved(pAttack->getAttackRect(), pAttack->getPosition());
-        for (Monster* pMonster : mSortedMonsterList) {
-            if (attackRect.getMaxX() < pMonster->getPositionX() - COLLISION_SCAN_RANGE) break;
-            if (!pMonster->isAlive() || pMonster->isInvincible()) continue;
-            if (!attackRect.intersectsRect(moved(pMonster->getAttackRect(), pMonster->getPosition())))
-                continue;
-            pMonster->damage(pAttack->getAtk());
-            if (!pMonster->isAlive()) bookKill(pMonster, true);
-        }
-    }
-
-    for (Coin* pCoin : mCoinList) {
-        if (!pCoin->isVisible()) continue;
-        if (heroRect.intersectsRect(moved(pCoin->getBodyRect(), pCoin->getPosition()))) takeCoin(pCoin);
-    }
-
-    for (Item* pItem : mItemList) {
-        if (!pItem->isVisible()) continue;
-        if (!heroRect.intersectsRect(moved(pItem->getBodyRect(), pItem->getPosition()))) continue;
-        pItem->setVisible(false);
-        mpHero->dash(pItem->getSpeedRate());
-    }
-
-    if (mpHero->isInvincible()) return;
-    for (Monster* pMonster : mSortedMonsterList) {
-        if (heroRect.getMaxX() < pMonster->getPositionX() - COLLISION_SCAN_RANGE) return;
-        if (!pMonster->isAlive()) continue;
-        if (!heroRect.intersectsRect(moved(pMonster->getAttackRect(), pMonster->getPosition()))) continue;
-        if (mpHero->isBoost()) {
-            pMonster->damage(pMonster->getHp());
-            // A knocked-back monster ignores the hit and lives on: it is
-            // booked when it really dies, not once per frame of contact.
-            if (!pMonster->isAlive()) bookKill(pMonster, false);
-            continue;
-        }
-        mpHero->damage(pMonster->getAtk());
-        mLifeInfo.set(static_cast<float>(mpHero->getHp()));
-        setCombo(0);
-        if (!mpHero->isAlive()) {
-            pauseAction();
-            mpHero->resumeAction();
-            end();
-        }
-        return;
-    }
+    mCollisionPass.run(*mpHero, mAttackPool, mMonsterList, mCoinPool, mItemPool, *this);
 }
 
-void Scene::bookKill(Monster* pMonster, bool isGauge) {
+void Scene::onKill(Monster* pMonster, bool isByAttack) {
     const Data::Monster* pData = pMonster->getData();
     if (pData == nullptr) return;
     dropCoin(pMonster->getPosition(), pData->mCoin);
-    if (isGauge) mBoostGauge.add();
+    if (isByAttack) mBoostGauge.add();
     setScore(mPoint + pData->mScore);
     setCombo(mCombo + 1);
     mKillNum += 1;
 }
 
-void Scene::takeCoin(Coin* pCoin) {
+void Scene::onCoinTouched(Coin* pCoin) {
     pCoin->setVisible(false);
     setCoin(mCoinNum + 1);
     Sound::Utility::playSe(getCoinSoundPath(), false);
     Library::Sound::Utility::preload(getCoinSoundPath());
+}
+
+void Scene::onHeroHit() {
+    mLifeInfo.set(static_cast<float>(mpHero->getHp()));
+    setCombo(0);
+    if (!mpHero->isAlive()) {
+        pauseAction();
+        mpHero->resumeAction();
+        end();
+    }
 }
 
 void Scene::setCoin(int coinNum) {
@@ -456,22 +419,15 @@ void Scene::setCombo(int combo) {
 
 void Scene::addAttack(const Engine::Vec2& position) {
     const float rate = getStageSpeedRate();
-    Attack* pAttack = nullptr;
-    for (Attack* pFree : mAttackList) {
-        if (!pFree->isVisible()) {
-            pAttack = pFree;
-            break;
+    Attack* pAttack = mAttackPool.acquire([this]() {
+        Attack* pNew = mpHero->createAttack();
+        if (pNew != nullptr) {
+            mpHeroPanel->addChild(pNew);
+            pNew->setRemoveCallback([pNew]() { pNew->setVisible(false); });
         }
-    }
-    if (pAttack != nullptr) {
-        pAttack->setVisible(true);
-    } else {
-        pAttack = mpHero->createAttack();
-        if (pAttack == nullptr) return;
-        mpHeroPanel->addChild(pAttack);
-        pAttack->setRemoveCallback([pAttack]() { pAttack->setVisible(false); });
-        mAttackList.push_back(pAttack);
-    }
+        return pNew;
+    });
+    if (pAttack == nullptr) return;
     pAttack->attack();
     pAttack->setLand(mpLand);
     pAttack->setPosition(position);
@@ -484,7 +440,7 @@ void Scene::placeCoin(const Engine::Vec2& position) {
     mpCoinPanel->addChild(pCoin);
     pCoin->setLand(mpLand);
     pCoin->setPosition(position);
-    mCoinList.push_back(pCoin);
+    mCoinPool.add(pCoin);
 }
 
 void Scene::dropCoin(const Engine::Vec2& position, int count) {
@@ -494,25 +450,119 @@ void Scene::dropCoin(const Engine::Vec2& position, int count) {
 int Scene::getPendingCoinNum() const { return mpCoinDrop != nullptr ? mpCoinDrop->getPendingNum() : 0; }
 
 void Scene::throwCoin(const Engine::Vec2& position, float stageSpeedRate) {
-    Coin* pCoin = nullptr;
-    for (Coin* pFree : mCoinList) {
-        if (!pFree->isVisible()) {
-            pCoin = pFree;
-            break;
-        }
-    }
-    if (pCoin != nullptr) {
-        pCoin->setVisible(true);
-    } else {
-        pCoin = Coin::create();
-        if (pCoin == nullptr) return;
-        mpCoinPanel->addChild(pCoin);
-        mCoinList.push_back(pCoin);
-    }
+    Coin* pCoin = mCoinPool.acquire([this]() {
+        Coin* pNew = Coin::create();
+        if (pNew != nullptr) mpCoinPanel->addChild(pNew);
+        return pNew;
+    });
+    if (pCoin == nullptr) return;
     pCoin->setLand(mpLand);
     pCoin->setPosition(position);
     pCoin->setMoveSpeedX(COIN_MOVE_SPEED_X * stageSpeedRate * mpHero->getSpeedRate());
     pCoin->jump();
+}
+
+void Scene::setStage(int stage) {
+    mStage = stage;
+    mDistanceInfo.set(0.0f);
+    mDistanceInfo.setOffset(static_cast<float>(stage) * DISTANCE_PER_STAGE);
+    setMap(stage);
+    setMonster(stage);
+}
+
+void Scene::setMap(int stage) {
+    const StageBuilder::Map map = StageBuilder::chooseMap(stage);
+    for (auto& row : mpBgList) {
+        for (Bg* pBg : row) pBg->setVisible(false);
+    }
+    mpBgList[map.kind][map.time]->setVisible(true);
+
+    if (mpLand != nullptr) mpLand->removeFromParent();
+    mpLand = Land::create();
+    mpLandPanel->addChild(mpLand);
+    // The old land is gone: no unit may keep standing on it.
+    if (mpHero != nullptr) mpHero->setLand(mpLand);
+    mAttackPool.forEach([this](Attack* pAttack) { pAttack->setLand(mpLand); });
+    mpLand->set(map.kind, map.time, stage);
+
+    StageBuilder::placeCoinsAndItems(LandShape::of(*mpLand), mStagePlan);
+    mCoinPool.clear();
+    for (const Engine::Vec2& position : mStagePlan.coins) placeCoin(position);
+    mItemPool.clear();
+    for (const StagePlan::Item& placed : mStagePlan.items) {
+        Item* pItem = Item::create();
+        if (pItem == nullptr) continue;
+        mpCoinPanel->addChild(pItem);
+        pItem->set(placed.speedRate);
+        pItem->setLand(mpLand);
+        pItem->setPosition(placed.x, ITEM_PLACE_Y);
+        mItemPool.add(pItem);
+    }
+}
+
+void Scene::setMonster(int stage) {
+    for (Monster* pMonster : mMonsterList) pMonster->removeFromParent();
+    mMonsterList.clear();
+    StageBuilder::placeMonsters(stage, LandShape::of(*mpLand), mStagePlan);
+    for (const StagePlan::Monster& placed : mStagePlan.monsters) addMonster(placed);
+}
+
+void Scene::addMonster(const StagePlan::Monster& placed) {
+    Monster* pMonster = Monster::create();
+    if (pMonster == nullptr) return;
+    mpMonsterPanel->addChild(pMonster);
+    pMonster->set(placed.pData);
+    pMonster->setLand(mpLand);
+    pMonster->setPositionX(placed.x);
+    pMonster->setMoveSpeedX(placed.moveSpeedX);
+    pMonster->fixHeight();
+    pMonster->run();
+    // It leaves the list when it has played its defeat.
+    pMonster->setRemoveCallback([this, pMonster]() {
+        mMonsterList.erase(std::remove(mMonsterList.begin(), mMonsterList.end(), pMonster),
+                           mMonsterList.end());
+    });
+    mMonsterList.push_back(pMonster);
+}
+
+float Scene::getChangeStageFadeInSecond() {
+    float second = FADE_IN_SECOND / getStageSpeedRate();
+    if (mpHero != nullptr && mpHero->getSpeedRate() > 1.0f) second /= mpHero->getSpeedRate();
+    return second;
+}
+
+void Scene::changeStage() {
+    if (mIsChangeStage) return;
+    const float fadeInSecond = getChangeStageFadeInSecond();
+    mIsChangeStage = true;
+    // A stage run faster than the fade-out starts the next change while the
+    // last one still fades: its end must not hide the new white.
+    mpFadeLayer->stopActionByTag(CHANGE_STAGE_ACTION_TAG);
+    mpFadeLayer->setVisible(true);
+    mpFadeLayer->setOpacity(0);
+    Engine::Action* pFade = Engine::Sequence::create(
+        {Engine::FadeIn::create(fadeInSecond), Engine::CallFunc::create([this]() { switchStage(); }),
+         Engine::FadeOut::create(FADE_OUT_SECOND),
+         Engine::CallFunc::create([this]() { mpFadeLayer->setVisible(false); })});
+    pFade->setTag(CHANGE_STAGE_ACTION_TAG);
+    mpFadeLayer->runAction(pFade);
+}
+
+void Scene::switchStage() {
+    setStage(mStage + 1);
+    const float rate = getStageSpeedRate();
+    if (mpHero != nullptr) {
+        mpHero->setLand(mpLand);
+        mpHero->setPositionX(0.0f);
+        mpHero->setMoveSpeedX(SCROLL_PER_SECOND * rate);
+        mpHero->fixHeight();
+        mpHero->run();
+    }
+    mAttackPool.forEach([](Attack* pAttack) { pAttack->setVisible(false); });
+    if (mpHero != nullptr) {
+        setCamera(Engine::Vec2(mpHero->getPositionX() + CAMERA_OFFSET_FROM_HERO_X, CAMERA_DEFAULT_POS_Y));
+    }
+    mIsChangeStage = false;
 }
 
 void Scene::end() {
@@ -572,8 +622,8 @@ void Scene::forEachPausable(bool isPause) {
     };
     if (mpHero != nullptr) apply(mpHero);
     for (Monster* pMonster : mMonsterList) apply(pMonster);
-    for (Attack* pAttack : mAttackList) apply(pAttack);
-    for (Coin* pCoin : mCoinList) apply(pCoin);
+    mAttackPool.forEach(apply);
+    mCoinPool.forEach(apply);
 }
 
 void Scene::pauseAction() { forEachPausable(true); }
@@ -602,171 +652,4 @@ void Scene::changeResultScene() {
     pResult->set(data);
 }
 
-// --- stage building and stage change ---
-
-void Scene::setStage(int stage) {
-    mStage = stage;
-    mDistanceInfo.set(0.0f);
-    mDistanceInfo.setOffset(static_cast<float>(stage) * DISTANCE_PER_STAGE);
-    setMap(stage);
-    setMonster(stage);
-}
-
-void Scene::setMap(int stage) {
-    const int kind = Library::Utility::getRandom(0, 1);
-    const int time = stage % 3;
-    for (auto& row : mpBgList) {
-        for (Bg* pBg : row) pBg->setVisible(false);
-    }
-    mpBgList[kind][time]->setVisible(true);
-
-    if (mpLand != nullptr) mpLand->removeFromParent();
-    mpLand = Land::create();
-    mpLandPanel->addChild(mpLand);
-    // The old land is gone: no unit may keep standing on it.
-    if (mpHero != nullptr) mpHero->setLand(mpLand);
-    for (Attack* pAttack : mAttackList) pAttack->setLand(mpLand);
-    mpLand->set(static_cast<MapKind>(kind), static_cast<MapTime>(time), stage);
-
-    for (Coin* pCoin : mCoinList) pCoin->removeFromParent();
-    mCoinList.clear();
-
-    // Coins and items lie between block 1 and the last but one; a land too
-    // short for that range gets none.
-    const int blockNum = mpLand->getBlockNum();
-    const Block* pFirst = blockNum >= 3 ? mpLand->getBlock(1) : nullptr;
-    const Block* pLast = blockNum >= 3 ? mpLand->getBlock(blockNum - 2) : nullptr;
-    const int placeMinX = pFirst != nullptr ? static_cast<int>(pFirst->getPositionX()) : 0;
-    const int placeMaxX = pLast != nullptr ? static_cast<int>(pLast->getPositionX()) : 0;
-    const bool isPlaceable = pFirst != nullptr && pLast != nullptr;
-
-    const int heightMin = static_cast<int>(mpLand->getMaxHeight());
-    for (int i = 0; static_cast<float>(i) < COIN_MAX_PER_STAGE; ++i) {
-        if (Library::Utility::getRandom(0, 1) != 1 || !isPlaceable) continue;
-        const int x = Library::Utility::getRandom(placeMinX, placeMaxX);
-        const int y = Library::Utility::getRandom(heightMin, static_cast<int>(COIN_PLACE_Y_MAX));
-        placeCoin(Engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
-    }
-
-    for (Item* pItem : mItemList) pItem->removeFromParent();
-    mItemList.clear();
-    if (!isPlaceable) return;
-    for (int j = 0; j < 2; ++j) {
-        const int x = Library::Utility::getRandom(placeMinX, placeMaxX);
-        Item* pItem = Item::create();
-        if (pItem == nullptr) continue;
-        mpCoinPanel->addChild(pItem);
-        pItem->set(j == 0 ? 0.5f : 1.5f);
-        pItem->setLand(mpLand);
-        pItem->setPosition(static_cast<float>(x), ITEM_PLACE_Y);
-        mItemList.push_back(pItem);
-    }
-}
-
-void Scene::setMonster(int stage) {
-    for (Monster* pMonster : mMonsterList) pMonster->removeFromParent();
-    mMonsterList.clear();
-    bool isBoss0Placed = false;
-    bool isBoss1Placed = false;
-
-    const int stageIndex = std::min(stage, Data::Stage::getNum() - 1);
-    const Data::Stage* pStage = Data::Stage::at(stageIndex);
-    const float boss0X = MONSTER_BOSS_PLACE_0 / DISTANCE_PER_SCROLL;
-    const float boss1X = MONSTER_BOSS_PLACE_1 / DISTANCE_PER_SCROLL;
-    const int numMax = std::min(MONSTER_NUM_ADD_PER_STAGE * stage + MONSTER_NUM_PER_LAND_MAX,
-                                MONSTER_NUM_PER_LAND_MAX_LIMIT);
-
-    for (int b = 1; b < mpLand->getBlockNum(); ++b) {
-        const Block* pBlock = mpLand->getBlock(b);
-        if (pBlock == nullptr) continue;
-        const float blockX = pBlock->getPositionX();
-        const float blockWidth = pBlock->getWidth();
-        const float placeEnd = blockX + blockWidth - MONSTER_PLACE_OFFSET_RIGHT;
-        const int num = Library::Utility::getRandom(MONSTER_NUM_PER_LAND_MIN, numMax);
-        for (int n = 0; n < num; ++n) {
-            int id = 0;
-            float x = 0.0f;
-            if (!isBoss0Placed && boss0X < placeEnd) {
-                id = pStage->mBossId0;
-                x = boss0X < blockX + MONSTER_PLACE_OFFSET_LEFT ? blockX + MONSTER_PLACE_OFFSET_LEFT : boss0X;
-                isBoss0Placed = true;
-            } else if (!isBoss1Placed && boss1X < placeEnd) {
-                id = pStage->mBossId1;
-                x = boss1X < blockX + MONSTER_PLACE_OFFSET_LEFT ? blockX + MONSTER_PLACE_OFFSET_LEFT : boss1X;
-                isBoss1Placed = true;
-            } else {
-                id = Library::Utility::getRandom(1, pStage->mMonsterIdMax);
-                // A block narrower than both offsets puts its monsters at the
-                // left offset instead of drawing from an empty range.
-                const int rangeMax = std::max(static_cast<int>(MONSTER_PLACE_OFFSET_LEFT),
-                                              static_cast<int>(blockWidth - MONSTER_PLACE_OFFSET_RIGHT));
-                x = blockX + static_cast<float>(Library::Utility::getRandom(
-                                 static_cast<int>(MONSTER_PLACE_OFFSET_LEFT), rangeMax));
-            }
-            const Data::Monster* pData = Data::MonsterList::get(id);
-            if (pData == nullptr) {
-                Engine::Log::error("action scene: no monster with id %d for stage %d", id, stage);
-                continue;
-            }
-            Monster* pMonster = Monster::create();
-            if (pMonster == nullptr) continue;
-            mpMonsterPanel->addChild(pMonster);
-            pMonster->set(pData);
-            pMonster->setLand(mpLand);
-            pMonster->setPositionX(x);
-            pMonster->setMoveSpeedX(static_cast<float>(Library::Utility::getRandom(0, 2)) *
-                                    MONSTER_MOVE_SPEED_X);
-            pMonster->fixHeight();
-            pMonster->run();
-            pMonster->setRemoveCallback([this, pMonster]() {
-                mMonsterList.erase(std::remove(mMonsterList.begin(), mMonsterList.end(), pMonster),
-                                   mMonsterList.end());
-            });
-            mMonsterList.push_back(pMonster);
-        }
-    }
-}
-
-float Scene::getChangeStageFadeInSecond() {
-    float second = FADE_IN_SECOND / getStageSpeedRate();
-    if (mpHero != nullptr && mpHero->getSpeedRate() > 1.0f) second /= mpHero->getSpeedRate();
-    return second;
-}
-
-void Scene::changeStage() {
-    if (mIsChangeStage) return;
-    const float fadeInSecond = getChangeStageFadeInSecond();
-    mIsChangeStage = true;
-    // A stage run faster than the fade-out starts the next change while the
-    // last one still fades: its end must not hide the new white.
-    mpFadeLayer->stopActionByTag(CHANGE_STAGE_ACTION_TAG);
-    mpFadeLayer->setVisible(true);
-    mpFadeLayer->setOpacity(0);
-    Engine::Action* pFade = Engine::Sequence::create(
-        {Engine::FadeIn::create(fadeInSecond), Engine::CallFunc::create([this]() { switchStage(); }),
-         Engine::FadeOut::create(FADE_OUT_SECOND),
-         Engine::CallFunc::create([this]() { mpFadeLayer->setVisible(false); })});
-    pFade->setTag(CHANGE_STAGE_ACTION_TAG);
-    mpFadeLayer->runAction(pFade);
-}
-
-void Scene::switchStage() {
-    setStage(mStage + 1);
-    const float rate = getStageSpeedRate();
-    if (mpHero != nullptr) {
-        mpHero->setLand(mpLand);
-        mpHero->setPositionX(0.0f);
-        mpHero->setMoveSpeedX(SCROLL_PER_SECOND * rate);
-        mpHero->fixHeight();
-        mpHero->run();
-    }
-    for (Attack* pAttack : mAttackList) pAttack->setVisible(false);
-    if (mpHero != nullptr) {
-        setCamera(Engine::Vec2(mpHero->getPositionX() + CAMERA_OFFSET_FROM_HERO_X, CAMERA_DEFAULT_POS_Y));
-    }
-    mIsChangeStage = false;
-}
-
-}  // namespace Action
-}  // namespace Scene
-}  // namespace App
+}  // namespace App::Scene::Action

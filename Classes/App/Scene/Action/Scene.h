@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "App/Scene/Action/Boost.h"
+#include "App/Scene/Action/CollisionPass.h"
 #include "App/Scene/Action/Distance.h"
 #include "App/Scene/Action/Life.h"
+#include "App/Scene/Action/StageBuilder.h"
+#include "App/Scene/Action/UnitPool.h"
 #include "App/Scene/Base.h"
 #include "App/Scene/Result/Data.h"
 #include "Engine/Base/Types.h"
@@ -46,7 +49,7 @@ constexpr int CHANGE_STAGE_ACTION_TAG = 0x4368;
 // One run of the game: the world panels scrolled by a camera, the hero and
 // the units of the current stage, the read-outs, the counters and the
 // overlays, from the first step to the hand-over to the result screen.
-class Scene : public Base {
+class Scene : public Base, private CollisionPass::Listener {
 public:
     static Scene* create();
     bool init() override;
@@ -96,10 +99,10 @@ public:
     Pause* getPause() const { return mpPause; }
     Engine::LayerColor* getFadeLayer() const { return mpFadeLayer; }
     Library::Ui::Ui* getUi() const { return mpUi; }
-    const std::vector<Attack*>& getAttackList() const { return mAttackList; }
+    const std::vector<Attack*>& getAttackList() const { return mAttackPool.getList(); }
     const std::vector<Monster*>& getMonsterList() const { return mMonsterList; }
-    const std::vector<Coin*>& getCoinList() const { return mCoinList; }
-    const std::vector<Item*>& getItemList() const { return mItemList; }
+    const std::vector<Coin*>& getCoinList() const { return mCoinPool.getList(); }
+    const std::vector<Item*>& getItemList() const { return mItemPool.getList(); }
     // Coins of kills not thrown yet.
     int getPendingCoinNum() const;
     const Distance& getDistanceInfo() const { return mDistanceInfo; }
@@ -133,9 +136,18 @@ protected:
     // Controls act only while the run is going on.
     bool isControllable() const;
     void decideEnd();
+    // A monster of the stage, running on the land where it was placed.
+    void addMonster(const StagePlan::Monster& placed);
+    // The parts of the frame step.
+    void stepMonsters(float dt);
+    void stepCoinsAndItems(float dt);
+    void followHero();
     void switchStage();
-    void bookKill(Monster* pMonster, bool isGauge);
-    void takeCoin(Coin* pCoin);
+    // What the collision pass finds: a kill is booked (coins, score, combo
+    // and, for an attack's, the boost gauge), a coin taken, a hit counted.
+    void onKill(Monster* pMonster, bool isByAttack) override;
+    void onCoinTouched(Coin* pCoin) override;
+    void onHeroHit() override;
     // One coin of a kill's drop, due now.
     void throwCoin(const Engine::Vec2& position, float stageSpeedRate);
     Engine::Widget* getPanel(const char* name) const;
@@ -148,10 +160,12 @@ protected:
     Bg* mpBgList[2][3] = {};
     Land* mpLand = nullptr;
     Hero* mpHero = nullptr;
-    std::vector<Attack*> mAttackList;
+    UnitPool<Attack> mAttackPool;
+    // Monsters are not reused: one leaves the list when it dies or is left
+    // behind.
     std::vector<Monster*> mMonsterList;
-    std::vector<Coin*> mCoinList;
-    std::vector<Item*> mItemList;
+    UnitPool<Coin> mCoinPool;
+    UnitPool<Item> mItemPool;
     Distance mDistanceInfo;
     Life mLifeInfo;
     Boost mBoostGauge;
@@ -182,8 +196,9 @@ protected:
     Engine::Text* mpComboText = nullptr;
     // Runs on the coin panel (which holds it) and throws the coins of kills.
     CoinDrop* mpCoinDrop = nullptr;
-    // The collision pass's sorted copy of the monster list, reused.
-    std::vector<Monster*> mSortedMonsterList;
+    CollisionPass mCollisionPass;
+    // The placements of the stage being built, their storage reused.
+    StagePlan mStagePlan;
     // Values last written to the labels, so that a label is rewritten only
     // when its number changes.
     int mShownCoinNum = -1;

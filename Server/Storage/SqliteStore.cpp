@@ -142,6 +142,26 @@ std::string columnText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
+// A run's numbers, hero and time sit in six columns or parameters in a row,
+// from the given one on, in every statement that carries one.
+void bindRun(sqlite3_stmt* s, int first, const Run& run) {
+    bindInt(s, first, run.score1);
+    bindInt(s, first + 1, run.score2);
+    bindInt(s, first + 2, run.score3);
+    bindInt(s, first + 3, run.score4);
+    bindText(s, first + 4, run.score5);
+    bindInt(s, first + 5, run.modified);
+}
+
+void takeRun(sqlite3_stmt* s, int first, Run& run) {
+    run.score1 = sqlite3_column_int64(s, first);
+    run.score2 = sqlite3_column_int64(s, first + 1);
+    run.score3 = sqlite3_column_int64(s, first + 2);
+    run.score4 = sqlite3_column_int64(s, first + 3);
+    run.score5 = columnText(s, first + 4);
+    run.modified = sqlite3_column_int64(s, first + 5);
+}
+
 }  // namespace
 
 // What a reader prepares: every read of the requests.
@@ -690,12 +710,7 @@ Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&valu
     return write([&] {
         sqlite3_stmt* s = statement(INSERT_RUN);
         bindInt(s, 1, gamerId);
-        bindInt(s, 2, run.score1);
-        bindInt(s, 3, run.score2);
-        bindInt(s, 4, run.score3);
-        bindInt(s, 5, run.score4);
-        bindText(s, 6, run.score5);
-        bindInt(s, 7, run.modified);
+        bindRun(s, 2, run);
         bool isDone = runStatement(INSERT_RUN);
         int64_t id = sqlite3_last_insert_rowid(mpDatabase);
         for (int type = 1; isDone && type <= RANKING_TYPE_COUNT; ++type) {
@@ -741,12 +756,7 @@ void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranke
     ranked.runId = runId;
     ranked.gamerId = sqlite3_column_int64(s, 0);
     ranked.name = columnText(s, 1);
-    ranked.run.score1 = sqlite3_column_int64(s, 2);
-    ranked.run.score2 = sqlite3_column_int64(s, 3);
-    ranked.run.score3 = sqlite3_column_int64(s, 4);
-    ranked.run.score4 = sqlite3_column_int64(s, 5);
-    ranked.run.score5 = columnText(s, 6);
-    ranked.run.modified = sqlite3_column_int64(s, 7);
+    takeRun(s, 2, ranked.run);
 }
 
 Status SqliteStore::getRankedRun(int64_t runId, RankedRun& ranked) {
@@ -820,12 +830,7 @@ Status SqliteStore::getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRu
             ranked.runId = sqlite3_column_int64(s, 0);
             ranked.gamerId = sqlite3_column_int64(s, 1);
             ranked.name = columnText(s, 2);
-            ranked.run.score1 = sqlite3_column_int64(s, 3);
-            ranked.run.score2 = sqlite3_column_int64(s, 4);
-            ranked.run.score3 = sqlite3_column_int64(s, 5);
-            ranked.run.score4 = sqlite3_column_int64(s, 6);
-            ranked.run.score5 = columnText(s, 7);
-            ranked.run.modified = sqlite3_column_int64(s, 8);
+            takeRun(s, 3, ranked.run);
             runs.push_back(std::move(ranked));
         });
 }
@@ -851,12 +856,7 @@ Status SqliteStore::addRefusedPush(int64_t gamerId, const Run& run, const std::s
     return writeRow(INSERT_REFUSED, [&](sqlite3_stmt* s) {
         bindInt(s, 1, gamerId);
         bindText(s, 2, rule);
-        bindInt(s, 3, run.score1);
-        bindInt(s, 4, run.score2);
-        bindInt(s, 5, run.score3);
-        bindInt(s, 6, run.score4);
-        bindText(s, 7, run.score5);
-        bindInt(s, 8, run.modified);
+        bindRun(s, 3, run);
     });
 }
 
@@ -876,12 +876,7 @@ Status SqliteStore::getRefusedPushes(int64_t gamerId, int64_t limit, std::vector
             push.gamerId = sqlite3_column_int64(s, 1);
             push.name = columnText(s, 2);
             push.rule = columnText(s, 3);
-            push.run.score1 = sqlite3_column_int64(s, 4);
-            push.run.score2 = sqlite3_column_int64(s, 5);
-            push.run.score3 = sqlite3_column_int64(s, 6);
-            push.run.score4 = sqlite3_column_int64(s, 7);
-            push.run.score5 = columnText(s, 8);
-            push.run.modified = sqlite3_column_int64(s, 9);
+            takeRun(s, 4, push.run);
             refused.push_back(std::move(push));
         });
 }

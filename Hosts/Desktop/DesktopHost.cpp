@@ -132,6 +132,27 @@ void DesktopHost::step(bool waitForNetwork) {
 }
 
 void DesktopHost::render() {
+    drawFrame();
+    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+}
+
+bool DesktopHost::capture(const std::string& path, std::string& error) {
+    // Read before the frame is presented: a presented back buffer is undefined.
+    drawFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = picture != nullptr &&
+              SDL_RenderReadPixels(mpRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels,
+                                   picture->pitch) == 0 &&
+              IMG_SavePNG(picture, path.c_str()) == 0;
+    if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
+    if (picture != nullptr) SDL_FreeSurface(picture);
+    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+    return ok;
+}
+
+void DesktopHost::drawFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mpRenderer, &w, &h);
     Engine::View* view = Engine::Director::getInstance()->getView();
@@ -143,7 +164,6 @@ void DesktopHost::render() {
     mpDrawer->render(mDrawList, w, h, scale);
     mTextEntry.draw(mpRenderer, mFonts, scale, h);
     mPlatform.drawOverlays(mpRenderer, mFonts, w, h, scale);
-    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
 }
 
 float DesktopHost::getScale() const {
@@ -164,12 +184,21 @@ bool DesktopHost::runScript() {
             }
         },
         std::cout);
-    // The same leaving and coming back as the headless host's.
-    runner.setExtraCommand([this](const std::string& command, const std::string&, std::string&) {
+    // The same leaving and coming back as the headless host's, and a picture
+    // of what the window shows.
+    runner.setExtraCommand([this](const std::string& command, const std::string& rest, std::string& error) {
         if (command == "background") mpSession->enterBackground();
         if (command == "foreground") mpSession->enterForeground();
         if (command == "focus-lost") mpSession->loseFocus();
-        return command == "background" || command == "foreground" || command == "focus-lost";
+        if (command == "screenshot") {
+            if (rest.empty()) {
+                error = "screenshot needs a file name";
+            } else {
+                capture(rest, error);
+            }
+        }
+        return command == "background" || command == "foreground" || command == "focus-lost" ||
+               command == "screenshot";
     });
     if (!runner.runFile(mOptions.scriptFile)) {
         std::cerr << "FAILED " << runner.getError() << std::endl;

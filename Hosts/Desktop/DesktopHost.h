@@ -38,6 +38,10 @@ private:
     void step(bool waitForNetwork);
     float getScale() const;
     void render();
+    // Draws the frame without presenting it.
+    void drawFrame();
+    // Writes what the window (or the offscreen picture) shows now as a PNG.
+    bool capture(const std::string& path, std::string& error);
     // Returns false when the window was closed.
     bool pumpEvents();
     void handleKey(SDL_Keycode key);

@@ -4,11 +4,13 @@
 // colours of the game package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/Base/AutoreleasePool.h"
 #include "Engine/Base/Ref.h"
@@ -120,5 +122,46 @@ TEST(ScreenshotTest, TheRunShowsTheHeroAMonsterAndTheReadOuts) {
         EXPECT_GT(countNear(shot, colour, 10), 30)
             << part.what << ": colour (" << colour.r << ", " << colour.g << ", " << colour.b << ") of "
             << part.picture << " not in the run picture";
+    }
+}
+
+// The window at 4:3 and at 20:9 (pictures taken under a virtual display by
+// the desktop.shapes.* tests): the screens fill the whole width, so no
+// column of the picture's left or right eighth is one flat colour (what a
+// screen left in the design width, or cut off, shows there).
+TEST(ScreenshotTest, ScreensFillTheWindowAtEveryShape) {
+    const std::string windows = BRINDLEMOOR_SHAPE_WINDOWS;
+    if (windows.empty()) GTEST_SKIP() << "no virtual display to take the pictures";
+    size_t start = 0;
+    while (start < windows.size()) {
+        size_t comma = windows.find(',', start);
+        if (comma == std::string::npos) comma = windows.size();
+        const std::string window = windows.substr(start, comma - start);
+        start = comma + 1;
+        const int width = std::atoi(window.c_str());
+        const int height = std::atoi(window.c_str() + window.find('x') + 1);
+        for (const char* name : {"title", "select", "run", "ranking"}) {
+            SCOPED_TRACE(window + " " + name);
+            Picture shot = loadPng(SHOTS + "/" + window + "/" + name + ".png");
+            ASSERT_TRUE(shot.isLoaded()) << "no picture";
+            EXPECT_EQ(shot.width, width);
+            EXPECT_EQ(shot.height, height);
+            std::vector<int> flat;
+            for (int x = 0; x < shot.width; ++x) {
+                if (x >= shot.width / 8 && x < shot.width - shot.width / 8) continue;
+                int low[3] = {255, 255, 255};
+                int high[3] = {0, 0, 0};
+                for (int y = 0; y < shot.height; ++y) {
+                    const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min(low[c], static_cast<int>(p[c]));
+                        high[c] = std::max(high[c], static_cast<int>(p[c]));
+                    }
+                }
+                if (high[0] - low[0] <= 4 && high[1] - low[1] <= 4 && high[2] - low[2] <= 4)
+                    flat.push_back(x);
+            }
+            EXPECT_TRUE(flat.empty()) << flat.size() << " flat columns, the first at x " << flat.front();
+        }
     }
 }

@@ -4,7 +4,7 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() cluster=""
+host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() desktop_window="" cluster=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
@@ -17,6 +17,8 @@ while [ $# -gt 0 ]; do
     --shots) shots=$2; shift 2 ;;
     # The screen the host simulates (or opens), in pixels.
     --window) window=(--window "$2"); shift 2 ;;
+    # The host is the desktop one, in its window (on the display given).
+    --desktop-window) desktop_window=1; shift ;;
     # The server is N instances behind haproxy (scripts/serve-cluster.sh).
     --cluster) cluster=$2; shift 2 ;;
     *) echo "run-script: unknown option $1" >&2; exit 2 ;;
@@ -76,6 +78,8 @@ for s in "${scripts[@]}"; do
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
       "$host" --save "$work/save" --seed 7 "${extra[@]}" ${window[@]+"${window[@]}"} "${host_options[@]}" --script "$s" \
       --screenshot "$shots/$(basename "$s" .script).png" --frames "${SHOT_FRAMES:-2}"
+  elif [ -n "$desktop_window" ]; then
+    "$host" --save "$work/save" --seed 7 "${extra[@]}" ${window[@]+"${window[@]}"} "${host_options[@]}" --script "$s"
   else
     "$host" --save "$work/save" --seed 7 "${extra[@]}" ${window[@]+"${window[@]}"} "${host_options[@]}" "$s"
   fi

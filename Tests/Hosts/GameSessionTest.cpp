@@ -116,6 +116,36 @@ TEST_F(GameSessionTest, DemoNeedsNoPackage) {
     EXPECT_EQ(App::Scene::Main::Scene::getInstance(), nullptr);
 }
 
+TEST(HostOptionsTest, WindowIsWidthByHeightInPixelsOnBothHosts) {
+    struct Case {
+        const char* value;
+        bool isAccepted;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"2400x1080", true, 2400, 1080}, {"960x720", true, 960, 720},
+                          {"64x64", true, 64, 64},         {"63x720", false, 0, 0},
+                          {"2400", false, 0, 0},           {"2400x", false, 0, 0},
+                          {"x1080", false, 0, 0},          {"24OOx1080", false, 0, 0},
+                          {"2400x1080x2", false, 0, 0},    {"99999x1080", false, 0, 0}};
+    for (bool isDesktop : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.value) + (isDesktop ? " desktop" : " headless"));
+            std::string program = "host", flag = "--window", value = c.value, script = "a.script";
+            char* argv[] = {program.data(), flag.data(), value.data(), script.data()};
+            HostOptions options;
+            std::string error;
+            EXPECT_EQ(options.parse(isDesktop ? 3 : 4, argv, isDesktop, error), c.isAccepted) << error;
+            if (c.isAccepted) {
+                EXPECT_EQ(options.windowWidth, c.width);
+                EXPECT_EQ(options.windowHeight, c.height);
+            } else {
+                EXPECT_NE(error.find("--window"), std::string::npos) << error;
+            }
+        }
+    }
+}
+
 TEST(HostOptionsTest, TimeoutIsAWholeNumberOfSecondsUpToTenMinutes) {
     struct Case {
         const char* value;

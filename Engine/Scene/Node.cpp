@@ -81,6 +81,14 @@ long Node::getLiveNodeCount() { return sLiveNodes.load(); }
 
 bool Node::init() { return true; }
 
+bool Node::initCoveringWindow() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
 // --- tree ---
 
 void Node::addChild(Node* child) {

@@ -172,6 +172,9 @@ public:
 
 protected:
     Node();
+    // The start of a scene or a layer: it spans the window from the origin,
+    // its anchor at its centre.
+    bool initCoveringWindow();
     void setParent(Node* parent) { mpParent = parent; }
     void markTransformDirty();
     // Hook for subclasses whose drawing depends on the size (widgets).

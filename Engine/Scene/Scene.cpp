@@ -6,13 +6,7 @@ namespace Engine {
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
-bool Scene::init() {
-    if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
-    return true;
-}
+bool Scene::init() { return initCoveringWindow(); }
 
 void Scene::onVisibleSizeChanged(const Size& visibleSize) {
     Node::onVisibleSizeChanged(visibleSize);

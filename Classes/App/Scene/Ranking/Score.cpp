@@ -3,29 +3,24 @@
 #include "App/Data/Score.h"
 #include "App/Resource/FilePath.h"
 #include "App/Resource/String.h"
-#include "App/Scene/Menu/Utility.h"
 #include "App/Scene/Ranking/Scene.h"
-#include "Engine/Widget/Text.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Utility/Utility.h"
 
-namespace App {
-namespace Scene {
-namespace Ranking {
+namespace App::Scene::Ranking {
 
-namespace {
-const Engine::Color3B WHITE(255, 255, 255);
-}  // namespace
-
-Score::Score() : mpUi(nullptr) {}
+Score::Score()
+    : ScoreRow({Resource::FilePath::UI_RANKING_SCORE,
+                UI_ORDER_TEXT,
+                {UI_SCORE_TEXT},
+                UI_HERO_PANEL,
+                Resource::String::RANKING_EMPTY_RANK,
+                Resource::String::RANKING_EMPTY_VALUE}) {}
 
 Score* Score::create() { return Engine::initAndAutorelease(new Score()); }
 
 bool Score::init() {
-    if (!Engine::Layout::init()) return false;
-    mpUi = Library::Ui::Ui::create(Resource::FilePath::UI_RANKING_SCORE);
-    if (mpUi == nullptr) return false;
-    addChild(mpUi);
+    if (!ScoreRow::init()) return false;
     // The own row's tint stays on the background, off the texts.
     if (Engine::Widget* pImage = mpUi->searchChildByName(UI_IMAGE)) pImage->setCascadeColorEnabled(false);
     clear();
@@ -33,11 +28,9 @@ bool Score::init() {
 }
 
 void Score::clear() {
-    if (Engine::Widget* pImage = mpUi->searchChildByName(UI_IMAGE)) pImage->setColor(WHITE);
-    setText(UI_ORDER_TEXT, Resource::String::RANKING_EMPTY_RANK);
+    tint(false);
+    ScoreRow::clear();
     setText(UI_NAME_TEXT, "");
-    setText(UI_SCORE_TEXT, Resource::String::RANKING_EMPTY_VALUE);
-    if (Engine::Widget* pHeroPanel = mpUi->searchChildByName(UI_HERO_PANEL)) pHeroPanel->removeAllChildren();
 }
 
 void Score::set(const Data::Score* pScore, int kind, bool isMine) {
@@ -45,10 +38,7 @@ void Score::set(const Data::Score* pScore, int kind, bool isMine) {
         clear();
         return;
     }
-    if (Engine::Widget* pImage = mpUi->searchChildByName(UI_IMAGE)) {
-        pImage->setColor(isMine ? Engine::Color3B(MY_ROW_COLOR_R, MY_ROW_COLOR_G, MY_ROW_COLOR_B) : WHITE);
-    }
-    setText(UI_ORDER_TEXT, Library::Utility::itoa(pScore->mRank, false));
+    tint(isMine);
     setText(UI_NAME_TEXT, pScore->mName);
     switch (kind) {
         case 0:
@@ -69,14 +59,14 @@ void Score::set(const Data::Score* pScore, int kind, bool isMine) {
         default:
             break;
     }
-
-    Menu::Utility::setHeroIcon(mpUi->searchChildByName(UI_HERO_PANEL), pScore->mScore5);
+    showRankAndHero(*pScore);
 }
 
-void Score::setText(const char* name, const std::string& text) {
-    if (auto* pText = dynamic_cast<Engine::Text*>(mpUi->searchChildByName(name))) pText->setString(text);
+void Score::tint(bool isMine) {
+    if (Engine::Widget* pImage = mpUi->searchChildByName(UI_IMAGE)) {
+        pImage->setColor(isMine ? Engine::Color3B(MY_ROW_COLOR_R, MY_ROW_COLOR_G, MY_ROW_COLOR_B)
+                                : Engine::Color3B(255, 255, 255));
+    }
 }
 
-}  // namespace Ranking
-}  // namespace Scene
-}  // namespace App
+}  // namespace App::Scene::Ranking

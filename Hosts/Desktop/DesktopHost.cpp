@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "App/Scene/Action/Constant.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Platform/View.h"
@@ -322,18 +323,18 @@ bool DesktopHost::pumpEvents() {
 void DesktopHost::handleKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_SPACE:
-            tapNamed("ImageJump");
+            tapNamed(App::Scene::Action::UI_JUMP_BUTTON);
             break;
         case SDLK_x:
         case SDLK_z:
-            tapNamed("ImageAttack");
+            tapNamed(App::Scene::Action::UI_ATTACK_BUTTON);
             break;
         case SDLK_b:
-            tapNamed("Boost");
+            tapNamed(App::Scene::Action::UI_BOOST_BUTTON);
             break;
         case SDLK_ESCAPE:
         case SDLK_p:
-            tapNamed("BtnPause");
+            tapNamed(App::Scene::Action::UI_PAUSE_BUTTON);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "AppMain.h"
 #include "Engine/Base/Types.h"
 #include "Hosts/Script/HostOptions.h"
 
@@ -31,7 +32,8 @@ public:
     // Ends the running scene and releases the engine's state.
     void stop();
 
-    static constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+    // The game's frame, as the director's step takes it.
+    static constexpr float FRAME_SECONDS = static_cast<float>(AppMain::FRAME_INTERVAL);
 
     // One frame of the director. With waitForAnswers, a request in flight is
     // waited for first (in real time, up to its time-out), so that network

@@ -3,6 +3,7 @@
 #include "App/Resource/FilePath.h"
 #include "App/Scene/Base.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/ShowingCounts.h"
 #include "Library/Advertisement/AdMob.h"
 
 namespace App {
@@ -13,9 +14,6 @@ namespace {
 
 // Every second showing brings an interstitial.
 constexpr int PAUSE_INTERSTITIAL_INTERVAL = 2;
-
-// Lives as long as the process: across overlays, runs and screens.
-int sShowCount = 0;
 
 }  // namespace
 
@@ -31,16 +29,15 @@ bool Pause::init() {
 void Pause::setVisible(bool visible) {
     Engine::Layout::setVisible(visible);
     if (!visible) return;
-    sShowCount += 1;
-    if (sShowCount >= PAUSE_INTERSTITIAL_INTERVAL) {
+    int& count = ShowingCounts::get().pause;
+    count += 1;
+    if (count >= PAUSE_INTERSTITIAL_INTERVAL) {
         Library::Advertisement::AdMob::showInterstitial();
-        sShowCount = 0;
+        count = 0;
     }
 }
 
-int Pause::getShowCount() { return sShowCount; }
-
-void Pause::resetShowCountForTesting() { sShowCount = 0; }
+int Pause::getShowCount() { return ShowingCounts::get().pause; }
 
 void Pause::returnToSelect() {
     // The run is dropped: the new screen replaces the whole stack, this

@@ -20,7 +20,6 @@ public:
 
     // Showings counted towards the next interstitial (process-wide).
     static int getShowCount();
-    static void resetShowCountForTesting();
 
 protected:
     Pause() = default;

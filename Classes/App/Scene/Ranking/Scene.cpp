@@ -51,8 +51,6 @@ int64_t getKindValue(const Data::Score* pScore, int kind) {
 const auto onEnded = Menu::Utility::setEndedCallback;
 }  // namespace
 
-int Scene::mOpenCount = 0;
-
 Scene::Scene() : mpUi(nullptr), mRankingType(0), mPage(0), mHasPrevPage(false), mHasNextPage(false) {}
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
@@ -60,7 +58,7 @@ Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 bool Scene::init() {
     if (!Base::init()) return false;
 
-    Menu::Utility::countShowing(mOpenCount, RANKING_INTERSTITIAL_INTERVAL);
+    Menu::Utility::countShowing(ShowingCounts::get().ranking, RANKING_INTERSTITIAL_INTERVAL);
 
     if (!initUi()) return false;
     showScoreRanking();

@@ -4,6 +4,7 @@
 
 #include "App/Data/Score.h"
 #include "App/Scene/Base.h"
+#include "App/Scene/ShowingCounts.h"
 
 namespace App::Data {
 class Ranking;
@@ -78,8 +79,7 @@ public:
     const Data::Score& getMyScore() const { return mMyScore; }
 
     // Openings since the last interstitial (process-wide).
-    static int getOpenCount() { return mOpenCount; }
-    static void resetOpenCountForTesting() { mOpenCount = 0; }
+    static int getOpenCount() { return ShowingCounts::get().ranking; }
 
 protected:
     Scene();
@@ -92,7 +92,6 @@ private:
     Engine::Node* getRowPanel(int number) const;
     void setMyText(const char* name, const std::string& text);
 
-    static int mOpenCount;
     Library::Ui::Ui* mpUi;
     int mRankingType;
     Data::Score mMyScore;

@@ -29,8 +29,6 @@ namespace {
 const auto onEnded = Menu::Utility::setEndedCallback;
 }  // namespace
 
-int Scene::mShowCount = 0;
-
 Scene::Scene() : mpUi(nullptr), mpBestScorePopup(nullptr), mIsSet(false) {}
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
@@ -100,7 +98,7 @@ void Scene::set(const Data* pData) {
 void Scene::setVisible(bool isVisible) {
     Base::setVisible(isVisible);
     if (!isVisible) return;
-    Menu::Utility::countShowing(mShowCount, RESULT_INTERSTITIAL_INTERVAL);
+    Menu::Utility::countShowing(ShowingCounts::get().result, RESULT_INTERSTITIAL_INTERVAL);
 }
 
 void Scene::showBestScorePopup(const ::App::Data::Score& score) {

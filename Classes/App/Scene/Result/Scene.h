@@ -2,6 +2,7 @@
 
 #include "App/Scene/Base.h"
 #include "App/Scene/Result/Data.h"
+#include "App/Scene/ShowingCounts.h"
 
 namespace App::Data {
 class Score;
@@ -52,8 +53,7 @@ public:
     BestScorePopup* getBestScorePopup() const { return mpBestScorePopup; }
 
     // Returns counted since the last interstitial (process-wide).
-    static int getShowCount() { return mShowCount; }
-    static void resetShowCountForTesting() { mShowCount = 0; }
+    static int getShowCount() { return ShowingCounts::get().result; }
 
 protected:
     Scene();
@@ -63,7 +63,6 @@ private:
     void showBestScorePopup(const ::App::Data::Score& score);
     void payCoin();
 
-    static int mShowCount;
     Library::Ui::Ui* mpUi;
     BestScorePopup* mpBestScorePopup;
     Data mData;

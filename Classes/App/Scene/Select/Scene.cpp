@@ -58,8 +58,6 @@ std::string getHeroPanelName(int index) { return UI_HERO_PANEL + Library::Utilit
 
 }  // namespace
 
-int Scene::mShowCount = 0;
-
 Scene::Scene()
     : mpUi(nullptr), mpBuyPopup(nullptr), mpReviewPopup(nullptr), mpSelectedUnit(nullptr), mCoinNum(0) {}
 
@@ -100,7 +98,7 @@ void Scene::readCoinNum() {
 void Scene::setVisible(bool visible) {
     Base::setVisible(visible);
     if (!visible) return;
-    Menu::Utility::countShowing(mShowCount, INTERSTITIAL_SHOW_INTERVAL);
+    Menu::Utility::countShowing(ShowingCounts::get().select, INTERSTITIAL_SHOW_INTERVAL);
 }
 
 void Scene::initUi() {

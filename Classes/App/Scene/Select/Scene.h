@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "App/Scene/Base.h"
+#include "App/Scene/ShowingCounts.h"
 
 namespace Engine {
 class ListView;
@@ -48,8 +49,7 @@ public:
     static int getSelectionIndex(float containerX, float itemWidth, int itemCount);
 
     // Showings since the last interstitial, for the whole process.
-    static int getShowCount() { return mShowCount; }
-    static void resetShowCountForTesting() { mShowCount = 0; }
+    static int getShowCount() { return ShowingCounts::get().select; }
 
 protected:
     Scene();
@@ -70,8 +70,6 @@ private:
     Engine::Text* getCoinText() const;
     Unit* getTile(Engine::ListView* pListView, int index) const;
     Hero* getHeroTile(Engine::ListView* pListView, int index) const;
-
-    static int mShowCount;
 
     Library::Ui::Ui* mpUi;
     BuyPopup* mpBuyPopup;

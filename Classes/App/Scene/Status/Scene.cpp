@@ -22,8 +22,6 @@ Engine::Node* getRowPanel(Engine::ListView* pListView, int number) {
 }
 }  // namespace
 
-int Scene::mCreateCount = 0;
-
 Scene::Scene() : mpUi(nullptr) {}
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
@@ -31,7 +29,7 @@ Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 bool Scene::init() {
     if (!Base::init()) return false;
 
-    Menu::Utility::countShowing(mCreateCount, STATUS_INTERSTITIAL_INTERVAL);
+    Menu::Utility::countShowing(ShowingCounts::get().status, STATUS_INTERSTITIAL_INTERVAL);
 
     initUi();
     if (mpUi == nullptr) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Scene/Base.h"
+#include "App/Scene/ShowingCounts.h"
 
 namespace App::Data {
 class Ranking;
@@ -54,8 +55,7 @@ public:
     void setRanking(const Data::Ranking* pRanking);
 
     // Status screens created since the last interstitial (process-wide).
-    static int getCreateCount() { return mCreateCount; }
-    static void resetCreateCountForTesting() { mCreateCount = 0; }
+    static int getCreateCount() { return ShowingCounts::get().status; }
 
 protected:
     Scene();
@@ -64,7 +64,6 @@ private:
     void onCoinNum(int coinNum);
     void setRecordText(const char* name, long long value);
 
-    static int mCreateCount;
     Library::Ui::Ui* mpUi;
 };
 

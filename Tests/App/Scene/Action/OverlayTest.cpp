@@ -12,6 +12,7 @@
 #include "App/Scene/Action/Tutorial.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/ShowingCounts.h"
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Library/Ui/Ui.h"
@@ -53,7 +54,7 @@ protected:
         writeResource("Ui/Layer/GamePlay/Pause.csb", PAUSE_LAYOUT);
         writeResource("Ui/Layer/GamePlay/GameOver.csb", GAME_OVER_LAYOUT);
         Engine::HttpClient::destroyInstance();
-        Pause::resetShowCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
         mpScreen = startWithScreen();
         ASSERT_NE(mpScreen, nullptr);
         Engine::HostBridge::getInstance().registerMethod(
@@ -71,7 +72,7 @@ protected:
     void TearDown() override {
         Engine::HttpClient::destroyInstance();
         App::Model::Base::setServerAddress("");
-        Pause::resetShowCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
         RootSceneFixture::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "App/Scene/Menu/MenuFixture.h"
 #include "App/Scene/Ranking/Scene.h"
 #include "App/Scene/Ranking/Score.h"
+#include "App/Scene/ShowingCounts.h"
 #include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/ListView.h"
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         ASSERT_NE(startMenu(), nullptr);
-        Scene::resetOpenCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
     }
 
     Scene* open() {

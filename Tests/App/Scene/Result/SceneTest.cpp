@@ -11,6 +11,7 @@
 #include "App/Scene/Result/CoinPayout.h"
 #include "App/Scene/Result/Scene.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/ShowingCounts.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Library/File/UserDefault/Utility.h"
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         ASSERT_NE(startMenu(), nullptr);
-        App::Scene::Result::Scene::resetShowCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
     }
 
     // As the action scene hands over: change to the screen, then set.

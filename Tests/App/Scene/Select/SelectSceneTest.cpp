@@ -17,6 +17,7 @@
 #include "App/Scene/Select/Hero.h"
 #include "App/Scene/Select/Princess.h"
 #include "App/Scene/Select/Scene.h"
+#include "App/Scene/ShowingCounts.h"
 #include "App/Scene/Status/Scene.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Engine/Widget/ListView.h"
@@ -102,7 +103,7 @@ protected:
                 ++mInterstitialCount;
                 return Engine::HostBridge::Value();
             });
-        Scene::resetShowCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
     }
 
     // The root scene showing a new select screen whose coin read has come.

@@ -2,6 +2,7 @@
 
 #include "App/Data/Record.h"
 #include "App/Scene/Menu/MenuFixture.h"
+#include "App/Scene/ShowingCounts.h"
 #include "App/Scene/Status/Scene.h"
 #include "Engine/Widget/ImageView.h"
 #include "Engine/Widget/ListView.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         ASSERT_NE(startMenu(), nullptr);
-        Scene::resetCreateCountForTesting();
+        App::Scene::ShowingCounts::resetForTesting();
     }
 
     Scene* open() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Server/PushRules.h"
 #include "Support/ActionSceneFixture.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 
 namespace {
 
@@ -81,14 +83,14 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mPreviousRoot = files.getResourceRoot();
+        mFiles.emplace();
         files.setResourceRoot(std::string(BRINDLEMOOR_BINARY_DIR) + "/Resources");
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
     }
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 TEST_F(PackageLandTest, HoldNoMoreBlocksThanTheServerCounts) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Engine/Scene/Sprite.h"
 #include "Library/Ui/Ui.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 
 namespace fs = std::filesystem;
 using namespace App::Resource;
@@ -34,11 +36,11 @@ class GameplayPackageTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(PACKAGE.string());
     }
     void TearDown() override {
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         EngineFixture::TearDown();
     }
 
@@ -52,7 +54,7 @@ protected:
         return texture->getPixels()[(static_cast<size_t>(y) * texture->getPixelsWide() + x) * 4 + 3];
     }
 
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 // A block is scaled so that its end piece is 960 high and units walk 520

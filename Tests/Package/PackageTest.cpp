@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -33,6 +34,7 @@
 #include "Library/Ui/Utility.h"
 #include "Package/RequiredNames.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -129,15 +131,15 @@ class PackageContentTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(PACKAGE.string());
     }
     void TearDown() override {
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         EngineFixture::TearDown();
     }
 
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 TEST_F(PackageContentTest, EveryLayoutHoldsWhatTheGameAsksOfIt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Library/Utility/Utility.h"
 #include "Support/ActionPackage.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/StoreFolder.h"
 
 namespace TestSupport {
@@ -36,9 +38,7 @@ protected:
         ActionPackage::write(mResources);
 
         Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mPreviousRoot = files.getResourceRoot();
-        mPreviousSearchPaths = files.getSearchPaths();
-        mPreviousWritablePath = files.getWritablePath();
+        mFiles.emplace();
         files.setResourceRoot(mResources);
         files.setWritablePath(mFolder.path());
         Engine::UserDefault::setDirectory(mFolder.path());
@@ -73,10 +73,7 @@ protected:
         Engine::AdKit::getInstance().clear();
         Engine::UserDefault::purge();
         Engine::UserDefault::setDirectory("");
-        Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        files.setResourceRoot(mPreviousRoot);
-        files.setSearchPaths(mPreviousSearchPaths);
-        files.setWritablePath(mPreviousWritablePath);
+        mFiles.reset();
     }
 
     Engine::Widget* find(const std::string& name) const {
@@ -113,9 +110,7 @@ protected:
 
     StoreFolder mFolder;
     std::string mResources;
-    std::string mPreviousRoot;
-    std::vector<std::string> mPreviousSearchPaths;
-    std::string mPreviousWritablePath;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
     App::Scene::Action::Scene* mpAction = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Library/Sound/Utility.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/SoundFiles.h"
 #include "Support/StoreFolder.h"
 
@@ -16,7 +18,7 @@ class LibrarySoundUtilityTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mFolder.path());
         TestSupport::SoundFiles::write(mFolder.path(), "se.ogg",
                                        TestSupport::SoundFiles::vorbis(44100, 44100));
@@ -24,12 +26,12 @@ protected:
     }
     void TearDown() override {
         Engine::AudioEngine::end();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         EngineFixture::TearDown();
     }
 
     TestSupport::StoreFolder mFolder;
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 TEST_F(LibrarySoundUtilityTest, PlayingStateFollowsPauseResumeAndEnd) {

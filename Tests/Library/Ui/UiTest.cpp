@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/LogCapture.h"
 
 using Engine::Widget;
@@ -52,12 +54,12 @@ protected:
         mRoot = std::filesystem::temp_directory_path() / ("ui-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mRoot / "Ui");
         std::ofstream(mRoot / "Ui" / "Menu.csb") << MENU;
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         std::filesystem::remove_all(mRoot);
     }
 
@@ -75,7 +77,7 @@ protected:
     }
 
     std::filesystem::path mRoot;
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 }  // namespace

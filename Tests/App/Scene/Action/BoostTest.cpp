@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "App/Scene/Action/Boost.h"
 #include "Engine/Layout/Timeline.h"
@@ -10,6 +11,7 @@
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 
 using App::Scene::Action::Boost;
 
@@ -33,7 +35,7 @@ protected:
         mRoot = std::filesystem::temp_directory_path() / ("boost-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mRoot / "Ui");
         std::ofstream(mRoot / "Ui" / "Main.csb") << MAIN_LAYOUT;
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
 
         mpUi = Library::Ui::Ui::create("Ui/Main.csb");
@@ -48,7 +50,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         std::filesystem::remove_all(mRoot);
     }
     void kill(int times) {
@@ -58,7 +60,7 @@ protected:
     bool isAnimationPlaying() const { return mpUi->getTimeline()->isPlaying(); }
 
     std::filesystem::path mRoot;
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
     Library::Ui::Ui* mpUi = nullptr;
     Engine::LoadingBar* mpBar = nullptr;
     Engine::Widget* mpButton = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Library/Utility/Utility.h"
 #include "Support/ActionPackage.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/StoreFolder.h"
 
 using App::Scene::Action::Bg;
@@ -29,12 +31,12 @@ protected:
         EngineFixture::SetUp();
         TestSupport::ActionPackage::write(mFolder.file("res"));
         Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mPreviousRoot = files.getResourceRoot();
+        mFiles.emplace();
         files.setResourceRoot(mFolder.file("res"));
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
     }
 
     static std::vector<std::string> picturesOf(const Engine::Node* pNode) {
@@ -47,7 +49,7 @@ protected:
     }
 
     TestSupport::StoreFolder mFolder;
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 }  // namespace

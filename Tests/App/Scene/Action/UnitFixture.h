@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "App/Scene/Action/Block.h"
@@ -11,6 +12,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 
 namespace TestSupport {
 
@@ -60,7 +62,7 @@ protected:
             write("Ui/Layer/Animation/Enemy/0" + std::to_string(i) + ".csb", MONSTER_LAYOUT);
         }
         write("Ui/Layer/Animation/Efect.csb", HERO_SPEED_LAYOUT);
-        mPreviousRoot = Engine::FileUtils::getInstance().getResourceRoot();
+        mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
 
         mpLand = App::Scene::Action::Land::create();
@@ -69,7 +71,7 @@ protected:
 
     void TearDown() override {
         EngineFixture::TearDown();
-        Engine::FileUtils::getInstance().setResourceRoot(mPreviousRoot);
+        mFiles.reset();
         std::filesystem::remove_all(mRoot);
     }
 
@@ -91,7 +93,7 @@ protected:
     void tick(float dt) { Engine::Director::getInstance()->tick(dt); }
 
     std::filesystem::path mRoot;
-    std::string mPreviousRoot;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
     App::Scene::Action::Land* mpLand = nullptr;
 };
 

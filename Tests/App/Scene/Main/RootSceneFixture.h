@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Ui/Utility.h"
 #include "Support/EngineFixture.h"
+#include "Support/FileUtilsGuard.h"
 #include "Support/RecordingAudioBackend.h"
 #include "Support/SoundFiles.h"
 #include "Support/StoreFolder.h"
@@ -121,9 +123,7 @@ protected:
         writeResource(BGM_ACTION, SoundFiles::vorbis(44100, 441000));
 
         Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mPreviousRoot = files.getResourceRoot();
-        mPreviousSearchPaths = files.getSearchPaths();
-        mPreviousWritablePath = files.getWritablePath();
+        mFiles.emplace();
         files.setResourceRoot(mResources);
         files.setWritablePath(mFolder.path());
         Engine::UserDefault::setDirectory(mFolder.path());
@@ -152,10 +152,7 @@ protected:
         Engine::UserDefault::purge();
         Engine::UserDefault::setDirectory("");
         App::Model::Base::setServerAddress("");
-        Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        files.setResourceRoot(mPreviousRoot);
-        files.setSearchPaths(mPreviousSearchPaths);
-        files.setWritablePath(mPreviousWritablePath);
+        mFiles.reset();
     }
 
     void writeResource(const std::string& path, const std::string& bytes) {
@@ -211,9 +208,7 @@ protected:
     StoreFolder mFolder;
     std::string mResources;
     RecordingAudioBackend* mpAudio = nullptr;
-    std::string mPreviousRoot;
-    std::vector<std::string> mPreviousSearchPaths;
-    std::string mPreviousWritablePath;
+    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 }  // namespace TestSupport

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <string>
 
+#include "App/Data/HeroList.h"
+#include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/LayerColor.h"
 
 namespace {
 
@@ -80,6 +83,33 @@ TEST_F(ScreenShapeTest, TheFrameFollowsAResizedWindow) {
         resize(pixels);
         frame();
         expectFrameHolds("resized to " + std::to_string(static_cast<int>(pixels.width)));
+    }
+}
+
+// The run's play area, its world panels and the white of the stage change
+// cover the screen, at the start of the run and after the window changed.
+TEST_F(ScreenShapeTest, TheRunCoversTheScreenAndFollowsAResizedWindow) {
+    resize(Engine::Size(2400, 1080));
+    ASSERT_NE(startRoot(), nullptr);
+    App::Scene::Action::Scene* pAction = App::Scene::Action::Scene::create();
+    ASSERT_NE(pAction, nullptr);
+    pAction->setHero(App::Data::HeroList::at(0));
+    root()->changeScene(pAction, false);
+    frame();
+    for (const Engine::Size& pixels :
+         {Engine::Size(2400, 1080), Engine::Size(960, 720), Engine::Size(2560, 1080)}) {
+        resize(pixels);
+        frame();
+        SCOPED_TRACE(std::to_string(static_cast<int>(pixels.width)));
+        const float width = Engine::Director::getInstance()->getVisibleSize().width;
+        for (const Engine::Node* pNode : {static_cast<const Engine::Node*>(find("PanelScroll")),
+                                          static_cast<const Engine::Node*>(pAction->getFadeLayer())}) {
+            const Engine::Rect box = onScreen(pNode);
+            EXPECT_NEAR(box.getMinX(), 0.0f, 0.5f) << pNode->getName();
+            EXPECT_NEAR(box.getMaxX(), width, 0.5f) << pNode->getName();
+        }
+        // Monsters are stepped up to the world panel's width: the screen's.
+        EXPECT_NEAR(find("Enemy")->getContentSize().width, width, 0.5f);
     }
 }
 

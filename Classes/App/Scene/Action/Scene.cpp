@@ -140,11 +140,18 @@ bool Scene::initLayout() {
     mBoostGauge.set(0);
 
     const Engine::Size& playSize = mpScrollPanel->getContentSize();
-    mpFadeLayer = Engine::LayerColor::create(Engine::Color4B(255, 255, 255, 255), playSize.width,
-                                             playSize.height * 1.5f);
+    // Over the play area, which may stretch across the screen: made at the
+    // play area's size in the layout and anchored as it is, so that it
+    // follows a resized window as well.
+    const Engine::ScreenAnchor* pPlayAnchor = mpScrollPanel->getScreenAnchor();
+    const Engine::ScreenAnchor playAnchor = pPlayAnchor != nullptr ? *pPlayAnchor : Engine::ScreenAnchor();
+    mpFadeLayer =
+        Engine::LayerColor::create(Engine::Color4B(255, 255, 255, 255),
+                                   playSize.width - playAnchor.appliedGrowth, playSize.height * 1.5f);
     mpFadeLayer->setName("FadeLayer");
-    // Over the play area, which stretches across the screen.
-    mpFadeLayer->setPosition(mpScrollPanel->getPositionX(), -(playSize.height * 0.25f));
+    mpFadeLayer->setPosition(mpScrollPanel->getPositionX() - playAnchor.appliedShift,
+                             -(playSize.height * 0.25f));
+    if (pPlayAnchor != nullptr) mpFadeLayer->setScreenAnchor(playAnchor.shiftRate, playAnchor.growRate);
     mpPopupPanel->addChild(mpFadeLayer);
     mpFadeLayer->setVisible(false);
 

@@ -163,7 +163,7 @@ bool Application::openRankings(std::string& error) {
         return false;
     }
     auto rankings = std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(); });
-    rankings->start();
+    rankings->start(std::chrono::seconds(3));
     mpRankings = std::move(rankings);
     return true;
 }

@@ -140,16 +140,7 @@ Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vecto
             runIds.push_back(key.runId);
         }
     }
-    std::vector<Storage::RankedRun> rankeds;
-    if (mStore.getRankedRuns(runIds, rankeds) != Status::OK) {
-        return Status::FAILED;
-    }
-    entries.resize(rankeds.size());
-    for (size_t i = 0; i < rankeds.size(); ++i) {
-        entries[i].rank = offset + static_cast<int64_t>(i) + 1;
-        entries[i].ranked = std::move(rankeds[i]);
-    }
-    return Status::OK;
+    return readPage(mStore, runIds, offset, entries);
 }
 
 int64_t RankingBoard::size(int type) const {

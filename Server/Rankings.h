@@ -28,6 +28,23 @@ public:
     // Up to count entries from the 0-based offset, best first.
     virtual Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) = 0;
 
+protected:
+    // The entries of a page from the run ids at its places, ranked from the offset.
+    static Storage::Status readPage(Storage::Store& store, const std::vector<int64_t>& runIds, int64_t offset,
+                                    std::vector<Entry>& entries) {
+        std::vector<Storage::RankedRun> rankeds;
+        if (store.getRankedRuns(runIds, rankeds) != Storage::Status::OK) {
+            return Storage::Status::FAILED;
+        }
+        entries.resize(rankeds.size());
+        for (size_t i = 0; i < rankeds.size(); ++i) {
+            entries[i].rank = offset + static_cast<int64_t>(i) + 1;
+            entries[i].ranked = std::move(rankeds[i]);
+        }
+        return Storage::Status::OK;
+    }
+
+public:
     // The value a run has in a ranking type.
     static int64_t valueOf(int type, const Storage::Run& run) {
         switch (type) {

@@ -17,7 +17,7 @@ using Storage::Status;
 namespace {
 
 // Bests go to Redis this many at a time during a rebuild or a catch-up.
-const size_t BATCH = 1000;
+const size_t BATCH = 4000;
 // A rebuild that stops refreshing its claim (its server died) frees the type after this.
 const char* const BUILD_CLAIM_MS = "10000";
 const auto MAINTAIN_EVERY = std::chrono::seconds(1);
@@ -128,18 +128,24 @@ bool RedisRankings::runIdOf(const std::string& text, int64_t& runId) {
     return true;
 }
 
-void RedisRankings::start() {
-    maintain();
-    std::lock_guard<std::mutex> guard(mMutex);
+void RedisRankings::start(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(mMutex);
     mIsStopping = false;
+    mIsFirstRoundDone = false;
     mThread = std::thread([this] {
-        std::unique_lock<std::mutex> lock(mMutex);
-        while (!mWake.wait_for(lock, MAINTAIN_EVERY, [this] { return mIsStopping; })) {
-            lock.unlock();
+        maintain();
+        std::unique_lock<std::mutex> guard(mMutex);
+        mIsFirstRoundDone = true;
+        mWake.notify_all();
+        while (!mWake.wait_for(guard, MAINTAIN_EVERY, [this] { return mIsStopping; })) {
+            guard.unlock();
             maintain();
-            lock.lock();
+            guard.lock();
         }
     });
+    // A small ranking is ready before the first request; a large one is
+    // built while the server already serves (its type answers -3 meanwhile).
+    mWake.wait_for(lock, wait, [this] { return mIsFirstRoundDone; });
 }
 
 void RedisRankings::stop() {
@@ -356,16 +362,7 @@ Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vect
         }
         runIds.push_back(runId);
     }
-    std::vector<Storage::RankedRun> rankeds;
-    if (mStore.getRankedRuns(runIds, rankeds) != Status::OK) {
-        return Status::FAILED;
-    }
-    entries.resize(rankeds.size());
-    for (size_t i = 0; i < rankeds.size(); ++i) {
-        entries[i].rank = offset + static_cast<int64_t>(i) + 1;
-        entries[i].ranked = std::move(rankeds[i]);
-    }
-    return Status::OK;
+    return readPage(mStore, runIds, offset, entries);
 }
 
 bool RedisRankings::markStale(int type) { return isOk(mRedis.command({"SET", key(type, "stale"), "1"})); }

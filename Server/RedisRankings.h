@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -34,8 +35,9 @@ public:
     RedisRankings(const RedisRankings&) = delete;
     RedisRankings& operator=(const RedisRankings&) = delete;
 
-    // Builds what needs it, then keeps watching on a thread of its own.
-    void start();
+    // Builds what needs it and keeps watching, on a thread of its own;
+    // waits at most the given time for the first round.
+    void start(std::chrono::milliseconds wait);
     void stop();
 
     Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) override;
@@ -73,6 +75,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mIsStopping = false;
+    bool mIsFirstRoundDone = false;
 };
 
 }  // namespace Server

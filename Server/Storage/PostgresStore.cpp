@@ -171,9 +171,6 @@ std::string readText(PGresult* result, int row, int column) {
                        static_cast<size_t>(PQgetlength(result, row, column)));
 }
 
-// How long a request waits for a free connection before it fails.
-const auto LEASE_WAIT = std::chrono::seconds(5);
-
 }  // namespace
 
 struct PostgresStore::Connection {
@@ -255,41 +252,26 @@ private:
     PGresult* mpResult = nullptr;
 };
 
-// A connection taken from the pool for one operation, and given back.
+// A connection taken from the pool for one operation, and given back; one
+// the database dropped is made again first.
 class PostgresStore::Lease {
 public:
-    explicit Lease(PostgresStore& store) : mStore(store) {
-        std::unique_lock<std::mutex> lock(store.mMutex);
-        if (!store.mReleased.wait_for(lock, LEASE_WAIT,
-                                      [&store] { return !store.mIsOpen || !store.mIdle.empty(); }) ||
-            !store.mIsOpen) {
-            return;
-        }
-        mpConnection = store.mIdle.back();
-        store.mIdle.pop_back();
-        lock.unlock();
-        if (mpConnection->mIsBroken || PQstatus(mpConnection->mpConnection) != CONNECTION_OK) {
+    explicit Lease(PostgresStore& store) : mLease(store.mPool) {
+        Connection* connection = mLease.get();
+        if (connection && (connection->mIsBroken || PQstatus(connection->mpConnection) != CONNECTION_OK)) {
             std::string ignored;
-            mpConnection->mIsBroken = !store.connect(*mpConnection, true, ignored);
+            connection->mIsBroken = !store.connect(*connection, true, ignored);
         }
     }
-    ~Lease() {
-        if (!mpConnection) {
-            return;
-        }
-        std::lock_guard<std::mutex> lock(mStore.mMutex);
-        mStore.mIdle.push_back(mpConnection);
-        mStore.mReleased.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
 
     // Null when no connection came free in time or the database is away.
-    Connection* get() const { return mpConnection && !mpConnection->mIsBroken ? mpConnection : nullptr; }
+    Connection* get() const {
+        Connection* connection = mLease.get();
+        return connection && !connection->mIsBroken ? connection : nullptr;
+    }
 
 private:
-    PostgresStore& mStore;
-    Connection* mpConnection = nullptr;
+    ConnectionPool<Connection>::Lease mLease;
 };
 
 PostgresStore::PostgresStore() = default;
@@ -321,31 +303,12 @@ bool PostgresStore::open(const std::string& conninfo, int connections, std::stri
         }
         pool.push_back(std::move(connection));
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    mConnections = std::move(pool);
-    for (auto& connection : mConnections) {
-        mIdle.push_back(connection.get());
-    }
-    mIsOpen = true;
+    mPool.open(std::move(pool));
     return true;
 }
 
 void PostgresStore::close() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (!mIsOpen) {
-        return;
-    }
-    mIsOpen = false;
-    mReleased.notify_all();
-    // Operations under way finish on their connection first.
-    while (mIdle.size() < mConnections.size()) {
-        mReleased.wait(lock);
-    }
-    for (auto& connection : mConnections) {
-        PQfinish(connection->mpConnection);
-    }
-    mConnections.clear();
-    mIdle.clear();
+    mPool.close([](Connection& connection) { PQfinish(connection.mpConnection); });
 }
 
 bool PostgresStore::connect(Connection& connection, bool isPrepared, std::string& error) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Server/Storage/ConnectionPool.h"
 #include "Server/Storage/Store.h"
 
 struct pg_conn;
@@ -91,11 +90,7 @@ private:
     Status transaction(const Body& body);
 
     std::string mConninfo;
-    std::vector<std::unique_ptr<Connection>> mConnections;
-    std::vector<Connection*> mIdle;
-    std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mIsOpen = false;
+    ConnectionPool<Connection> mPool;
 };
 
 }  // namespace Storage

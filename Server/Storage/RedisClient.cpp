@@ -14,7 +14,6 @@ namespace {
 const timeval CONNECT_TIMEOUT = {1, 0};
 // A rebuild batch is the longest command; it stays well under this.
 const timeval COMMAND_TIMEOUT = {5, 0};
-const auto LEASE_WAIT = std::chrono::seconds(5);
 
 std::string sha1Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -34,36 +33,6 @@ std::string sha1Hex(const std::string& text) {
 void RedisClient::ReplyFree::operator()(redisReply* pReply) const { freeReplyObject(pReply); }
 
 RedisClient::Script::Script(std::string text) : source(std::move(text)), sha1(sha1Hex(source)) {}
-
-class RedisClient::Lease {
-public:
-    explicit Lease(RedisClient& client) : mClient(client) {
-        std::unique_lock<std::mutex> lock(client.mMutex);
-        if (!client.mReleased.wait_for(lock, LEASE_WAIT,
-                                       [&client] { return !client.mIsOpen || !client.mIdle.empty(); }) ||
-            !client.mIsOpen) {
-            return;
-        }
-        mpConnection = client.mIdle.back();
-        client.mIdle.pop_back();
-    }
-    ~Lease() {
-        if (!mpConnection) {
-            return;
-        }
-        std::lock_guard<std::mutex> lock(mClient.mMutex);
-        mClient.mIdle.push_back(mpConnection);
-        mClient.mReleased.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-    Connection* get() const { return mpConnection; }
-
-private:
-    RedisClient& mClient;
-    Connection* mpConnection = nullptr;
-};
 
 RedisClient::~RedisClient() { close(); }
 
@@ -106,30 +75,12 @@ bool RedisClient::open(const std::string& address, int connections, std::string&
         }
         pool.push_back(std::move(connection));
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    mConnections = std::move(pool);
-    for (auto& connection : mConnections) {
-        mIdle.push_back(connection.get());
-    }
-    mIsOpen = true;
+    mPool.open(std::move(pool));
     return true;
 }
 
 void RedisClient::close() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (!mIsOpen) {
-        return;
-    }
-    mIsOpen = false;
-    mReleased.notify_all();
-    while (mIdle.size() < mConnections.size()) {
-        mReleased.wait(lock);
-    }
-    for (auto& connection : mConnections) {
-        redisFree(connection->mpContext);
-    }
-    mConnections.clear();
-    mIdle.clear();
+    mPool.close([](Connection& connection) { redisFree(connection.mpContext); });
 }
 
 bool RedisClient::connect(Connection& connection, std::string& error) {
@@ -190,7 +141,7 @@ RedisClient::Reply RedisClient::command(const Command& arguments) {
 }
 
 std::vector<RedisClient::Reply> RedisClient::pipeline(const std::vector<Command>& commands) {
-    Lease lease(*this);
+    ConnectionPool<Connection>::Lease lease(mPool);
     if (!lease.get()) {
         return {};
     }

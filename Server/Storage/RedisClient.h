@@ -1,11 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "Server/Storage/ConnectionPool.h"
 
 struct redisContext;
 struct redisReply;
@@ -62,18 +62,12 @@ private:
     struct Connection {
         redisContext* mpContext = nullptr;
     };
-    class Lease;
-
     bool connect(Connection& connection, std::string& error);
     std::vector<Reply> roundTrip(Connection& connection, const std::vector<Command>& commands);
 
     std::string mHost;
     int mPort = 0;
-    std::vector<std::unique_ptr<Connection>> mConnections;
-    std::vector<Connection*> mIdle;
-    std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mIsOpen = false;
+    ConnectionPool<Connection> mPool;
     Observer mObserver;
 };
 

@@ -152,13 +152,16 @@ cluster() {
   BRINDLEMOOR_DATA=$work "$root/scripts/serve-cluster.sh" --http --instances "$count" --server-bin "$server" \
     -- --trust-pushes >"$work/cluster-$count.out" 2>"$work/cluster-$count.log" &
   pids+=($!)
+  local started
+  started=$(date +%s)
   wait_listening "$work/cluster-$count.out" >/dev/null
-  # The rankings answer once Redis holds them.
+  # The rankings answer once Redis holds them (built from PostgreSQL at the first start).
   for _ in $(seq 1 600); do
     curl -sS -H "Cookie: orvane_session=$(head -n1 "$work/cluster.tokens")" \
       "$(wait_listening "$work/cluster-$count.out")/orvanesystem/api/rankings/selfrank/1/" | grep -q '"result":0' && break
     sleep 0.5
   done
+  echo "cluster-load: $count instances up, rankings answering, after $(($(date +%s) - started)) s" >&2
 }
 cluster 1
 instance=$(wait_listening "$work/cluster/server-1.out")

@@ -297,31 +297,30 @@ bool RedisRankings::apply(int type, const char* mode, const std::string& token,
 }
 
 Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
+    // Every type is offered: the store keeps a best only when the run beats
+    // it (also against another server pushing for this player at the same
+    // moment), and the apply script keeps whichever entry ranks first.
     int64_t values[Storage::RANKING_TYPE_COUNT];
-    unsigned improved = 0;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         values[type - 1] = valueOf(type, run);
-        Storage::Best old;
-        Status status = mStore.getBest(type, gamerId, old);
-        if (status == Status::FAILED) {
-            return status;
-        }
-        // An equal value keeps the older best: it was reached first. The
-        // store makes the same choice again under its own lock, since
-        // another server may push for this player at the same moment.
-        if (status == Status::NOT_FOUND || values[type - 1] > old.value) {
-            improved |= 1u << (type - 1);
-        }
     }
-    Status status = mStore.addRun(gamerId, run, values, improved, runId);
+    Status status = mStore.addRun(gamerId, run, values, (1u << Storage::RANKING_TYPE_COUNT) - 1, runId);
     if (status != Status::OK) {
         return status;
     }
     // The run is kept: a set that misses it (Redis away) is caught up or
     // rebuilt from the store, so the push succeeds either way.
+    std::vector<RedisClient::Command> applies;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
-        if ((improved & (1u << (type - 1))) != 0) {
-            apply(type, "live", std::string(), {Storage::Best{runId, values[type - 1], gamerId}});
+        applies.push_back({"EVALSHA", APPLY.sha1, "5", key(type), key(type, "who"), key(type, "building"),
+                           key(type, "next"), key(type, "next:who"), "live", "", BUILD_CLAIM_MS,
+                           std::to_string(gamerId), std::to_string(values[type - 1]), member(runId)});
+    }
+    std::vector<RedisClient::Reply> replies = mRedis.pipeline(applies);
+    for (size_t i = 0; i < replies.size(); ++i) {
+        // A restarted Redis has forgotten the script: once more, with its text.
+        if (RedisClient::isError(replies[i].get())) {
+            apply(static_cast<int>(i) + 1, "live", std::string(), {Storage::Best{runId, values[i], gamerId}});
         }
     }
     return Status::OK;

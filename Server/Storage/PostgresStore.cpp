@@ -78,8 +78,7 @@ enum StatementId {
     INSERT_SESSION,
     FIND_SESSION,
     DELETE_EXPIRED,
-    INSERT_RUN,
-    SET_BEST,
+    ADD_RUN,
     GET_BEST,
     GET_RANKED_RUNS,
     EACH_BEST,
@@ -88,7 +87,6 @@ enum StatementId {
     BAN_ACCOUNT,
     LIST_RUNS,
     START_PUSH_WINDOW,
-    SET_PUSH_WINDOW,
     GET_PUSH_HISTORY,
     INSERT_REFUSED,
     LIST_REFUSED,
@@ -122,12 +120,18 @@ const char* const STATEMENTS[] = {
     "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES($1::bytea, $2::bigint, $3::bigint)",
     "SELECT gamer_id, expires FROM sessions WHERE token_digest = $1::bytea",
     "DELETE FROM sessions WHERE expires <= $1::bigint",
-    "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
-    "VALUES($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text, $7::bigint) RETURNING id",
-    "INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
-    "VALUES($1::integer, $2::bigint, $3::bigint, $4::bigint, $5::bigint) "
+    // One statement, so one round trip: the run, the bests it beats and the
+    // player's push window commit together.
+    "WITH run AS (INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
+    "VALUES($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text, $7::bigint) RETURNING id), "
+    "best AS (INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
+    "SELECT t.type, $1::bigint, run.id, t.value, $7::bigint FROM run, "
+    "(VALUES (1, $8::bigint, $11::boolean), (2, $9::bigint, $12::boolean), (3, $10::bigint, $13::boolean)) "
+    "AS t(type, value, chosen) WHERE t.chosen "
     "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value, "
-    "reached = excluded.reached WHERE ranking_bests.value < excluded.value",
+    "reached = excluded.reached WHERE ranking_bests.value < excluded.value), "
+    "pushed AS (UPDATE gamers SET push_since = $7::bigint * 1000 WHERE id = $1::bigint) "
+    "SELECT id FROM run",
     "SELECT run_id, value FROM ranking_bests WHERE type = $1::integer AND gamer_id = $2::bigint",
     "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ANY($1::bigint[])",
@@ -139,7 +143,6 @@ const char* const STATEMENTS[] = {
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.gamer_id = $1::bigint ORDER BY r.id DESC "
     "LIMIT $2::bigint",
     "UPDATE gamers SET push_since = $2::bigint WHERE id = $1::bigint AND push_since = 0",
-    "UPDATE gamers SET push_since = $2::bigint WHERE id = $1::bigint",
     "SELECT banned, push_since FROM gamers WHERE id = $1::bigint",
     "INSERT INTO refused_pushes(gamer_id, rule, score1, score2, score3, score4, score5, at) "
     "VALUES($1::bigint, $2::text, $3::bigint, $4::bigint, $5::bigint, $6::bigint, $7::text, $8::bigint)",
@@ -566,7 +569,18 @@ Status PostgresStore::createSession(const std::string& tokenDigest, int64_t game
 }
 
 Status PostgresStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) {
-    return read([&](Connection& connection) {
+    // A session changes only by its expiry, so one found stays valid until
+    // then on every server: remembered, most requests save a round trip.
+    {
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        auto known = mSessions.find(tokenDigest);
+        if (known != mSessions.end() && known->second.expiresAtMs > nowMs) {
+            gamerId = known->second.gamerId;
+            return Status::OK;
+        }
+    }
+    int64_t expires = 0;
+    Status status = read([&](Connection& connection) {
         Query query(connection, FIND_SESSION, Params().bytes(tokenDigest));
         if (!query.isOk()) {
             return Status::FAILED;
@@ -575,8 +589,17 @@ Status PostgresStore::findSession(const std::string& tokenDigest, int64_t nowMs,
             return Status::NOT_FOUND;
         }
         gamerId = query.integer(0, 0);
+        expires = query.integer(0, 1);
         return Status::OK;
     });
+    if (status == Status::OK) {
+        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        if (mSessions.size() >= SESSION_CACHE_SIZE) {
+            mSessions.clear();
+        }
+        mSessions[tokenDigest] = KnownSession{gamerId, expires};
+    }
+    return status;
 }
 
 Status PostgresStore::deleteExpiredSessions(int64_t nowMs) {
@@ -585,43 +608,32 @@ Status PostgresStore::deleteExpiredSessions(int64_t nowMs) {
 
 Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                              unsigned improvedTypes, int64_t& runId) {
-    int64_t id = 0;
-    Status status = transaction([&](Connection& connection) {
-        Query insert(connection, INSERT_RUN,
-                     Params()
-                         .integer(gamerId)
-                         .integer(run.score1)
-                         .integer(run.score2)
-                         .integer(run.score3)
-                         .integer(run.score4)
-                         .text(run.score5)
-                         .integer(run.modified));
-        if (insert.rows() != 1) {
-            return Status::FAILED;
-        }
-        id = insert.integer(0, 0);
-        for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
-            if ((improvedTypes & (1u << (type - 1))) == 0) {
-                continue;
-            }
-            Query best(connection, SET_BEST,
-                       Params()
-                           .integer(type)
-                           .integer(gamerId)
-                           .integer(id)
-                           .integer(values[type - 1])
-                           .integer(run.modified));
-            if (!best.isOk()) {
-                return Status::FAILED;
-            }
-        }
-        Query window(connection, SET_PUSH_WINDOW, Params().integer(gamerId).integer(run.modified * 1000));
-        return window.isOk() ? Status::OK : Status::FAILED;
-    });
-    if (status == Status::OK) {
-        runId = id;
+    static_assert(RANKING_TYPE_COUNT == 3, "the statement names three ranking types");
+    Params params;
+    params.integer(gamerId)
+        .integer(run.score1)
+        .integer(run.score2)
+        .integer(run.score3)
+        .integer(run.score4)
+        .text(run.score5)
+        .integer(run.modified);
+    for (int64_t value : values) {
+        params.integer(value);
     }
-    return status;
+    for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
+        params.text((improvedTypes & (1u << (type - 1))) != 0 ? "t" : "f");
+    }
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, ADD_RUN, params);
+    if (query.rows() != 1) {
+        return Status::FAILED;
+    }
+    runId = query.integer(0, 0);
+    return Status::OK;
 }
 
 Status PostgresStore::getBest(int type, int64_t gamerId, Best& best) {

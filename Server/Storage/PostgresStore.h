@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Server/Storage/ConnectionPool.h"
@@ -16,7 +18,10 @@ namespace Storage {
 // instances: a small pool of connections, each with every statement
 // prepared; each operation is one transaction with bound parameters. A
 // connection that the database dropped (a restart) is made again on its next
-// use, so service returns by itself once the database is back.
+// use, so service returns by itself once the database is back. A best only
+// ever moves up: a push whose value does not beat the stored best leaves it,
+// whatever improvedTypes says, so servers pushing for one player at once
+// cannot lower it.
 class PostgresStore : public Store {
 public:
     PostgresStore();
@@ -91,6 +96,14 @@ private:
 
     std::string mConninfo;
     ConnectionPool<Connection> mPool;
+
+    struct KnownSession {
+        int64_t gamerId;
+        int64_t expiresAtMs;
+    };
+    static constexpr size_t SESSION_CACHE_SIZE = 100000;
+    std::mutex mSessionsMutex;
+    std::unordered_map<std::string, KnownSession> mSessions;
 };
 
 }  // namespace Storage

@@ -161,6 +161,14 @@ cluster() {
       "$(wait_listening "$work/cluster-$count.out")/orvanesystem/api/rankings/selfrank/1/" | grep -q '"result":0' && break
     sleep 0.5
   done
+  # Redis rewrites its append-only file after the rebuild: not while measuring.
+  local redis_port
+  redis_port=$(cat "$work/cluster/redis/port")
+  for _ in $(seq 1 600); do
+    redis-cli -p "$redis_port" info persistence | grep -q '^aof_rewrite_in_progress:0' &&
+      redis-cli -p "$redis_port" info persistence | grep -q '^aof_rewrite_scheduled:0' && break
+    sleep 0.5
+  done
   echo "cluster-load: $count instances up, rankings answering, after $(($(date +%s) - started)) s" >&2
 }
 cluster 1

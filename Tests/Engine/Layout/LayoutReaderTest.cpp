@@ -277,3 +277,41 @@ TEST_F(LayoutReaderTest, AnchoringFollowsAResizedViewAndKeepsTimelineMoves) {
               nullptr);
     EXPECT_TRUE(log.contains("/root/screen"));
 }
+
+namespace {
+
+struct KeyCase {
+    const char* label;
+    const char* node;
+    bool isWarned;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
+
+class LayoutKeyTest : public EngineFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+}  // namespace
+
+// Each kind takes its own keys and the common ones; a key of another kind is
+// warned about, and widget keys belong to widgets only.
+TEST_P(LayoutKeyTest, AKindTakesItsOwnKeysAndWarnsAboutOthers) {
+    const KeyCase& c = GetParam();
+    TestSupport::LogCapture log;
+    EXPECT_NE(LayoutReader::createNodeFromText(document(c.node), "K.csb"), nullptr);
+    EXPECT_EQ(log.contains("unknown key"), c.isWarned) << c.node;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutKeyTest,
+    ::testing::Values(KeyCase{"ScrollViewInnerSize", R"({"kind":"ScrollView","innerSize":[10,900]})", false},
+                      KeyCase{"ListViewInnerSize", R"({"kind":"ListView","innerSize":[10,900]})", true},
+                      KeyCase{"ListViewGravity", R"({"kind":"ListView","gravity":"left"})", false},
+                      KeyCase{"PageViewDirection", R"({"kind":"PageView","direction":"vertical"})", true},
+                      KeyCase{"PanelBackground", R"({"kind":"Panel","backgroundOpacity":10})", false},
+                      KeyCase{"SpriteFlip", R"({"kind":"Sprite","flipX":true})", false},
+                      KeyCase{"SpriteTouch", R"({"kind":"Sprite","touchEnabled":true})", true},
+                      KeyCase{"WidgetTouch", R"({"kind":"Widget","touchEnabled":true})", false},
+                      KeyCase{"TextFieldMaxLength", R"({"kind":"TextField","maxLength":8})", false},
+                      KeyCase{"TextMaxLength", R"({"kind":"Text","maxLength":8})", true},
+                      KeyCase{"ButtonZoom", R"({"kind":"Button","zoomScale":0.2})", false}),
+    [](const ::testing::TestParamInfo<KeyCase>& tested) { return tested.param.label; });

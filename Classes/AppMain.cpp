@@ -32,7 +32,7 @@ bool AppMain::applicationDidFinishLaunching() {
     Engine::Director* pDirector = Engine::Director::getInstance();
     Engine::View* pView = pDirector->getView();
     if (pView == nullptr) {
-        pView = Engine::View::create("App");
+        pView = Engine::View::createWithFrameSize("App", DESIGN_RESOLUTION_SIZE);
         pDirector->setView(pView);
     }
     pDirector->setAnimationInterval(FRAME_INTERVAL);

@@ -11,6 +11,7 @@
 #include "Engine/Layout/LayoutDocumentReader.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Platform/FileUtils.h"
+#include "Engine/Scene/Director.h"
 #include "Engine/Scene/LayerColor.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Sprite.h"
@@ -28,9 +29,6 @@
 namespace Engine::LayoutReading {
 
 namespace {
-
-constexpr float DESIGN_WIDTH = 1704.0f;
-constexpr float DESIGN_HEIGHT = 960.0f;
 
 // Reads one document, remembering the first structural fault with its place
 // as a JSON pointer; the caller reports it and drops what was built.
@@ -150,7 +148,7 @@ Node* Reader::buildSprite(const std::string& kind, const Value& object, const st
 Node* Reader::buildLayerColor(const std::string& kind, const Value& object, const std::string& place,
                               bool hasSize, const Size& size) {
     LayerColor* layer = LayerColor::create();
-    layer->setContentSize(hasSize ? size : Size(DESIGN_WIDTH, DESIGN_HEIGHT));
+    layer->setContentSize(hasSize ? size : Director::getInstance()->getDesignSize());
     return layer;
 }
 

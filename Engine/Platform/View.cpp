@@ -6,12 +6,11 @@ namespace {
 SurfaceAttributes sSurfaceAttributes;
 }
 
-View* View::create(const std::string& name) { return createWithFrameSize(name, Size(1704.0f, 960.0f)); }
-
 View* View::createWithFrameSize(const std::string& name, const Size& frameSize) {
     View* view = new View();
     view->mName = name;
     view->mFrameSize = frameSize;
+    view->mRequestedDesignSize = frameSize;
     view->applyPolicy();
     view->autorelease();
     return view;

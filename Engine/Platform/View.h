@@ -23,7 +23,9 @@ struct SurfaceAttributes {
 // creates one when none exists (headless tests).
 class View : public Ref {
 public:
-    static View* create(const std::string& name);
+    // The view of a frame of that size. The engine has no resolution of its
+    // own: until the application sets its design resolution, one point is
+    // one pixel of this frame.
     static View* createWithFrameSize(const std::string& name, const Size& frameSize);
 
     static void setSurfaceAttributes(const SurfaceAttributes& attributes);
@@ -49,9 +51,9 @@ private:
     void applyPolicy();
 
     std::string mName;
-    Size mFrameSize{1704.0f, 960.0f};
-    Size mRequestedDesignSize{1704.0f, 960.0f};
-    Size mDesignSize{1704.0f, 960.0f};
+    Size mFrameSize;
+    Size mRequestedDesignSize;
+    Size mDesignSize;
     ResolutionPolicy mPolicy = ResolutionPolicy::FIXED_HEIGHT;
     float mScale = 1.0f;
 };

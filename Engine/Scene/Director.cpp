@@ -47,8 +47,10 @@ void Director::tick(float dt) {
     if (mIsAnimating) ++mTotalFrames;
 }
 
+Size Director::getDesignSize() const { return mpView != nullptr ? mpView->getRequestedDesignSize() : Size(); }
+
 Size Director::getWinSize() const {
-    if (mpView == nullptr) return Size(1704.0f, 960.0f);
+    if (mpView == nullptr) return Size();
     return mpView->getDesignResolutionSize();
 }
 

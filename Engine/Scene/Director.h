@@ -43,6 +43,9 @@ public:
 
     // The design area after the resolution policy (width follows the
     // window's aspect under the fixed-height policy).
+    // The design resolution the application set on the view, before its
+    // policy fits it to the frame; zero without a view.
+    Size getDesignSize() const;
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "App/Scene/Action/Constant.h"
+#include "App/Scene/Main/Scene.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Platform/View.h"
@@ -172,7 +173,7 @@ float DesktopHost::getScale() const {
     if (view != nullptr) return view->getScale();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mpRenderer, &w, &h);
-    return static_cast<float>(h) / 960.0f;
+    return static_cast<float>(h) / static_cast<float>(App::Scene::Main::SCREEN_HEIGHT);
 }
 
 bool DesktopHost::runScript() {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "App/Scene/Main/Scene.h"
 #include "Engine/Scene/Director.h"
 #include "Hosts/Headless/HeadlessPlatform.h"
 #include "Hosts/Script/GameSession.h"
@@ -17,7 +18,8 @@ int HeadlessHost::run() {
     const Engine::Size screen = mOptions.windowWidth > 0
                                     ? Engine::Size(static_cast<float>(mOptions.windowWidth),
                                                    static_cast<float>(mOptions.windowHeight))
-                                    : Engine::Size(1704.0f, 960.0f);
+                                    : Engine::Size(static_cast<float>(App::Scene::Main::SCREEN_WIDTH),
+                                                   static_cast<float>(App::Scene::Main::SCREEN_HEIGHT));
     if (!session.start(screen, error)) {
         std::cerr << "brindlemoor-headless: " << error << std::endl;
         return 1;

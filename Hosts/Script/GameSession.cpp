@@ -75,6 +75,11 @@ bool GameSession::start(const Engine::Size& frameSize, std::string& error) {
     director->setView(Engine::View::createWithFrameSize("App", frameSize));
     mIsStarted = true;
     if (mOptions.isDemo) {
+        // The demo has the game's design resolution, which the game would
+        // set at its launch.
+        director->getView()->setDesignResolutionSize(static_cast<float>(App::Scene::Main::SCREEN_WIDTH),
+                                                     static_cast<float>(App::Scene::Main::SCREEN_HEIGHT),
+                                                     Engine::ResolutionPolicy::FIXED_HEIGHT);
         director->setAnimationInterval(FRAME_SECONDS);
         director->runWithScene(DemoScene::create());
         return true;

@@ -17,7 +17,6 @@ namespace Action {
 namespace {
 
 constexpr float LAND_START_X = -500.0f;
-constexpr float LAND_SCREEN_WIDTH = 1704.0f;
 constexpr float BLOCK_OFFSET_LIST[] = {0.0f, -100.0f, -200.0f};
 
 }  // namespace
@@ -38,8 +37,8 @@ void Land::preload() {
 
 void Land::set(MapKind kind, MapTime time, int stage) {
     // Reaches the right edge of a screen wider than the design at the end.
-    const float screenWidth =
-        std::max(LAND_SCREEN_WIDTH, Engine::Director::getInstance()->getVisibleSize().width);
+    const Engine::Director* pDirector = Engine::Director::getInstance();
+    const float screenWidth = std::max(pDirector->getDesignSize().width, pDirector->getVisibleSize().width);
     const float length = screenWidth + DISTANCE_PER_STAGE / DISTANCE_PER_SCROLL +
                          (FADE_OUT_SECOND + FADE_OUT_SECOND) * SCROLL_PER_SECOND;
     const int spaceMin = static_cast<int>(LAND_SPACE_MIN);

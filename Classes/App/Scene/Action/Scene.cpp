@@ -27,6 +27,7 @@
 #include "Engine/Action/FadeTo.h"
 #include "Engine/Action/Sequence.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Scene/Director.h"
 #include "Engine/Scene/LayerColor.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Sound/Utility.h"
@@ -46,7 +47,6 @@ constexpr float STEP_MARGIN_RIGHT = 200.0f;
 // of the design width; the line keeps its distance from the hero (who stands
 // left of the screen's centre) on a wider or narrower one.
 constexpr float MONSTER_ATTACK_SCREEN_X = 1000.0f;
-constexpr float DESIGN_PLAY_WIDTH = 1704.0f;
 constexpr float REVIVAL_HEIGHT = 500.0f;
 constexpr float ATTACK_BUTTON_FADE_DELAY = 10.0f;
 constexpr float ATTACK_BUTTON_FADE_SECOND = 2.0f;
@@ -306,7 +306,9 @@ void Scene::stepMonsters(float dt) {
     const float monsterPanelX = mpMonsterPanel->getPositionX();
     const float monsterStepLimit = mpMonsterPanel->getContentSize().width + STEP_MARGIN_RIGHT;
     const float attackLine =
-        MONSTER_ATTACK_SCREEN_X + (mpScrollPanel->getContentSize().width - DESIGN_PLAY_WIDTH) / 2.0f;
+        MONSTER_ATTACK_SCREEN_X +
+        (mpScrollPanel->getContentSize().width - Engine::Director::getInstance()->getDesignSize().width) /
+            2.0f;
     for (auto it = mMonsterList.begin(); it != mMonsterList.end();) {
         Monster* pMonster = *it;
         const float screenX = pMonster->getPositionX() + monsterPanelX;

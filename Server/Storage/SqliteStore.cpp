@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace Server {
 namespace Storage {
 
@@ -239,44 +241,8 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     }
     mIsClosing = false;
     mIsOpen = true;
-    if (!mReaders.empty() &&
-        sqlite3_open_v2(path.c_str(), &mpCheckpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(mpCheckpointer, 5000);
-        std::string ignored;
-        execute("PRAGMA wal_autocheckpoint = 0", ignored);
-        sqlite3_wal_hook(mpDatabase, &SqliteStore::onWalCommit, this);
-        mIsCheckpointEnding = false;
-        mCheckpointThread = std::thread([this] { checkpointLoop(); });
-    }
     mWriter = std::thread([this] { writeLoop(); });
     return true;
-}
-
-int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int frames) {
-    // As often as SQLite's own automatic checkpoint would run.
-    if (frames >= 1000) {
-        auto* self = static_cast<SqliteStore*>(store);
-        std::lock_guard<std::mutex> lock(self->mCheckpointMutex);
-        self->mIsCheckpointDue = true;
-        self->mCheckpointWanted.notify_one();
-    }
-    return SQLITE_OK;
-}
-
-void SqliteStore::checkpointLoop() {
-    std::unique_lock<std::mutex> lock(mCheckpointMutex);
-    while (true) {
-        mCheckpointWanted.wait(lock, [this] { return mIsCheckpointDue || mIsCheckpointEnding; });
-        if (mIsCheckpointEnding) {
-            return;
-        }
-        mIsCheckpointDue = false;
-        lock.unlock();
-        // Passive: copies what no reader still needs, and never blocks a writer.
-        sqlite3_wal_checkpoint_v2(mpCheckpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-    }
 }
 
 bool SqliteStore::prepare(StatementId id, std::string& error) {
@@ -299,7 +265,15 @@ Status SqliteStore::write(const std::function<Status()>& work) {
     if (mQueue.size() == 1) {
         mWorkArrived.notify_one();
     }
-    job.done.wait(lock, [&job] { return job.isDone; });
+    lock.unlock();
+    // A commit takes some tens of microseconds: waiting that long awake is
+    // cheaper than being put to sleep and woken again.
+    auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+    while (!job.isDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinUntil) {
+        std::this_thread::yield();
+    }
+    lock.lock();
+    job.done.wait(lock, [&job] { return job.isDone.load(std::memory_order_acquire); });
     return job.status;
 }
 
@@ -307,6 +281,14 @@ void SqliteStore::writeLoop() {
     std::vector<WriteJob*> batch;
     std::unique_lock<std::mutex> lock(mQueueMutex);
     while (true) {
+        // The next writes tend to come right after a commit's answers: a
+        // moment awake catches them without a sleep and a wake-up.
+        auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (mQueue.empty() && !mIsClosing && std::chrono::steady_clock::now() < spinUntil) {
+            lock.unlock();
+            std::this_thread::yield();
+            lock.lock();
+        }
         mWorkArrived.wait(lock, [this] { return !mQueue.empty() || mIsClosing; });
         if (mQueue.empty()) {
             return;
@@ -317,7 +299,7 @@ void SqliteStore::writeLoop() {
         commitBatch(batch);
         lock.lock();
         for (WriteJob* job : batch) {
-            job->isDone = true;
+            job->isDone.store(true, std::memory_order_release);
             job->done.notify_one();
         }
         batch.clear();
@@ -501,16 +483,6 @@ void SqliteStore::close() {
     if (mWriter.joinable()) {
         mWriter.join();
     }
-    if (mCheckpointThread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(mCheckpointMutex);
-            mIsCheckpointEnding = true;
-            mCheckpointWanted.notify_one();
-        }
-        mCheckpointThread.join();
-    }
-    sqlite3_close(mpCheckpointer);
-    mpCheckpointer = nullptr;
     mIsOpen = false;
     std::lock_guard<std::mutex> lock(mMutex);
     closeReaders();

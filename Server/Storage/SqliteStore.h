@@ -136,7 +136,7 @@ private:
     struct WriteJob {
         const std::function<Status()>* work;
         Status status = Status::FAILED;
-        bool isDone = false;
+        std::atomic<bool> isDone{false};
         // Its caller alone is woken when the batch is through.
         std::condition_variable done;
     };
@@ -193,17 +193,6 @@ private:
     // memory database, which has no readers).
     std::mutex mMutex;
     std::atomic<bool> mIsOpen{false};
-
-    // Checkpoints run on a connection and thread of their own, so a commit
-    // never waits for the copy into the database file and its disk syncs.
-    void checkpointLoop();
-    static int onWalCommit(void* store, sqlite3* database, const char* name, int frames);
-    sqlite3* mpCheckpointer = nullptr;
-    std::thread mCheckpointThread;
-    std::mutex mCheckpointMutex;
-    std::condition_variable mCheckpointWanted;
-    bool mIsCheckpointDue = false;
-    bool mIsCheckpointEnding = false;
 
     std::thread mWriter;
     std::mutex mQueueMutex;

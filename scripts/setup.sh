@@ -15,6 +15,8 @@ BRINDLEMOOR_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev fontconfig fonts-ipafont-gothic
   xvfb xauth xdotool wrk procps
+  # The load benchmark's other clients, beside wrk.
+  curl python3 redis-tools
 )
 
 brindlemoor_missing_packages() {

@@ -241,8 +241,45 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     }
     mIsClosing = false;
     mIsOpen = true;
+    if (!mReaders.empty() &&
+        sqlite3_open_v2(path.c_str(), &mpCheckpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(mpCheckpointer, 5000);
+        std::string ignored;
+        execute("PRAGMA wal_autocheckpoint = 0", ignored);
+        sqlite3_wal_hook(mpDatabase, &SqliteStore::onWalCommit, this);
+        mIsCheckpointEnding = false;
+        mCheckpointThread = std::thread([this] { checkpointLoop(); });
+    }
     mWriter = std::thread([this] { writeLoop(); });
     return true;
+}
+
+int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int frames) {
+    auto* self = static_cast<SqliteStore*>(store);
+    self->mWalFrames = frames;
+    // As often as SQLite's own automatic checkpoint would run.
+    if (frames >= WAL_CHECKPOINT_FRAMES) {
+        std::lock_guard<std::mutex> lock(self->mCheckpointMutex);
+        self->mIsCheckpointDue = true;
+        self->mCheckpointWanted.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::checkpointLoop() {
+    std::unique_lock<std::mutex> lock(mCheckpointMutex);
+    while (true) {
+        mCheckpointWanted.wait(lock, [this] { return mIsCheckpointDue || mIsCheckpointEnding; });
+        if (mIsCheckpointEnding) {
+            return;
+        }
+        mIsCheckpointDue = false;
+        lock.unlock();
+        // Passive: copies what no reader still needs, and never blocks a writer.
+        sqlite3_wal_checkpoint_v2(mpCheckpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
 }
 
 bool SqliteStore::prepare(StatementId id, std::string& error) {
@@ -303,6 +340,9 @@ void SqliteStore::writeLoop() {
             job->done.notify_one();
         }
         batch.clear();
+        lock.unlock();
+        finishLongWal();
+        lock.lock();
     }
 }
 
@@ -323,6 +363,15 @@ void SqliteStore::commitBatch(std::vector<WriteJob*>& batch) {
         for (WriteJob* job : batch) {
             job->status = Status::FAILED;
         }
+    }
+}
+
+void SqliteStore::finishLongWal() {
+    if (mpCheckpointer && mWalFrames >= WAL_LONG_FRAMES) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        // Most of it is copied already; no write comes in while this runs.
+        sqlite3_wal_checkpoint_v2(mpDatabase, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        mWalFrames = 0;
     }
 }
 
@@ -483,6 +532,16 @@ void SqliteStore::close() {
     if (mWriter.joinable()) {
         mWriter.join();
     }
+    if (mCheckpointThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mCheckpointMutex);
+            mIsCheckpointEnding = true;
+            mCheckpointWanted.notify_one();
+        }
+        mCheckpointThread.join();
+    }
+    sqlite3_close(mpCheckpointer);
+    mpCheckpointer = nullptr;
     mIsOpen = false;
     std::lock_guard<std::mutex> lock(mMutex);
     closeReaders();

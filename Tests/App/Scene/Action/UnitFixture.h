@@ -9,6 +9,7 @@
 
 #include "App/Scene/Action/Block.h"
 #include "App/Scene/Action/Land.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Support/EngineFixture.h"
@@ -16,34 +17,62 @@
 
 namespace TestSupport {
 
+using Layout = AssetGen::LayoutBuilder;
+using LayoutNode = AssetGen::LayoutBuilder::Node;
+
+// A document of one top node holding one child node of a kind and size.
+inline Layout oneChild(const std::string& top, const char* kind, const char* child, double w, double h) {
+    return Layout(LayoutNode::node(top).add(LayoutNode(kind, child).size(w, h)));
+}
+
 // Hero body: a top node 100 wide, so the body animation sits at -67.5.
 // "Jump" is long enough to be entered at its frame 60.
-inline const char* const HERO_BASIC_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Basic","children":[{"kind":"Layout","name":"Body","size":[100,200]}]},
-"timeline":{"duration":200,"animations":[{"name":"Run","start":0,"end":20},{"name":"Jump","start":20,"end":110},
-  {"name":"Attack","start":110,"end":130},{"name":"Attack2","start":130,"end":150},
-  {"name":"Damage","start":150,"end":170},{"name":"GameOver","start":170,"end":200}]}})";
+inline std::string heroBasicLayout() {
+    Layout doc = oneChild("Basic", "Layout", "Body", 100, 200);
+    doc.getTimeline()
+        .duration(200)
+        .animation("Run", 0, 20)
+        .animation("Jump", 20, 110)
+        .animation("Attack", 110, 130)
+        .animation("Attack2", 130, 150)
+        .animation("Damage", 150, 170)
+        .animation("GameOver", 170, 200);
+    return doc.toJson();
+}
 
-inline const char* const HERO_BOOST_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Boost","children":[{"kind":"Layout","name":"Aura","size":[100,200]}]},
-"timeline":{"duration":30}})";
+inline std::string heroBoostLayout() {
+    Layout doc = oneChild("Boost", "Layout", "Aura", 100, 200);
+    doc.getTimeline().duration(30);
+    return doc.toJson();
+}
 
-inline const char* const HERO_SPEED_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Efect","children":[{"kind":"Layout","name":"Arrow","size":[100,200]}]},
-"timeline":{"duration":60,"animations":[{"name":"SpeedUp","start":0,"end":30},{"name":"SpeedDown","start":30,"end":60}]}})";
+inline std::string heroSpeedLayout() {
+    Layout doc = oneChild("Efect", "Layout", "Arrow", 100, 200);
+    doc.getTimeline().duration(60).animation("SpeedUp", 0, 30).animation("SpeedDown", 30, 60);
+    return doc.toJson();
+}
 
 // The slash: a 100 x 50 picture centred on (0, 0) under a top node 100 wide;
 // it plays for a third of a second.
-inline const char* const HERO_EFFECT_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Effect","children":[{"kind":"Node","name":"Top","size":[100,100],"children":[
-  {"kind":"Widget","name":"Slash","size":[100,50],"anchor":[0.5,0.5],"position":[0,0]}]}]},
-"timeline":{"duration":20,"tracks":[{"node":"Top/Slash","property":"position",
-  "frames":[{"frame":0,"value":[0,0]},{"frame":20,"value":[0,0]}]}]}})";
+inline std::string heroEffectLayout() {
+    Layout doc(LayoutNode::node("Effect").add(LayoutNode::node("Top").size(100, 100).add(
+        LayoutNode::widget("Slash").size(100, 50).anchor(0.5, 0.5).position(0, 0))));
+    doc.getTimeline()
+        .duration(20)
+        .key("Top/Slash", "position", 0, Layout::Value::vec2(0, 0))
+        .key("Top/Slash", "position", 20, Layout::Value::vec2(0, 0));
+    return doc.toJson();
+}
 
-inline const char* const MONSTER_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Enemy","children":[{"kind":"Layout","name":"Body","size":[160,160]}]},
-"timeline":{"duration":90,"animations":[{"name":"Run","start":0,"end":30},{"name":"Attack","start":30,"end":60},
-  {"name":"Damage","start":60,"end":90}]}})";
+inline std::string monsterLayout() {
+    Layout doc = oneChild("Enemy", "Layout", "Body", 160, 160);
+    doc.getTimeline()
+        .duration(90)
+        .animation("Run", 0, 30)
+        .animation("Attack", 30, 60)
+        .animation("Damage", 60, 90);
+    return doc.toJson();
+}
 
 // A running scene over a package of unit animations written by the test,
 // and a land of hand-placed blocks.
@@ -56,12 +85,12 @@ protected:
         mRoot = std::filesystem::temp_directory_path() / ("units-test-" + std::to_string(::getpid()));
         for (int i = 1; i <= 9; ++i) {
             const std::string folder = "Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/";
-            write(folder + "Basic.csb", HERO_BASIC_LAYOUT);
-            write(folder + "Boost.csb", HERO_BOOST_LAYOUT);
-            write(folder + "Effect.csb", HERO_EFFECT_LAYOUT);
-            write("Ui/Layer/Animation/Enemy/0" + std::to_string(i) + ".csb", MONSTER_LAYOUT);
+            write(folder + "Basic.csb", heroBasicLayout());
+            write(folder + "Boost.csb", heroBoostLayout());
+            write(folder + "Effect.csb", heroEffectLayout());
+            write("Ui/Layer/Animation/Enemy/0" + std::to_string(i) + ".csb", monsterLayout());
         }
-        write("Ui/Layer/Animation/Efect.csb", HERO_SPEED_LAYOUT);
+        write("Ui/Layer/Animation/Efect.csb", heroSpeedLayout());
         mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
 

@@ -137,16 +137,6 @@ void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
     sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
-// A run's four scores, its text and its time, from the parameter first on.
-void bindRun(sqlite3_stmt* s, int first, const Run& run) {
-    bindInt(s, first, run.score1);
-    bindInt(s, first + 1, run.score2);
-    bindInt(s, first + 2, run.score3);
-    bindInt(s, first + 3, run.score4);
-    bindText(s, first + 4, run.score5);
-    bindInt(s, first + 5, run.modified);
-}
-
 std::string columnText(sqlite3_stmt* s, int column) {
     const unsigned char* text = sqlite3_column_text(s, column);
     int length = sqlite3_column_bytes(s, column);

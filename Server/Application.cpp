@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "Server/RankingBoard.h"
 #include "Server/RedisRankings.h"
 #include "Server/Storage/MeasuredStore.h"
 #include "Server/Storage/PostgresStore.h"
 #include "Server/Storage/SqliteStore.h"
+#include "Server/WebFiles.h"
 
 namespace Server {
 
@@ -52,6 +54,32 @@ HttpReply monitoringReply(const Metrics::Page& page) {
     reply.contentType = page.contentType;
     reply.headers.emplace_back("Cache-Control", "no-store");
     reply.body = page.body;
+    return reply;
+}
+
+// A file of the web page: the route's request in WebFiles' terms and back.
+HttpReply serveWebFile(const WebFiles& files, const HttpRequest& request) {
+    WebFiles::Request call;
+    call.method = request.method;
+    call.acceptEncoding = request.header("Accept-Encoding");
+    call.ifNoneMatch = request.header("If-None-Match");
+    HttpReply reply;
+    if (!WebFiles::decodePath(request.path, call.path)) {
+        reply.status = 404;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "not found\n";
+        return reply;
+    }
+    WebFiles::Reply answer = files.serve(call);
+    reply.status = answer.status;
+    for (auto& header : answer.headers) {
+        if (header.first == "Content-Type") {
+            reply.contentType = std::move(header.second);
+        } else {
+            reply.headers.emplace_back(std::move(header));
+        }
+    }
+    reply.body = std::move(answer.body);
     return reply;
 }
 
@@ -113,6 +141,12 @@ bool Application::start(std::string& error) {
                [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });
     routes.add("/metrics", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP,
                [&metrics](const HttpRequest&) { return monitoringReply(metrics.page()); });
+    if (!mConfig.webDir.empty()) {
+        // The page and its package: every path the other routes leave.
+        auto files = std::make_shared<const WebFiles>(mConfig.webDir);
+        routes.add("/", RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
+                   [files](const HttpRequest& request) { return serveWebFile(*files, request); });
+    }
     mpHttp = std::make_unique<HttpServer>(std::move(routes), mConfig);
     HttpServer& http = *mpHttp;
     mMetrics.setOpenConnections([&http] { return static_cast<int64_t>(http.getOpenConnections()); });

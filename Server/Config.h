@@ -24,6 +24,8 @@ struct Config {
     std::string appCode;
     std::string appName = "Brindlemoor";
     std::string filesDir;
+    // Folder of the built web page served at "/" (empty: none).
+    std::string webDir;
     int64_t sessionSeconds = 3600;
     // Threads of the event loop that serves every connection; 0 for one per core.
     int threads = 0;

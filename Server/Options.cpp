@@ -1,5 +1,7 @@
 #include "Server/Options.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -71,6 +73,7 @@ std::string Options::usage() {
            "  --app-code UUID        application code the game sends\n"
            "  --session-seconds N    lifetime of a login session (default 3600)\n"
            "  --files DIR            folder served by api/applications/getdata\n"
+           "  --web DIR              the built web page (scripts/build-web.sh DIR) served at /\n"
            "  --threads N            event-loop threads serving every connection (default: the cores)\n"
            "  --workers N            threads running the requests' database work (default 64)\n"
            "  --max-connections N    open connections at most; more are closed at once (default 10000)\n"
@@ -112,7 +115,8 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
         if (i + 1 >= argc) {
             error = numberOption || option == "--host" || option == "--db" || option == "--cert" ||
                             option == "--postgres" || option == "--redis" || option == "--key" ||
-                            option == "--ng-words" || option == "--app-code" || option == "--files"
+                            option == "--ng-words" || option == "--app-code" || option == "--files" ||
+                            option == "--web"
                         ? option + " needs a value"
                         : "unknown option " + option;
             return Outcome::FAILED;
@@ -144,6 +148,14 @@ Options::Outcome Options::parse(int argc, const char* const argv[], Config& conf
             config.appCode = value;
         } else if (option == "--files") {
             config.filesDir = value;
+        } else if (option == "--web") {
+            struct stat st;
+            if (::stat((value + "/index.html").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                error =
+                    "--web needs a folder holding index.html (scripts/build-web.sh DIR builds one): " + value;
+                return Outcome::FAILED;
+            }
+            config.webDir = value;
         } else {
             error = "unknown option " + option;
             return Outcome::FAILED;

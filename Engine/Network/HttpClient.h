@@ -13,7 +13,9 @@ class HttpRequest;
 class HttpResponse;
 
 // Sends requests one at a time on a worker thread (libcurl) and delivers
-// each answer on the main thread through the director's task queue.
+// each answer on the main thread through the director's task queue. The
+// browser build links HttpClientFetch.cpp instead: the same interface over
+// fetch(), with no thread.
 // Certificates are always checked; cookies persist in a cookie file.
 class HttpClient {
 public:
@@ -55,6 +57,8 @@ public:
 
     // Main thread: runs the callbacks of every answer received so far.
     void dispatchResponses();
+    // Browser build: queues an answer fetch() brought for the next tick.
+    void deliver(HttpRequest* request, HttpResponse* response);
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -135,6 +135,7 @@ double exactNumber(const rapidjson::Value& entry, double quick) {
 
 std::unique_ptr<UserDefault> UserDefault::sInstance;
 std::string UserDefault::sDirectory;
+std::function<void()> UserDefault::sFlushListener;
 
 UserDefault* UserDefault::getInstance() {
     if (!sInstance) {
@@ -311,8 +312,11 @@ bool UserDefault::flush() {
         return false;
     }
     mIsDirty = false;
+    if (sFlushListener) sFlushListener();
     return true;
 }
+
+void UserDefault::setFlushListener(std::function<void()> listener) { sFlushListener = std::move(listener); }
 
 bool UserDefault::writeFile(const std::string& text) {
     std::string reason;

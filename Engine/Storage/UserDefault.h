@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     // Drops the loaded store without flushing; the next getInstance reads
     // the file again.
     static void purge();
+    // Called after each successful write of a store file (a host whose files
+    // live in memory copies them to lasting storage then).
+    static void setFlushListener(std::function<void()> listener);
 
     // Reads the store file of the folder. A file that cannot be read is
     // renamed aside (never deleted) and the store starts empty.
@@ -80,6 +84,7 @@ private:
 
     static std::unique_ptr<UserDefault> sInstance;
     static std::string sDirectory;
+    static std::function<void()> sFlushListener;
 
     std::string mDirectory;
     std::string mFilePath;

@@ -1,0 +1,254 @@
+#include "Hosts/Web/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Render/Texture.h"
+#include "Hosts/Web/BrowserText.h"
+
+namespace Hosts {
+
+namespace {
+// Positions arrive in pixels (origin top left) and go to clip space here.
+const char* VERTEX_SHADER = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform vec2 uSize;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition.x / uSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uSize.y * 2.0, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+const char* FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D uSampler;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uSampler, vTexCoord) * vColor;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {0};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Engine::Log::write(Engine::Log::Priority::ERROR, Engine::Log::DEFAULT_TAG, "shader: %s", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint upload(int width, int height, const unsigned char* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Pictures of any size: no mipmaps and clamped edges, as GLES2 asks.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+}  // namespace
+
+GlRenderer::GlRenderer(BrowserText& text) : mText(text) {}
+
+GlRenderer::~GlRenderer() {
+    for (auto& entry : mTextures) glDeleteTextures(1, &entry.second);
+    if (mWhite != 0) glDeleteTextures(1, &mWhite);
+    if (mBuffer != 0) glDeleteBuffers(1, &mBuffer);
+    if (mProgram != 0) glDeleteProgram(mProgram);
+}
+
+bool GlRenderer::init() {
+    GLuint vertex = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vertex == 0 || fragment == 0) return false;
+    mProgram = glCreateProgram();
+    glAttachShader(mProgram, vertex);
+    glAttachShader(mProgram, fragment);
+    glLinkProgram(mProgram);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
+    if (!ok) return false;
+    mAttribPosition = glGetAttribLocation(mProgram, "aPosition");
+    mAttribTexCoord = glGetAttribLocation(mProgram, "aTexCoord");
+    mAttribColor = glGetAttribLocation(mProgram, "aColor");
+    mUniformSampler = glGetUniformLocation(mProgram, "uSampler");
+    glGenBuffers(1, &mBuffer);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    mWhite = upload(1, 1, white);
+    return true;
+}
+
+GLuint GlRenderer::textureFor(const Engine::Texture* texture) {
+    if (texture == nullptr) return 0;
+    auto it = mTextures.find(texture->getId());
+    if (it != mTextures.end()) return it->second;
+    GLuint uploaded = upload(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data());
+    mTextures[texture->getId()] = uploaded;
+    return uploaded;
+}
+
+void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture,
+                         float u0, float v0, float u1, float v1) {
+    if (texture != mBatchTexture) {
+        flush();
+        mBatchTexture = texture;
+    }
+    auto pixel = [this](const Engine::Vec2& p, float u, float v, const Engine::Color4B& c) {
+        return Vertex{p.x * mScale, static_cast<float>(mHeight) - p.y * mScale, u, v, c.r, c.g, c.b, c.a};
+    };
+    // Corners are bottom left, bottom right, top right, top left; texture
+    // rows run from the top.
+    const Vertex a = pixel(corners[0], u0, v1, color);
+    const Vertex b = pixel(corners[1], u1, v1, color);
+    const Vertex c = pixel(corners[2], u1, v0, color);
+    const Vertex d = pixel(corners[3], u0, v0, color);
+    mVertices.insert(mVertices.end(), {a, b, c, a, c, d});
+    ++mQuadCount;
+}
+
+void GlRenderer::addText(const Engine::DrawCommand& command) {
+    Engine::Vec2 origin = command.corners[0];
+    Engine::Vec2 ex = command.corners[1] - origin;
+    Engine::Vec2 ey = command.corners[3] - origin;
+    float boxW = ex.length();
+    float boxH = ey.length();
+    float nodeScale = command.localSize.height > 0.0f ? boxH / command.localSize.height : 1.0f;
+    if (nodeScale <= 0.0f || command.text.empty()) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * nodeScale * mScale)));
+    const BrowserText::Entry* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
+    if (entry == nullptr) return;
+    Engine::Vec2 ux = boxW > 0.0f ? ex * (1.0f / boxW) : Engine::Vec2(1, 0);
+    Engine::Vec2 uy = boxH > 0.0f ? ey * (1.0f / boxH) : Engine::Vec2(0, 1);
+    float tw = static_cast<float>(entry->width) / mScale;
+    float th = static_cast<float>(entry->height) / mScale;
+    float ox = command.horizontalAlignment == 1 ? (boxW - tw) / 2.0f
+                                                : (command.horizontalAlignment == 2 ? boxW - tw : 0.0f);
+    float oy = command.verticalAlignment == 1 ? (boxH - th) / 2.0f
+                                              : (command.verticalAlignment == 2 ? 0.0f : boxH - th);
+    Engine::Vec2 base = origin + ux * ox + uy * oy;
+    Engine::Vec2 corners[4] = {base, base + ux * tw, base + ux * tw + uy * th, base + uy * th};
+    addQuad(corners, command.color, entry->texture, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void GlRenderer::flush() {
+    if (mVertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, mBatchTexture != 0 ? mBatchTexture : mWhite);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
+                 mVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mVertices.size()));
+    mVertices.clear();
+}
+
+void GlRenderer::applyClip() {
+    if (mClips.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Clip& c = mClips.back();
+    glEnable(GL_SCISSOR_TEST);
+    // The scissor box counts rows from the bottom.
+    glScissor(c.x, mHeight - c.y - c.h, std::max(c.w, 0), std::max(c.h, 0));
+}
+
+void GlRenderer::pushClip(const Engine::Rect& clip) {
+    flush();
+    Clip r{static_cast<int>(std::floor(clip.getMinX() * mScale)),
+           static_cast<int>(std::floor(static_cast<float>(mHeight) - clip.getMaxY() * mScale)),
+           static_cast<int>(std::ceil(clip.size.width * mScale)),
+           static_cast<int>(std::ceil(clip.size.height * mScale))};
+    if (!mClips.empty()) {
+        const Clip& o = mClips.back();
+        int left = std::max(r.x, o.x), top = std::max(r.y, o.y);
+        int right = std::min(r.x + r.w, o.x + o.w), bottom = std::min(r.y + r.h, o.y + o.h);
+        r = Clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    mClips.push_back(r);
+    applyClip();
+}
+
+void GlRenderer::popClip() {
+    flush();
+    if (!mClips.empty()) mClips.pop_back();
+    applyClip();
+}
+
+void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale) {
+    mWidth = outputWidth;
+    mHeight = outputHeight;
+    mScale = scale;
+    mQuadCount = 0;
+    mClips.clear();
+    mBatchTexture = 0;
+    glViewport(0, 0, outputWidth, outputHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(mProgram);
+    glUniform2f(glGetUniformLocation(mProgram, "uSize"), static_cast<float>(outputWidth),
+                static_cast<float>(outputHeight));
+    glUniform1i(mUniformSampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+    glEnableVertexAttribArray(mAttribPosition);
+    glEnableVertexAttribArray(mAttribTexCoord);
+    glEnableVertexAttribArray(mAttribColor);
+    const GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(mAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(mAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(mAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    mText.beginFrame();
+    for (const Engine::DrawCommand& command : list.getCommands()) {
+        switch (command.kind) {
+            case Engine::DrawCommand::Kind::RECT:
+                addQuad(command.corners, command.color, mWhite, 0, 0, 1, 1);
+                break;
+            case Engine::DrawCommand::Kind::IMAGE: {
+                GLuint texture = textureFor(command.texture);
+                if (texture == 0) break;
+                float w = static_cast<float>(command.texture->getPixelsWide());
+                float h = static_cast<float>(command.texture->getPixelsHigh());
+                Engine::Rect s = command.source;
+                if (s.size.width <= 0.0f || s.size.height <= 0.0f) s = Engine::Rect(0, 0, w, h);
+                addQuad(command.corners, command.color, texture, s.getMinX() / w, s.getMinY() / h,
+                        s.getMaxX() / w, s.getMaxY() / h);
+                break;
+            }
+            case Engine::DrawCommand::Kind::TEXT:
+                addText(command);
+                break;
+            case Engine::DrawCommand::Kind::CLIP_PUSH:
+                pushClip(command.clip);
+                break;
+            case Engine::DrawCommand::Kind::CLIP_POP:
+                popClip();
+                break;
+        }
+    }
+    flush();
+    mText.endFrame();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace Hosts

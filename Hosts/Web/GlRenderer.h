@@ -1,0 +1,61 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Render/DrawList.h"
+
+namespace Hosts {
+
+class BrowserText;
+
+// Draws the engine's draw list with OpenGL ES 2.0 calls only (WebGL 1 in the
+// browser, so a phone's GLES host can take it as it is): textured and solid
+// quads batched per texture, scissor clips, straight-alpha blending.
+class GlRenderer {
+public:
+    explicit GlRenderer(BrowserText& text);
+    ~GlRenderer();
+    bool init();
+
+    // One frame into the current framebuffer of outputWidth x outputHeight
+    // pixels, at scale pixels per design point.
+    void render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale);
+    // Quads drawn in the last frame (the figure of the frame benchmark).
+    int getQuadCount() const { return mQuadCount; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        unsigned char r, g, b, a;
+    };
+    struct Clip {
+        int x, y, w, h;
+    };
+
+    GLuint textureFor(const Engine::Texture* texture);
+    void addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture, float u0,
+                 float v0, float u1, float v1);
+    void addText(const Engine::DrawCommand& command);
+    void flush();
+    void pushClip(const Engine::Rect& clip);
+    void popClip();
+    void applyClip();
+
+    BrowserText& mText;
+    GLuint mProgram = 0;
+    GLuint mBuffer = 0;
+    GLuint mWhite = 0;
+    GLint mAttribPosition = -1, mAttribTexCoord = -1, mAttribColor = -1, mUniformSampler = -1;
+    std::unordered_map<unsigned int, GLuint> mTextures;
+    std::vector<Vertex> mVertices;
+    GLuint mBatchTexture = 0;
+    std::vector<Clip> mClips;
+    int mWidth = 0, mHeight = 0;
+    float mScale = 1.0f;
+    int mQuadCount = 0;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/Render/DrawList.h"
+#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Web/BrowserText.h"
+#include "Hosts/Web/GlRenderer.h"
+
+namespace Engine {
+class EditBox;
+class Node;
+}  // namespace Engine
+
+namespace Hosts {
+
+class GameSession;
+
+// The game in a browser page: a WebGL canvas at the device's pixel ratio,
+// touch and mouse as the engine's touch, the desktop's keys, an HTML input
+// over an edit box, the page's visibility as background and foreground, and
+// save data copied to IndexedDB after each flush. Frames step at 1/30 s of
+// the page's clock; a script (as on the other hosts) runs in place of the
+// player when one is given.
+class WebHost {
+public:
+    explicit WebHost(const HostOptions& options);
+    ~WebHost();
+    int run();
+
+    static WebHost* getInstance() { return spInstance; }
+
+    // From the page.
+    void onTouch(int phase, float cssX, float cssY);
+    void onKey(const std::string& key);
+    void onVisibility(bool isHidden);
+    void onTextInput(const std::string& text);
+    void onTextEnd(bool isReturn, bool isCancel);
+    // What the browser tests read: a node's state and box in CSS pixels, the
+    // boxes of the shown controls, and the frame figures.
+    std::string describeNode(const std::string& path) const;
+    std::string describeControls() const;
+    // Steps and draws frames as fast as it can; the mean cost of one.
+    std::string measureFrames(int frames);
+    // One turn of the page's frame loop.
+    void frame();
+
+private:
+    bool openCanvas(std::string& error);
+    void step(bool waitForNetwork);
+    void render();
+    void resizeToPage();
+    void runScript();
+    void tapNamed(const char* name);
+    void beginTextEntry(Engine::EditBox* box);
+    void endTextEntry();
+    void installBridge();
+    std::string cssBox(const Engine::Node* node) const;
+
+    static WebHost* spInstance;
+
+    HostOptions mOptions;
+    std::unique_ptr<GameSession> mpSession;
+    BrowserText mText;
+    GlRenderer mRenderer;
+    Engine::DrawList mDrawList;
+    Engine::EditBox* mpEditing = nullptr;
+    std::string mTextBefore;
+    int mWidth = 0;
+    int mHeight = 0;
+    float mPixelRatio = 1.0f;
+    double mLastTime = 0.0;
+    double mPending = 0.0;
+    bool mIsTouchDown = false;
+    bool mIsScriptRunning = false;
+    double mStepMs = 0.0;
+    double mDrawMs = 0.0;
+};
+
+}  // namespace Hosts

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Server/WebFiles.h"
+
+using Server::WebFiles;
+
+namespace {
+
+// A built page in a temporary folder, and a secret beside it that no path
+// may reach.
+class WebFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brindlemoor-web-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mBase = pattern;
+        mRoot = mBase + "/site";
+        ASSERT_EQ(::mkdir(mRoot.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((mRoot + "/sub").c_str(), 0700), 0);
+        write(mRoot + "/index.html", "<!doctype html>page");
+        write(mRoot + "/brindlemoor-web.js", "var Module;");
+        write(mRoot + "/brindlemoor-web.js.gz", "GZ");
+        write(mRoot + "/brindlemoor-web.js.br", "BR");
+        write(mRoot + "/brindlemoor-0123456789ab.pack", "PACK");
+        write(mRoot + "/sub/picture.png", "PNG");
+        write(mRoot + "/.hidden", "hidden");
+        write(mBase + "/secret.txt", "secret");
+        ASSERT_EQ(::symlink((mBase + "/secret.txt").c_str(), (mRoot + "/link.txt").c_str()), 0);
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + mBase + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    WebFiles::Reply get(const std::string& path, const std::string& acceptEncoding = "",
+                        const std::string& ifNoneMatch = "") const {
+        WebFiles files(mRoot);
+        return files.serve({"GET", path, acceptEncoding, ifNoneMatch});
+    }
+
+    std::string mBase;
+    std::string mRoot;
+};
+
+TEST_F(WebFilesTest, PathsOutsideThePageOrHiddenAreRefused) {
+    const char* refused[] = {
+        "/../secret.txt", "/sub/../../secret.txt", "/sub/..",    "/./index.html",     "/.hidden",
+        "//index.html",   "/sub//picture.png",     "index.html", "/sub\\picture.png", "/link.txt",
+        "/sub/",          "/missing.js",           "/sub",
+    };
+    for (const char* path : refused) {
+        WebFiles::Reply reply = get(path);
+        EXPECT_EQ(reply.status, 404) << path;
+        EXPECT_EQ(reply.body.find("secret"), std::string::npos) << path;
+    }
+    EXPECT_EQ(WebFiles::resolve(mRoot, std::string("/index.html\0x", 13)), "");
+    EXPECT_EQ(WebFiles::resolve("", "/index.html"), "");
+}
+
+TEST(WebFilesPathTest, EscapesAreDecodedBeforeThePathIsJudged) {
+    struct Case {
+        const char* raw;
+        bool isValid;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"/index.html", true, "/index.html"},
+        {"/a%20b.png", true, "/a b.png"},
+        {"/%2e%2e/secret.txt", true, "/../secret.txt"},
+        {"/sub%2Fpicture.png", true, "/sub/picture.png"},
+        {"/%E3%81%82.png", true, "/\xE3\x81\x82.png"},
+        {"/bad%2", false, ""},
+        {"/bad%zz", false, ""},
+        {"/end%", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string decoded;
+        EXPECT_EQ(WebFiles::decodePath(c.raw, decoded), c.isValid) << c.raw;
+        if (c.isValid) EXPECT_EQ(decoded, c.decoded) << c.raw;
+    }
+    // Decoded, a climb is still refused.
+    std::string decoded;
+    ASSERT_TRUE(WebFiles::decodePath("/%2e%2e/secret.txt", decoded));
+    EXPECT_EQ(WebFiles::resolve("/srv/site", decoded), "");
+}
+
+TEST_F(WebFilesTest, FilesComeWithTheirTypeAndCachingRule) {
+    struct Case {
+        const char* path;
+        int status;
+        const char* type;
+        const char* cacheControl;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/", 200, "text/html; charset=utf-8", "no-cache", "<!doctype html>page"},
+        {"/index.html", 200, "text/html; charset=utf-8", "no-cache", "<!doctype html>page"},
+        {"/brindlemoor-web.js", 200, "text/javascript; charset=utf-8", "no-cache", "var Module;"},
+        // Named after its content: kept for good.
+        {"/brindlemoor-0123456789ab.pack", 200, "application/octet-stream",
+         "public, max-age=31536000, immutable", "PACK"},
+        {"/sub/picture.png", 200, "image/png", "no-cache", "PNG"},
+    };
+    for (const Case& c : cases) {
+        WebFiles::Reply reply = get(c.path);
+        EXPECT_EQ(reply.status, c.status) << c.path;
+        EXPECT_EQ(reply.header("Content-Type"), c.type) << c.path;
+        EXPECT_EQ(reply.header("Cache-Control"), c.cacheControl) << c.path;
+        EXPECT_EQ(reply.body, c.body) << c.path;
+        EXPECT_EQ(reply.header("X-Content-Type-Options"), "nosniff") << c.path;
+    }
+}
+
+TEST_F(WebFilesTest, PrecompressedCopyIsSentWhenTheBrowserTakesIt) {
+    struct Case {
+        const char* acceptEncoding;
+        const char* encoding;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"", "", "var Module;"},         {"gzip", "gzip", "GZ"},       {"gzip, deflate, br", "br", "BR"},
+        {"br;q=0, gzip", "gzip", "GZ"},  {"GZIP;q=0.5", "gzip", "GZ"}, {"gzip;q=0", "", "var Module;"},
+        {"identity", "", "var Module;"},
+    };
+    for (const Case& c : cases) {
+        WebFiles::Reply reply = get("/brindlemoor-web.js", c.acceptEncoding);
+        EXPECT_EQ(reply.status, 200) << c.acceptEncoding;
+        EXPECT_EQ(reply.header("Content-Encoding"), c.encoding) << c.acceptEncoding;
+        EXPECT_EQ(reply.body, c.body) << c.acceptEncoding;
+        EXPECT_EQ(reply.header("Vary"), "Accept-Encoding") << c.acceptEncoding;
+        // The type is the file's, whatever the coding.
+        EXPECT_EQ(reply.header("Content-Type"), "text/javascript; charset=utf-8") << c.acceptEncoding;
+    }
+    // Pictures are not compressed again.
+    EXPECT_EQ(get("/sub/picture.png", "gzip").header("Content-Encoding"), "");
+}
+
+TEST_F(WebFilesTest, ACompressedCopyOlderThanTheFileIsNotSent) {
+    struct utimbuf old {
+        1000000, 1000000
+    };
+    ASSERT_EQ(::utime((mRoot + "/brindlemoor-web.js.gz").c_str(), &old), 0);
+    ASSERT_EQ(::utime((mRoot + "/brindlemoor-web.js.br").c_str(), &old), 0);
+    WebFiles::Reply reply = get("/brindlemoor-web.js", "gzip, br");
+    EXPECT_EQ(reply.header("Content-Encoding"), "");
+    EXPECT_EQ(reply.body, "var Module;");
+}
+
+TEST_F(WebFilesTest, AKnownVersionIsAnsweredWithNotModified) {
+    WebFiles::Reply first = get("/brindlemoor-web.js", "gzip");
+    const std::string tag = first.header("ETag");
+    ASSERT_FALSE(tag.empty());
+    // Each coding is its own version.
+    EXPECT_NE(get("/brindlemoor-web.js").header("ETag"), tag);
+    WebFiles::Reply again = get("/brindlemoor-web.js", "gzip", tag);
+    EXPECT_EQ(again.status, 304);
+    EXPECT_TRUE(again.body.empty());
+    EXPECT_EQ(again.header("ETag"), tag);
+    EXPECT_EQ(get("/brindlemoor-web.js", "gzip", "\"other\"").status, 200);
+    // A changed file is a new version.
+    const std::string plain = get("/brindlemoor-web.js").header("ETag");
+    write(mRoot + "/brindlemoor-web.js", "var Module = {};");
+    EXPECT_NE(get("/brindlemoor-web.js").header("ETag"), plain);
+}
+
+TEST_F(WebFilesTest, OnlyReadingMethodsAreServed) {
+    WebFiles files(mRoot);
+    WebFiles::Reply reply = files.serve({"POST", "/index.html", "", ""});
+    EXPECT_EQ(reply.status, 405);
+    EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
+    EXPECT_TRUE(reply.body.empty());
+    EXPECT_EQ(files.serve({"HEAD", "/index.html", "", ""}).status, 200);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the web host into a folder ready for `brindlemoor-server --web DIR`:
+# index.html, brindlemoor-web.js and .wasm, the game package (package.json and
+# its stream), and compressed copies (.gz, .br) of what compresses.
+#   scripts/build-web.sh [OUT_DIR]      default build/web-site
+# The game package comes from the native build (NATIVE_BUILD, default
+# build/default, built here if missing); the module is built with Debian's
+# emscripten in build/web (WEB_BUILD).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/web-site}
+native=${NATIVE_BUILD:-build/default}
+web=${WEB_BUILD:-build/web}
+jobs=${JOBS:-$(nproc)}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+command -v emcmake >/dev/null || { echo "build-web: emscripten is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+if [ ! -f "$native/Resources.stamp" ]; then
+  preset=$(basename "$native")
+  cmake --preset "$preset" >/dev/null
+  cmake --build "$native" --target brindlemoor-resources --parallel "$jobs"
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$web/build.ninja" ]; then
+  emcmake cmake -S . -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_WERROR=ON "${launcher[@]}" >/dev/null
+fi
+cmake --build "$web" --target brindlemoor-web --parallel "$jobs"
+
+mkdir -p "$out"
+for f in index.html brindlemoor-web.js brindlemoor-web.wasm; do
+  cp "$web/Hosts/Web/$f" "$out/$f"
+done
+python3 Hosts/Web/make-package.py "$native/Resources" "$out"
+# Compressed copies, kept only where they save a tenth or more.
+for f in "$out"/index.html "$out"/brindlemoor-web.js "$out"/brindlemoor-web.wasm "$out"/package.json "$out"/*.pack; do
+  rm -f "$f.gz" "$f.br"
+  gzip -9 -k -n -c "$f" >"$f.gz"
+  if command -v brotli >/dev/null; then brotli -q 11 -f -k -o "$f.br" "$f"; fi
+  size=$(stat -c %s "$f")
+  for packed in "$f.gz" "$f.br"; do
+    if [ -f "$packed" ] && [ $(( $(stat -c %s "$packed") * 10 )) -gt $(( size * 9 )) ]; then rm -f "$packed"; fi
+  done
+done
+echo "build-web: page in $out (serve it with brindlemoor-server --web $out)"

@@ -5,10 +5,17 @@
 #   scripts/play.sh --cluster [game options]
 #       the same game through scripts/serve-cluster.sh: PostgreSQL, Redis,
 #       two server instances and haproxy in front of them
+#   scripts/play.sh --web              the web host instead: builds it, serves it
+#                                      from the game server and prints the address
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
+is_web=0
+if [ "${1:-}" = "--web" ]; then
+  is_web=1
+  shift
+fi
 is_cluster=0
 if [ "${1:-}" = "--cluster" ]; then
   is_cluster=1
@@ -29,6 +36,26 @@ cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT INT TERM
+
+if [ "$is_web" = 1 ]; then
+  NATIVE_BUILD="$build" WEB_BUILD="$build-web" scripts/build-web.sh "$build/web-site"
+  # Plain HTTP on loopback: the browser trusts no local authority, and a
+  # loopback page is a secure context all the same (storage, sound).
+  "$build/Server/brindlemoor-server" --http --port "${PORT:-0}" --db "$data/server.sqlite" --web "$build/web-site" \
+    >"$data/server.out" 2>"$data/server.log" &
+  server_pid=$!
+  url=""
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's/^listening on //p' "$data/server.out" | head -n1)
+    [ -n "$url" ] && break
+    sleep 0.05
+  done
+  [ -n "$url" ] || { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
+  echo "play: open $url in a browser on this machine (a phone's view: the browser's device mode, landscape)"
+  echo "play: Ctrl-C stops the server (log: $data/server.log)"
+  wait "$server_pid"
+  exit 0
+fi
 
 if [ "$is_cluster" -eq 1 ]; then
   BRINDLEMOOR_DATA=$data BRINDLEMOOR_SERVER_BIN="$build/Server/brindlemoor-server" \

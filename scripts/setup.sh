@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the desktop host need,
-# only those that are missing, without questions. Sourced by test.sh and play.sh.
+# only those that are missing, without questions, and the node modules of the
+# browser tests. Sourced by test.sh and play.sh. The native build needs none
+# of the web packages (emscripten, chromium, node).
 set -euo pipefail
 
 BRINDLEMOOR_PACKAGES=(
@@ -17,7 +19,13 @@ BRINDLEMOOR_PACKAGES=(
   xvfb xauth xdotool wrk procps
   # The load benchmark's other clients, beside wrk.
   curl python3 redis-tools
+  # The web host and its browser tests.
+  emscripten libstb-dev chromium brotli
 )
+# node and npm may come from elsewhere than Debian; the packages only when
+# the commands are missing.
+command -v node >/dev/null 2>&1 || BRINDLEMOOR_PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || BRINDLEMOOR_PACKAGES+=(npm)
 
 brindlemoor_missing_packages() {
   local missing=()
@@ -45,4 +53,19 @@ brindlemoor_install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# The browser tests' modules, from their lock file; puppeteer drives Debian's
+# chromium, so it downloads no browser.
+brindlemoor_install_node_modules() {
+  local folder
+  folder="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/Tests/Web"
+  command -v npm >/dev/null 2>&1 || return 0
+  if [ ! -f "$folder/node_modules/.package-lock.json" ] ||
+     [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+    echo "setup: installing the node modules of the browser tests"
+    (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) ||
+      echo "setup: the node modules could not be installed; the browser tests will be skipped" >&2
+  fi
+}
+
 brindlemoor_install_packages
+brindlemoor_install_node_modules

@@ -284,6 +284,10 @@ void WebHost::runScript() {
         std::cout);
     // A page picture taken by the test at this point of the script.
     runner.setExtraCommand([this](const std::string& command, const std::string& rest, std::string& error) {
+        if (command == "background" || command == "foreground") {
+            onVisibility(command == "background");
+            return true;
+        }
         if (command != "shot") return false;
         render();
         std::cout << "SHOT " << rest << std::endl;
@@ -426,8 +430,12 @@ std::string WebHost::describeNode(const std::string& path) const {
     if (node == nullptr) return "{\"state\":\"absent\"}";
     std::string out = "{\"state\":\"";
     out += ScriptRunner::isShown(node) ? "visible" : "hidden";
-    out += "\"," + cssBox(node) + "}";
-    return out;
+    out += "\"," + cssBox(node) + ",\"text\":\"";
+    for (char c : ScriptRunner::textOf(node)) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"}";
 }
 
 std::string WebHost::describeControls() const {
@@ -451,8 +459,9 @@ std::string WebHost::describeControls() const {
 
 std::string WebHost::measureFrames(int frames) {
     double stepMs = 0.0, drawMs = 0.0;
+    // Called from the page, where the module cannot suspend: no waiting.
     for (int i = 0; i < frames; ++i) {
-        step(true);
+        step(false);
         render();
         const double start = emscripten_get_now();
         // The drawing is only paid once the GPU (SwiftShader) has done it.

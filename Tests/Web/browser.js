@@ -5,7 +5,22 @@ const {spawn} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+
+// Without the built page or the node modules the browser tests are skipped
+// (exit 77), with the command that provides them.
+function requireSetUp(site) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.log('skipped: no web page in ' + site + ' (scripts/build-web.sh ' + site + ' builds it)');
+    process.exit(77);
+  }
+  try {
+    return require('puppeteer-core');
+  } catch (error) {
+    console.log('skipped: puppeteer-core is not installed (npm ci in Tests/Web; scripts/setup.sh does it)');
+    process.exit(77);
+  }
+}
+let puppeteer = null;
 
 // A phone of 2400 x 1080 pixels at a pixel ratio of 2.75, with touch.
 const PHONE = {width: 873, height: 393, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true, isLandscape: true};
@@ -22,6 +37,7 @@ function parseArguments(argv) {
 // Starts brindlemoor-server --http --web SITE on a free loopback port with a
 // fresh database in work; resolves with its address and a stop function.
 function startServer(serverBin, site, work) {
+  puppeteer = requireSetUp(site);
   fs.mkdirSync(work, {recursive: true});
   const child = spawn(serverBin, ['--http', '--port', '0', '--db', path.join(work, 'server.sqlite'), '--web', site],
                       {stdio: ['ignore', 'pipe', 'pipe']});

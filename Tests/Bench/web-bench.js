@@ -1,0 +1,54 @@
+'use strict';
+// The web host's figures in headless Chromium with a phone emulated (2400 x
+// 1080 pixels, SwiftShader's software WebGL): the time from opening the
+// address to the first screen and, for a returning player, to the title;
+// then the frame cost on stage 11 (reached by desktop-fps.script, as the
+// desktop benchmark does).
+//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N
+const fs = require('fs');
+const path = require('path');
+const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('../Web/browser.js');
+
+async function state(page, nodePath) {
+  return page.evaluate(p => typeof Module !== 'undefined' && Module.calledRun
+    ? JSON.parse(Module.ccall('brindlemoorDescribeNode', 'string', ['string'], [p])).state : 'absent', nodePath);
+}
+
+async function timeTo(page, url, nodePath) {
+  const started = Date.now();
+  await page.goto(url);
+  while ((await state(page, nodePath)) !== 'visible') await new Promise(resolve => setTimeout(resolve, 20));
+  return Date.now() - started;
+}
+
+async function main() {
+  const options = parseArguments(process.argv);
+  fs.rmSync(options.work, {recursive: true, force: true});
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const lines = [];
+    const page = await openPhonePage(browser, lines);
+    const script = fs.readFileSync(path.join(__dirname, 'desktop-fps.script'), 'utf8');
+    await page.setRequestInterception(true);
+    page.on('request', request => new URL(request.url()).pathname === '/bench.script'
+      ? request.respond({status: 200, contentType: 'text/plain', body: script}) : request.continue());
+    console.log('first screen (new player): ' + await timeTo(page, server.url, 'First') + ' ms');
+    await page.goto(server.url + '?script=/bench.script&seed=7');
+    const verdict = await waitForLine(lines, /^(SCRIPT PASSED|FAILED .*)$/, 900);
+    if (verdict[1] !== 'SCRIPT PASSED') throw new Error(verdict[1]);
+    const figures = JSON.parse(await page.evaluate(n => Module.ccall('brindlemoorMeasureFrames', 'string', ['number'], [n]),
+                                                   Number(options.frames || 150)));
+    console.log('stage 11 at ' + figures.width + ' x ' + figures.height + ': ' + figures.frameMs.toFixed(2) +
+                ' ms a frame (step ' + figures.stepMs.toFixed(2) + ' ms, drawing ' + figures.drawMs.toFixed(2) + ' ms, ' +
+                figures.quads + ' quads), ' + Math.round(1000 / figures.frameMs) + ' fps possible');
+    const times = [];
+    for (let i = 0; i < 3; ++i) times.push(await timeTo(page, server.url, 'Title'));
+    console.log('title (returning player, cached page): ' + times.join(', ') + ' ms');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+main().catch(error => { console.error('web-bench: ' + error.message); process.exit(1); });

@@ -3,7 +3,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -16,8 +18,8 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Storage/UserDefault.h"
-#include "Engine/Widget/Button.h"
 #include "Engine/Widget/EditBox.h"
+#include "Engine/Widget/ScrollView.h"
 #include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/WebAudioBackend.h"
@@ -38,9 +40,11 @@ EM_JS(double, pageHeightPoints, (), { return window.innerHeight; });
 EM_JS(void, openInNewTab, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
-// Save data: the folder lives in memory and is copied to IndexedDB after
-// each flush. One copy at a time; a flush during a copy asks for one more.
-// Each copy is one IndexedDB transaction, so a reload keeps old or new.
+// Save data: the folder lives in memory and goes to IndexedDB at each fsync
+// of a flush (the module waits for it) and once more after the flush, which
+// tells the page a save is complete. One copy at a time; a flush during a
+// copy asks for one more. Each copy is one IndexedDB transaction, so a
+// reload keeps the old or the new store file.
 EM_JS(void, copySaveToStorage, (), {
     const save = Module.saveSync || (Module.saveSync = {busy: false, again: false, count: 0});
     if (save.busy) { save.again = true; return; }
@@ -260,6 +264,7 @@ void WebHost::frame() {
     mPending += now - mLastTime;
     mLastTime = now;
     int steps = 0;
+    mIsInFrame = true;
     while (mPending >= frameMs && steps < MAX_CATCH_UP_STEPS) {
         step(false);
         mPending -= frameMs;
@@ -268,6 +273,16 @@ void WebHost::frame() {
     // A long stall (a hidden tab) is dropped rather than replayed in a burst.
     if (steps == MAX_CATCH_UP_STEPS) mPending = 0.0;
     render();
+    mIsInFrame = false;
+    std::vector<std::function<void()>> events;
+    events.swap(mDeferred);
+    for (const std::function<void()>& event : events) event();
+}
+
+bool WebHost::deferDuringFrame(std::function<void()> event) {
+    if (!mIsInFrame) return false;
+    mDeferred.push_back(std::move(event));
+    return true;
 }
 
 void WebHost::runScript() {
@@ -313,6 +328,7 @@ void WebHost::runScript() {
 }
 
 void WebHost::onTouch(int phase, float cssX, float cssY) {
+    if (deferDuringFrame([this, phase, cssX, cssY] { onTouch(phase, cssX, cssY); })) return;
     Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
     Engine::View* view = Engine::Director::getInstance()->getView();
     if (view == nullptr || mIsScriptRunning) return;
@@ -336,6 +352,7 @@ void WebHost::onTouch(int phase, float cssX, float cssY) {
 }
 
 void WebHost::onKey(const std::string& key) {
+    if (deferDuringFrame([this, key] { onKey(key); })) return;
     if (mpEditing != nullptr || mIsScriptRunning) return;
     if (key == " ") tapNamed("ImageJump");
     if (key == "x" || key == "X" || key == "z" || key == "Z") tapNamed("ImageAttack");
@@ -357,6 +374,7 @@ void WebHost::tapNamed(const char* name) {
 }
 
 void WebHost::onVisibility(bool isHidden) {
+    if (deferDuringFrame([this, isHidden] { onVisibility(isHidden); })) return;
     if (!mpSession) return;
     if (isHidden) {
         mpSession->enterBackground();
@@ -393,6 +411,7 @@ void WebHost::endTextEntry() {
 }
 
 void WebHost::onTextInput(const std::string& text) {
+    if (deferDuringFrame([this, text] { onTextInput(text); })) return;
     if (mpEditing == nullptr) return;
     mpEditing->setEditingText(text);
     // The box cuts the text to its length limit; the field shows what it kept.
@@ -400,6 +419,7 @@ void WebHost::onTextInput(const std::string& text) {
 }
 
 void WebHost::onTextEnd(bool isReturn, bool isCancel) {
+    if (deferDuringFrame([this, isReturn, isCancel] { onTextEnd(isReturn, isCancel); })) return;
     if (mpEditing == nullptr) return;
     Engine::EditBox* box = mpEditing;
     box->retain();
@@ -439,6 +459,8 @@ std::string WebHost::describeNode(const std::string& path) const {
 }
 
 std::string WebHost::describeControls() const {
+    // Every shown widget a finger can use; a scroll view counts as one, its
+    // rows may lie beyond its clip.
     std::string out = "[";
     Engine::Scene* scene = Engine::Director::getInstance()->getRunningScene();
     std::vector<const Engine::Node*> stack;
@@ -447,11 +469,12 @@ std::string WebHost::describeControls() const {
         const Engine::Node* node = stack.back();
         stack.pop_back();
         if (!node->isVisible()) continue;
-        const auto* button = dynamic_cast<const Engine::Button*>(node);
-        if (button != nullptr && button->isTouchEnabled() && button->isEnabled()) {
+        const auto* widget = dynamic_cast<const Engine::Widget*>(node);
+        if (widget != nullptr && widget->isTouchEnabled() && widget->isEnabled()) {
             if (out.size() > 1) out += ",";
             out += "{\"name\":\"" + node->getName() + "\"," + cssBox(node) + "}";
         }
+        if (dynamic_cast<const Engine::ScrollView*>(node) != nullptr) continue;
         for (const Engine::Node* child : node->getChildren()) stack.push_back(child);
     }
     return out + "]";
@@ -489,22 +512,23 @@ EMSCRIPTEN_KEEPALIVE void brindlemoorTextInput(const char* text) {
 EMSCRIPTEN_KEEPALIVE void brindlemoorTextEnd(int isReturn, int isCancel) {
     if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextEnd(isReturn != 0, isCancel != 0);
 }
+// Each takes one text argument (the page's Module.query passes one).
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeNode(const char* path) {
     static std::string answer;
     Hosts::WebHost* host = Hosts::WebHost::getInstance();
     answer = host != nullptr ? host->describeNode(path) : "{\"state\":\"absent\"}";
     return answer.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls() {
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls(const char*) {
     static std::string answer;
     Hosts::WebHost* host = Hosts::WebHost::getInstance();
     answer = host != nullptr ? host->describeControls() : "[]";
     return answer.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(int frames) {
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(const char* frames) {
     static std::string answer;
     Hosts::WebHost* host = Hosts::WebHost::getInstance();
-    answer = host != nullptr ? host->measureFrames(frames) : "{}";
+    answer = host != nullptr ? host->measureFrames(std::max(1, std::atoi(frames))) : "{}";
     return answer.c_str();
 }
 }

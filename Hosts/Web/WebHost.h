@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/Render/DrawList.h"
 #include "Hosts/Script/HostOptions.h"
@@ -31,7 +33,8 @@ public:
 
     static WebHost* getInstance() { return spInstance; }
 
-    // From the page.
+    // From the page. An event that comes while a frame waits for the
+    // browser (a save's fsync) waits for the end of the frame.
     void onTouch(int phase, float cssX, float cssY);
     void onKey(const std::string& key);
     void onVisibility(bool isHidden);
@@ -56,6 +59,8 @@ private:
     void beginTextEntry(Engine::EditBox* box);
     void endTextEntry();
     void installBridge();
+    // True (and the event kept for later) while a frame is under way.
+    bool deferDuringFrame(std::function<void()> event);
     std::string cssBox(const Engine::Node* node) const;
 
     static WebHost* spInstance;
@@ -73,6 +78,8 @@ private:
     double mLastTime = 0.0;
     double mPending = 0.0;
     bool mIsTouchDown = false;
+    bool mIsInFrame = false;
+    std::vector<std::function<void()>> mDeferred;
     bool mIsScriptRunning = false;
     double mStepMs = 0.0;
     double mDrawMs = 0.0;

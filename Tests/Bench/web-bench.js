@@ -11,7 +11,7 @@ const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} =
 
 async function state(page, nodePath) {
   return page.evaluate(p => typeof Module !== 'undefined' && Module.calledRun
-    ? JSON.parse(Module.ccall('brindlemoorDescribeNode', 'string', ['string'], [p])).state : 'absent', nodePath);
+    ? JSON.parse(Module.query('brindlemoorDescribeNode', p)).state : 'absent', nodePath);
 }
 
 async function timeTo(page, url, nodePath) {
@@ -37,7 +37,7 @@ async function main() {
     await page.goto(server.url + '?script=/bench.script&seed=7');
     const verdict = await waitForLine(lines, /^(SCRIPT PASSED|FAILED .*)$/, 900);
     if (verdict[1] !== 'SCRIPT PASSED') throw new Error(verdict[1]);
-    const figures = JSON.parse(await page.evaluate(n => Module.ccall('brindlemoorMeasureFrames', 'string', ['number'], [n]),
+    const figures = JSON.parse(await page.evaluate(n => Module.query('brindlemoorMeasureFrames', n),
                                                    Number(options.frames || 150)));
     console.log('stage 11 at ' + figures.width + ' x ' + figures.height + ': ' + figures.frameMs.toFixed(2) +
                 ' ms a frame (step ' + figures.stepMs.toFixed(2) + ' ms, drawing ' + figures.drawMs.toFixed(2) + ' ms, ' +

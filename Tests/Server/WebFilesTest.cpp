@@ -85,7 +85,9 @@ TEST(WebFilesPathTest, EscapesAreDecodedBeforeThePathIsJudged) {
     for (const Case& c : cases) {
         std::string decoded;
         EXPECT_EQ(WebFiles::decodePath(c.raw, decoded), c.isValid) << c.raw;
-        if (c.isValid) EXPECT_EQ(decoded, c.decoded) << c.raw;
+        if (c.isValid) {
+            EXPECT_EQ(decoded, c.decoded) << c.raw;
+        }
     }
     // Decoded, a climb is still refused.
     std::string decoded;

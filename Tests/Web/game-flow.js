@@ -20,7 +20,7 @@ function check(condition, message) {
 }
 
 async function node(page, nodePath) {
-  return JSON.parse(await page.evaluate(p => Module.ccall('brindlemoorDescribeNode', 'string', ['string'], [p]), nodePath));
+  return JSON.parse(await page.evaluate(p => Module.query('brindlemoorDescribeNode', p), nodePath));
 }
 
 async function waitFor(page, nodePath, state, seconds) {
@@ -79,7 +79,7 @@ async function checkScreen(page, work, name, textPath) {
     const text = await canvasFigures(page, await node(page, textPath));
     check(text.contrast > 80, name + ': text drawn in ' + textPath + ' (contrast ' + Math.round(text.contrast) + ')');
   }
-  const controls = JSON.parse(await page.evaluate(() => Module.ccall('brindlemoorDescribeControls', 'string', [], [])));
+  const controls = JSON.parse(await page.evaluate(() => Module.query('brindlemoorDescribeControls')));
   const outside = controls.filter(c => c.w > 0 && (c.x < -1 || c.y < -1 || c.x + c.w > PHONE_W + 1 || c.y + c.h > PHONE_H + 1));
   check(controls.length > 0 && outside.length === 0, name + ': ' + controls.length + ' controls inside the screen' +
         (outside.length ? ', outside: ' + JSON.stringify(outside) : ''));

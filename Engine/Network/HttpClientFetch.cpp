@@ -100,14 +100,13 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
+// The members of the native worker and its libcurl state are not used here.
 HttpClient::HttpClient()
     : mPendingCount(0),
       mInFlightCount(0),
       mIsStopping(false),
       mIsCookieEnabled(false),
-      mTimeout(DEFAULT_TIMEOUT_SECONDS),
-      mpCurl(nullptr),
-      mIsCurlCookieLoaded(false) {}
+      mTimeout(DEFAULT_TIMEOUT_SECONDS) {}
 
 HttpClient::~HttpClient() {
     for (Answer& answer : mAnswers) {

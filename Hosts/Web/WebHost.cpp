@@ -29,9 +29,10 @@ namespace Hosts {
 namespace {
 constexpr const char* CANVAS = "#canvas";
 constexpr int MAX_CATCH_UP_STEPS = 4;
-// A script draws and yields to the page every few frames: often enough to
-// watch it and to take answers, seldom enough to run far faster than play.
-constexpr int SCRIPT_FRAMES_PER_DRAW = 6;
+// A script draws and yields to the page every tenth of a second of real time:
+// often enough to watch it, seldom enough that its frames run far faster than
+// play (answers are waited for apart from this).
+constexpr double SCRIPT_DRAW_MS = 100.0;
 using Value = Engine::HostBridge::Value;
 
 // clang-format off
@@ -120,6 +121,11 @@ EM_BOOL visibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
+EM_BOOL blurCallback(int, const EmscriptenFocusEvent*, void*) {
+    if (WebHost* host = WebHost::getInstance()) host->onFocusLost();
+    return EM_FALSE;
+}
+
 void frameCallback(void* host) { static_cast<WebHost*>(host)->frame(); }
 }  // namespace
 
@@ -166,6 +172,7 @@ int WebHost::run() {
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyCallback);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityCallback);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, blurCallback);
     if (!mOptions.scriptFile.empty()) runScript();
     mLastTime = emscripten_get_now();
     emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
@@ -287,13 +294,14 @@ bool WebHost::deferDuringFrame(std::function<void()> event) {
 
 void WebHost::runScript() {
     mIsScriptRunning = true;
-    int frames = 0;
+    double lastDraw = emscripten_get_now();
     ScriptRunner runner(
-        [this, &frames] {
+        [this, &lastDraw] {
             step(true);
-            if (++frames % SCRIPT_FRAMES_PER_DRAW == 0) {
+            if (emscripten_get_now() - lastDraw >= SCRIPT_DRAW_MS) {
                 render();
                 emscripten_sleep(0);
+                lastDraw = emscripten_get_now();
             }
         },
         std::cout);
@@ -301,6 +309,10 @@ void WebHost::runScript() {
     runner.setExtraCommand([this](const std::string& command, const std::string& rest, std::string& error) {
         if (command == "background" || command == "foreground") {
             onVisibility(command == "background");
+            return true;
+        }
+        if (command == "focus-lost") {
+            onFocusLost();
             return true;
         }
         if (command != "shot") return false;
@@ -383,6 +395,11 @@ void WebHost::onVisibility(bool isHidden) {
         mPending = 0.0;
         mpSession->enterForeground();
     }
+}
+
+void WebHost::onFocusLost() {
+    if (deferDuringFrame([this] { onFocusLost(); })) return;
+    if (mpSession) mpSession->loseFocus();
 }
 
 void WebHost::beginTextEntry(Engine::EditBox* box) {

@@ -38,6 +38,8 @@ public:
     void onTouch(int phase, float cssX, float cssY);
     void onKey(const std::string& key);
     void onVisibility(bool isHidden);
+    // The window lost the input focus but is still seen.
+    void onFocusLost();
     void onTextInput(const std::string& text);
     void onTextEnd(bool isReturn, bool isCancel);
     // What the browser tests read: a node's state and box in CSS pixels, the

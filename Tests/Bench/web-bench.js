@@ -24,7 +24,7 @@ async function timeTo(page, url, nodePath) {
 async function main() {
   const options = parseArguments(process.argv);
   fs.rmSync(options.work, {recursive: true, force: true});
-  const server = await startServer(options['server-bin'], options.site, options.work);
+  const server = await startServer(options['server-bin'], options.site, options.work, ['--time-scale', '100000']);
   const browser = await launchBrowser(options.work);
   try {
     const lines = [];

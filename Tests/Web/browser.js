@@ -35,11 +35,13 @@ function parseArguments(argv) {
 }
 
 // Starts brindlemoor-server --http --web SITE on a free loopback port with a
-// fresh database in work; resolves with its address and a stop function.
-function startServer(serverBin, site, work) {
+// fresh database in work (and more server options); resolves with its
+// address and a stop function.
+function startServer(serverBin, site, work, options = []) {
   puppeteer = requireSetUp(site);
   fs.mkdirSync(work, {recursive: true});
-  const child = spawn(serverBin, ['--http', '--port', '0', '--db', path.join(work, 'server.sqlite'), '--web', site],
+  const child = spawn(serverBin,
+                      ['--http', '--port', '0', '--db', path.join(work, 'server.sqlite'), '--web', site, ...options],
                       {stdio: ['ignore', 'pipe', 'pipe']});
   let errors = '';
   child.stderr.on('data', data => { errors += data; });

@@ -23,8 +23,11 @@ async function node(page, nodePath) {
   return JSON.parse(await page.evaluate(p => Module.query('brindlemoorDescribeNode', p), nodePath));
 }
 
+// The seconds are the game's; a loaded machine (software WebGL at phone
+// pixels beside other tests) may draw far fewer frames, so the wait allows
+// several times as long.
 async function waitFor(page, nodePath, state, seconds) {
-  const end = Date.now() + seconds * 1000;
+  const end = Date.now() + seconds * 4000;
   for (;;) {
     const ready = await page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true);
     if (ready && (await node(page, nodePath)).state === state) return;

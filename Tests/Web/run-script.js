@@ -26,7 +26,10 @@ async function main() {
   if (scripts.length === 0) throw new Error('no scripts for ' + options.group);
   fs.rmSync(options.work, {recursive: true, force: true});
   fs.mkdirSync(options.work, {recursive: true});
-  const server = await startServer(options['server-bin'], options.site, options.work);
+  // Scripts run on a virtual clock far faster than real time; the push rules
+  // count time as the headless runs do.
+  const server = await startServer(options['server-bin'], options.site, options.work,
+                                   ['--time-scale', '100000', '--session-seconds', '3600']);
   const browser = await launchBrowser(options.work);
   let failed = false;
   try {

@@ -271,7 +271,9 @@ void WebHost::frame() {
     mPending += now - mLastTime;
     mLastTime = now;
     int steps = 0;
-    mIsInFrame = true;
+    // A frame that comes while a page event waits in a save is skipped.
+    if (mIsBusy) return;
+    mIsBusy = true;
     while (mPending >= frameMs && steps < MAX_CATCH_UP_STEPS) {
         step(false);
         mPending -= frameMs;
@@ -280,16 +282,27 @@ void WebHost::frame() {
     // A long stall (a hidden tab) is dropped rather than replayed in a burst.
     if (steps == MAX_CATCH_UP_STEPS) mPending = 0.0;
     render();
-    mIsInFrame = false;
-    std::vector<std::function<void()>> events;
-    events.swap(mDeferred);
-    for (const std::function<void()>& event : events) event();
+    runDeferred();
 }
 
-bool WebHost::deferDuringFrame(std::function<void()> event) {
-    if (!mIsInFrame) return false;
-    mDeferred.push_back(std::move(event));
-    return true;
+void WebHost::runExclusive(std::function<void()> event) {
+    if (mIsBusy) {
+        mDeferred.push_back(std::move(event));
+        return;
+    }
+    mIsBusy = true;
+    event();
+    runDeferred();
+}
+
+void WebHost::runDeferred() {
+    // In order; one may bring more, which join the end.
+    for (size_t i = 0; i < mDeferred.size(); ++i) {
+        std::function<void()> event = std::move(mDeferred[i]);
+        event();
+    }
+    mDeferred.clear();
+    mIsBusy = false;
 }
 
 void WebHost::runScript() {
@@ -308,11 +321,11 @@ void WebHost::runScript() {
     // A page picture taken by the test at this point of the script.
     runner.setExtraCommand([this](const std::string& command, const std::string& rest, std::string& error) {
         if (command == "background" || command == "foreground") {
-            onVisibility(command == "background");
+            handleVisibility(command == "background");
             return true;
         }
         if (command == "focus-lost") {
-            onFocusLost();
+            handleFocusLost();
             return true;
         }
         if (command != "shot") return false;
@@ -340,7 +353,10 @@ void WebHost::runScript() {
 }
 
 void WebHost::onTouch(int phase, float cssX, float cssY) {
-    if (deferDuringFrame([this, phase, cssX, cssY] { onTouch(phase, cssX, cssY); })) return;
+    runExclusive([this, phase, cssX, cssY] { handleTouch(phase, cssX, cssY); });
+}
+
+void WebHost::handleTouch(int phase, float cssX, float cssY) {
     Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
     Engine::View* view = Engine::Director::getInstance()->getView();
     if (view == nullptr || mIsScriptRunning) return;
@@ -364,7 +380,10 @@ void WebHost::onTouch(int phase, float cssX, float cssY) {
 }
 
 void WebHost::onKey(const std::string& key) {
-    if (deferDuringFrame([this, key] { onKey(key); })) return;
+    runExclusive([this, key] { handleKey(key); });
+}
+
+void WebHost::handleKey(const std::string& key) {
     if (mpEditing != nullptr || mIsScriptRunning) return;
     if (key == " ") tapNamed("ImageJump");
     if (key == "x" || key == "X" || key == "z" || key == "Z") tapNamed("ImageAttack");
@@ -386,7 +405,10 @@ void WebHost::tapNamed(const char* name) {
 }
 
 void WebHost::onVisibility(bool isHidden) {
-    if (deferDuringFrame([this, isHidden] { onVisibility(isHidden); })) return;
+    runExclusive([this, isHidden] { handleVisibility(isHidden); });
+}
+
+void WebHost::handleVisibility(bool isHidden) {
     if (!mpSession) return;
     if (isHidden) {
         mpSession->enterBackground();
@@ -398,7 +420,10 @@ void WebHost::onVisibility(bool isHidden) {
 }
 
 void WebHost::onFocusLost() {
-    if (deferDuringFrame([this] { onFocusLost(); })) return;
+    runExclusive([this] { handleFocusLost(); });
+}
+
+void WebHost::handleFocusLost() {
     if (mpSession) mpSession->loseFocus();
 }
 
@@ -428,7 +453,10 @@ void WebHost::endTextEntry() {
 }
 
 void WebHost::onTextInput(const std::string& text) {
-    if (deferDuringFrame([this, text] { onTextInput(text); })) return;
+    runExclusive([this, text] { handleTextInput(text); });
+}
+
+void WebHost::handleTextInput(const std::string& text) {
     if (mpEditing == nullptr) return;
     mpEditing->setEditingText(text);
     // The box cuts the text to its length limit; the field shows what it kept.
@@ -436,7 +464,10 @@ void WebHost::onTextInput(const std::string& text) {
 }
 
 void WebHost::onTextEnd(bool isReturn, bool isCancel) {
-    if (deferDuringFrame([this, isReturn, isCancel] { onTextEnd(isReturn, isCancel); })) return;
+    runExclusive([this, isReturn, isCancel] { handleTextEnd(isReturn, isCancel); });
+}
+
+void WebHost::handleTextEnd(bool isReturn, bool isCancel) {
     if (mpEditing == nullptr) return;
     Engine::EditBox* box = mpEditing;
     box->retain();

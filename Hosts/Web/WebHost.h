@@ -33,8 +33,9 @@ public:
 
     static WebHost* getInstance() { return spInstance; }
 
-    // From the page. An event that comes while a frame waits for the
-    // browser (a save's fsync) waits for the end of the frame.
+    // From the page. The game handles one at a time: an event that comes
+    // while a frame or another event waits for the browser (a save's fsync
+    // suspends the module) runs once that one is done.
     void onTouch(int phase, float cssX, float cssY);
     void onKey(const std::string& key);
     void onVisibility(bool isHidden);
@@ -61,8 +62,17 @@ private:
     void beginTextEntry(Engine::EditBox* box);
     void endTextEntry();
     void installBridge();
-    // True (and the event kept for later) while a frame is under way.
-    bool deferDuringFrame(std::function<void()> event);
+    // The page events' work.
+    void handleTouch(int phase, float cssX, float cssY);
+    void handleKey(const std::string& key);
+    void handleVisibility(bool isHidden);
+    void handleFocusLost();
+    void handleTextInput(const std::string& text);
+    void handleTextEnd(bool isReturn, bool isCancel);
+    // Runs the event now, or after the game call under way.
+    void runExclusive(std::function<void()> event);
+    // Runs the events kept meanwhile and ends the busy time.
+    void runDeferred();
     std::string cssBox(const Engine::Node* node) const;
 
     static WebHost* spInstance;
@@ -80,7 +90,7 @@ private:
     double mLastTime = 0.0;
     double mPending = 0.0;
     bool mIsTouchDown = false;
-    bool mIsInFrame = false;
+    bool mIsBusy = false;
     std::vector<std::function<void()>> mDeferred;
     bool mIsScriptRunning = false;
     double mStepMs = 0.0;

@@ -161,7 +161,9 @@ async function main() {
     await waitFor(page, 'Result', 'visible', 20);
     await waitFor(page, 'Spinner', 'hidden', 10);
     await waitFor(page, 'BestScore/BtnYes', 'visible', 10);
-    await checkScreen(page, options.work, 'result', 'Result/ScoreNum');
+    // The record is saved and sent as the popup comes up.
+    await waitFor(page, 'Spinner', 'hidden', 10);
+    await checkScreen(page, options.work, 'result');
     const score = (await node(page, 'Result/ScoreNum')).text;
 
     // The best score to the ranking, and the rank.

@@ -48,6 +48,12 @@ public:
     }
     // A quad of the given local rectangle under the transform.
     static void setQuad(DrawCommand& command, const AffineTransform& transform, const Rect& local);
+    // A text step's font size in pixels at the node's scale, for the host's
+    // pixels per point; 0 when the node is scaled to nothing.
+    static int textPixelSize(const DrawCommand& command, float pixelsPerPoint);
+    // The corners of a text picture of width x height points placed in a
+    // text step's quad by its alignment.
+    static void placeText(const DrawCommand& command, float width, float height, Vec2 corners[4]);
     const std::vector<DrawCommand>& getCommands() const { return mCommands; }
 
 private:

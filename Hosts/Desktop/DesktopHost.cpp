@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "App/Scene/Action/Constant.h"
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
@@ -17,6 +16,7 @@
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
 #include "Hosts/Script/GameSession.h"
+#include "Hosts/Script/KeyControls.h"
 #include "Hosts/Script/ScriptRunner.h"
 
 namespace Hosts {
@@ -322,37 +322,7 @@ bool DesktopHost::pumpEvents() {
 }
 
 void DesktopHost::handleKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_SPACE:
-            tapNamed(App::Scene::Action::UI_JUMP_BUTTON);
-            break;
-        case SDLK_x:
-        case SDLK_z:
-            tapNamed(App::Scene::Action::UI_ATTACK_BUTTON);
-            break;
-        case SDLK_b:
-            tapNamed(App::Scene::Action::UI_BOOST_BUTTON);
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_p:
-            tapNamed(App::Scene::Action::UI_PAUSE_BUTTON);
-            break;
-        default:
-            break;
-    }
-}
-
-void DesktopHost::tapNamed(const char* name) {
-    // The key acts as a touch on the control, so the rules of visibility,
-    // enabled state and covering panels hold as for the mouse.
-    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
-    if (mIsMouseDown || dispatcher->isTouchActive()) return;
-    Engine::Node* node = ScriptRunner::findNode(name, true);
-    if (node == nullptr) return;
-    const Engine::Size& size = node->getContentSize();
-    Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    dispatcher->dispatchTouchBegan(centre);
-    dispatcher->dispatchTouchEnded(centre);
+    if (!mIsMouseDown) KeyControls::press(SDL_GetKeyName(key));
 }
 
 }  // namespace Hosts

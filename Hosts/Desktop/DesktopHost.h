@@ -45,7 +45,6 @@ private:
     // Returns false when the window was closed.
     bool pumpEvents();
     void handleKey(SDL_Keycode key);
-    void tapNamed(const char* name);
     bool savePng(const std::string& path, std::string& error);
 
     HostOptions mOptions;

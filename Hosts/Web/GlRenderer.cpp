@@ -125,26 +125,13 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
 }
 
 void GlRenderer::addText(const Engine::DrawCommand& command) {
-    Engine::Vec2 origin = command.corners[0];
-    Engine::Vec2 ex = command.corners[1] - origin;
-    Engine::Vec2 ey = command.corners[3] - origin;
-    float boxW = ex.length();
-    float boxH = ey.length();
-    float nodeScale = command.localSize.height > 0.0f ? boxH / command.localSize.height : 1.0f;
-    if (nodeScale <= 0.0f || command.text.empty()) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * nodeScale * mScale)));
+    const int pixelSize = Engine::DrawList::textPixelSize(command, mScale);
+    if (pixelSize <= 0 || command.text.empty()) return;
     const BrowserText::Entry* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
     if (entry == nullptr) return;
-    Engine::Vec2 ux = boxW > 0.0f ? ex * (1.0f / boxW) : Engine::Vec2(1, 0);
-    Engine::Vec2 uy = boxH > 0.0f ? ey * (1.0f / boxH) : Engine::Vec2(0, 1);
-    float tw = static_cast<float>(entry->width) / mScale;
-    float th = static_cast<float>(entry->height) / mScale;
-    float ox = command.horizontalAlignment == 1 ? (boxW - tw) / 2.0f
-                                                : (command.horizontalAlignment == 2 ? boxW - tw : 0.0f);
-    float oy = command.verticalAlignment == 1 ? (boxH - th) / 2.0f
-                                              : (command.verticalAlignment == 2 ? 0.0f : boxH - th);
-    Engine::Vec2 base = origin + ux * ox + uy * oy;
-    Engine::Vec2 corners[4] = {base, base + ux * tw, base + ux * tw + uy * th, base + uy * th};
+    Engine::Vec2 corners[4];
+    Engine::DrawList::placeText(command, static_cast<float>(entry->width) / mScale,
+                                static_cast<float>(entry->height) / mScale, corners);
     addQuad(corners, command.color, entry->texture, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 

@@ -21,6 +21,7 @@
 #include "Engine/Widget/EditBox.h"
 #include "Engine/Widget/ScrollView.h"
 #include "Hosts/Script/GameSession.h"
+#include "Hosts/Script/KeyControls.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/WebAudioBackend.h"
 
@@ -384,24 +385,7 @@ void WebHost::onKey(const std::string& key) {
 }
 
 void WebHost::handleKey(const std::string& key) {
-    if (mpEditing != nullptr || mIsScriptRunning) return;
-    if (key == " ") tapNamed("ImageJump");
-    if (key == "x" || key == "X" || key == "z" || key == "Z") tapNamed("ImageAttack");
-    if (key == "b" || key == "B") tapNamed("Boost");
-    if (key == "Escape" || key == "p" || key == "P") tapNamed("BtnPause");
-}
-
-void WebHost::tapNamed(const char* name) {
-    // The key acts as a touch on the control, so the rules of visibility,
-    // enabled state and covering panels hold as for a finger.
-    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
-    if (mIsTouchDown || dispatcher->isTouchActive()) return;
-    Engine::Node* node = ScriptRunner::findNode(name, true);
-    if (node == nullptr) return;
-    const Engine::Size& size = node->getContentSize();
-    Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    dispatcher->dispatchTouchBegan(centre);
-    dispatcher->dispatchTouchEnded(centre);
+    if (mpEditing == nullptr && !mIsScriptRunning && !mIsTouchDown) KeyControls::press(key);
 }
 
 void WebHost::onVisibility(bool isHidden) {

@@ -58,7 +58,6 @@ private:
     void render();
     void resizeToPage();
     void runScript();
-    void tapNamed(const char* name);
     void beginTextEntry(Engine::EditBox* box);
     void endTextEntry();
     void installBridge();

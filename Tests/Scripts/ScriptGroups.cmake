@@ -1,0 +1,15 @@
+# brindlemoor_script_groups(OUT FOLDER): the groups of the scripts in FOLDER,
+# NAME for NAME.script and for NAME.1.script, NAME.2.script, ...
+function(brindlemoor_script_groups out folder)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.script)
+  set(groups "")
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME)
+    string(REGEX REPLACE "(\\.[0-9]+)?\\.script$" "" group ${name})
+    list(APPEND groups ${group})
+  endforeach()
+  if(groups)
+    list(REMOVE_DUPLICATES groups)
+  endif()
+  set(${out} ${groups} PARENT_SCOPE)
+endfunction()

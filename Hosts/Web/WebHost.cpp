@@ -252,11 +252,11 @@ void WebHost::step(bool waitForNetwork) {
 
 void WebHost::render() {
     resizeToPage();
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    if (view == nullptr) return;
     const double start = emscripten_get_now();
     Engine::Director::getInstance()->drawScene(mDrawList);
-    Engine::View* view = Engine::Director::getInstance()->getView();
-    const float scale = view != nullptr ? view->getScale() : static_cast<float>(mHeight) / 960.0f;
-    mRenderer.render(mDrawList, mWidth, mHeight, scale);
+    mRenderer.render(mDrawList, mWidth, mHeight, view->getScale());
     mDrawMs = emscripten_get_now() - start;
 }
 

@@ -52,18 +52,25 @@ HttpReply errorReply(int status) {
     return reply;
 }
 
-// Enough descriptors for every allowed connection, as far as the hard limit lets.
-void raiseDescriptorLimit(int connections) {
+// Enough descriptors for every allowed connection, as far as the hard limit
+// lets; the connections that fit, so that one past it is refused at once
+// instead of waiting unaccepted for a descriptor.
+int raiseDescriptorLimit(int connections) {
+    const rlim_t SPARE = 256;  // the database, the log, the acceptor
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        return;
+        return connections;
     }
-    rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+    rlim_t wanted = static_cast<rlim_t>(connections) + SPARE;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
     if (limit.rlim_cur >= wanted) {
-        return;
+        return connections;
     }
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur > SPARE + 1 ? static_cast<int>(limit.rlim_cur - SPARE) : 1;
 }
 
 std::string text(beast::string_view view) { return std::string(view.data(), view.size()); }
@@ -171,6 +178,7 @@ private:
     std::vector<std::thread> mThreads;
     std::atomic<bool> mIsStopping{false};
     bool mIsStarted = false;
+    int mMaxConnections = 0;
 };
 
 namespace {
@@ -485,7 +493,7 @@ bool HttpServer::Front::start(int& port, std::string& error) {
         mAcceptor.close(ignored);
         return false;
     }
-    raiseDescriptorLimit(mConfig.maxConnections);
+    mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
     mWork.emplace(mLoop.get_executor());
     accept();
     int threads = mConfig.threads > 0 ? mConfig.threads
@@ -519,7 +527,7 @@ void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket s
         return;
     }
     beast::error_code ignored;
-    if (mIsStopping || connectionCount() >= static_cast<size_t>(mConfig.maxConnections)) {
+    if (mIsStopping || connectionCount() >= static_cast<size_t>(mMaxConnections)) {
         // Refused at once: the client sees the close instead of waiting.
         socket.set_option(net::socket_base::linger(true, 0), ignored);
         socket.close(ignored);

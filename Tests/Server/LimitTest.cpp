@@ -74,6 +74,12 @@ public:
 
     bool isClosedByServer() const { return mIsClosedByServer; }
 
+    // An answer (or the close) has begun to arrive.
+    bool isReadable() const {
+        pollfd readable{mSocket, POLLIN, 0};
+        return ::poll(&readable, 1, 0) > 0;
+    }
+
 private:
     static bool isWhole(const std::string& answer) {
         size_t end = answer.find("\r\n\r\n");
@@ -239,8 +245,8 @@ TEST_F(LimitTest, ChunkedBodiesPastTheLimitAreRefusedWithoutGrowingTheServer) {
             client.send(
                 "POST /orvanesystem/api/gamers/setmessage/ HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n");
             const std::string chunk = "4000\r\n" + std::string(0x4000, 'A') + "\r\n";
-            // Up to 200 MB each, for as long as the server takes them.
-            for (int sent = 0; sent < 200 * 64 && client.send(chunk); ++sent) {
+            // Up to 200 MB each, until the server answers.
+            for (int sent = 0; sent < 200 * 64 && !client.isReadable() && client.send(chunk); ++sent) {
             }
             answers[i] = client.receive(5000, true);
         });

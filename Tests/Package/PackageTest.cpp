@@ -20,6 +20,8 @@
 #include "App/Data/Monster.h"
 #include "App/Data/MonsterList.h"
 #include "App/Resource/FilePath.h"
+#include "App/Scene/Main/Scene.h"
+#include "AssetGen/MenuStyle.h"
 #include "AssetGen/Package.h"
 #include "Engine/Layout/LayoutReader.h"
 #include "Engine/Layout/Timeline.h"
@@ -278,6 +280,12 @@ TEST_F(PackageContentTest, EveryLayoutTheGameNamesLoads) {
                 << line.message;
         }
     }
+}
+
+// The layouts are drawn for the design resolution the game sets.
+TEST(PackageGeneratorTest, LayoutsAreDrawnForTheGamesDesignResolution) {
+    EXPECT_EQ(AssetGen::MenuStyle::WIDTH, App::Scene::Main::SCREEN_WIDTH);
+    EXPECT_EQ(AssetGen::MenuStyle::HEIGHT, App::Scene::Main::SCREEN_HEIGHT);
 }
 
 TEST(PackageGeneratorTest, TwoRunsWriteTheSameFiles) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/MenuStyle.h"
 #include "AssetGen/Package.h"
 
 namespace AssetGen {
@@ -24,7 +25,7 @@ const double HERO_FEET_X = 80;
 const double PICTURE_WIDTH = 180;
 const double FEET_MARGIN = 4;
 // A tile of the select list (five across the design width).
-const double SELECT_TILE_WIDTH = 1704.0 / 5;
+const double SELECT_TILE_WIDTH = MenuStyle::WIDTH / 5;
 const double SELECT_TILE_HEIGHT = 460;
 
 struct Key {

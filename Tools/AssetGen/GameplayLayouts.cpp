@@ -4,6 +4,7 @@
 
 #include "AssetGen/GameplayCharacterLayouts.h"
 #include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/MenuStyle.h"
 #include "AssetGen/Package.h"
 
 namespace AssetGen {
@@ -14,8 +15,8 @@ using N = LayoutBuilder::Node;
 using V = LayoutBuilder::Value;
 
 const std::string COMMON = "Ui/Image/common/";
-const double WIDTH = 1704;
-const double HEIGHT = 960;
+const double WIDTH = MenuStyle::WIDTH;
+const double HEIGHT = MenuStyle::HEIGHT;
 
 // Dark brown of the texts on the cream popup panels.
 const int INK_R = 90;

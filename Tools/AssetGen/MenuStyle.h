@@ -12,6 +12,8 @@ class MenuStyle {
 public:
     using Node = LayoutBuilder::Node;
 
+    // The design resolution of every layout; the game sets the same one (a
+    // package test holds the two together).
     static constexpr double WIDTH = 1704;
     static constexpr double HEIGHT = 960;
 

@@ -35,7 +35,8 @@ struct HttpReply {
 
 // Which handler answers which path: an exact path or a path prefix, the
 // longest match winning. A handler runs either on the event loop (it must
-// then return at once: no file or database work) or on the worker pool.
+// then never wait: no network, no write, no file of any size) or on the
+// worker pool.
 class RouteTable {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;

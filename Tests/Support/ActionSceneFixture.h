@@ -19,7 +19,7 @@
 #include "Library/Utility/Utility.h"
 #include "Support/ActionPackage.h"
 #include "Support/EngineFixture.h"
-#include "Support/FileUtilsGuard.h"
+#include "Support/EngineSingletonsGuard.h"
 #include "Support/StoreFolder.h"
 
 namespace TestSupport {
@@ -37,14 +37,7 @@ protected:
         mResources = mFolder.file("res");
         ActionPackage::write(mResources);
 
-        Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mFiles.emplace();
-        files.setResourceRoot(mResources);
-        files.setWritablePath(mFolder.path());
-        Engine::UserDefault::setDirectory(mFolder.path());
-        Engine::UserDefault::purge();
-        Engine::HostBridge::getInstance().clear();
-        Engine::AdKit::getInstance().clear();
+        mSingletons.emplace(mResources, mFolder.path());
         Library::Utility::seedForTesting(seed);
 
         Engine::Scene* pRootScene = App::Scene::Main::Scene::createScene();
@@ -69,11 +62,7 @@ protected:
         if (mpAction != nullptr) mpAction->release();
         mpAction = nullptr;
         App::Scene::Main::Scene::resetInstanceForTesting();
-        Engine::HostBridge::getInstance().clear();
-        Engine::AdKit::getInstance().clear();
-        Engine::UserDefault::purge();
-        Engine::UserDefault::setDirectory("");
-        mFiles.reset();
+        mSingletons.reset();
     }
 
     Engine::Widget* find(const std::string& name) const {
@@ -110,7 +99,7 @@ protected:
 
     StoreFolder mFolder;
     std::string mResources;
-    std::optional<TestSupport::FileUtilsGuard> mFiles;
+    std::optional<EngineSingletonsGuard> mSingletons;
     App::Scene::Action::Scene* mpAction = nullptr;
 };
 

@@ -23,7 +23,7 @@
 #include "Library/Advertisement/IMobile.h"
 #include "Library/Ui/Utility.h"
 #include "Support/EngineFixture.h"
-#include "Support/FileUtilsGuard.h"
+#include "Support/EngineSingletonsGuard.h"
 #include "Support/RecordingAudioBackend.h"
 #include "Support/SoundFiles.h"
 #include "Support/StoreFolder.h"
@@ -122,15 +122,7 @@ protected:
         writeResource(BGM_TITLE, SoundFiles::vorbis(44100, 441000));
         writeResource(BGM_ACTION, SoundFiles::vorbis(44100, 441000));
 
-        Engine::FileUtils& files = Engine::FileUtils::getInstance();
-        mFiles.emplace();
-        files.setResourceRoot(mResources);
-        files.setWritablePath(mFolder.path());
-        Engine::UserDefault::setDirectory(mFolder.path());
-        Engine::UserDefault::purge();
-
-        Engine::HostBridge::getInstance().clear();
-        Engine::AdKit::getInstance().clear();
+        mSingletons.emplace(mResources, mFolder.path());
         Library::Advertisement::IMobile::resetForTesting();
         // Requests fail at once instead of going out of the machine.
         App::Model::Base::setServerAddress("http://127.0.0.1:1/");
@@ -146,13 +138,9 @@ protected:
         App::Scene::Main::Scene::resetInstanceForTesting();
         App::Sound::Utility::stopBgmAll();
         Engine::AudioEngine::end();
-        Engine::HostBridge::getInstance().clear();
-        Engine::AdKit::getInstance().clear();
+        mSingletons.reset();
         Library::Advertisement::IMobile::resetForTesting();
-        Engine::UserDefault::purge();
-        Engine::UserDefault::setDirectory("");
         App::Model::Base::setServerAddress("");
-        mFiles.reset();
     }
 
     void writeResource(const std::string& path, const std::string& bytes) {
@@ -208,7 +196,7 @@ protected:
     StoreFolder mFolder;
     std::string mResources;
     RecordingAudioBackend* mpAudio = nullptr;
-    std::optional<TestSupport::FileUtilsGuard> mFiles;
+    std::optional<TestSupport::EngineSingletonsGuard> mSingletons;
 };
 
 }  // namespace TestSupport

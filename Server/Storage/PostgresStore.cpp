@@ -378,6 +378,21 @@ bool PostgresStore::migrate(Connection& connection, std::string& error) {
     return true;
 }
 
+template <typename Take>
+Status PostgresStore::readRow(int id, const Params& params, const Take& take) {
+    return read([&](Connection& connection) {
+        Query query(connection, id, params);
+        if (!query.isOk()) {
+            return Status::FAILED;
+        }
+        if (query.rows() == 0) {
+            return Status::NOT_FOUND;
+        }
+        take(query);
+        return Status::OK;
+    });
+}
+
 template <typename Read>
 Status PostgresStore::read(const Read& body) {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -465,54 +480,29 @@ Status PostgresStore::createAccount(const std::string& name, int64_t gamerNumber
     return status;
 }
 
+// A row of gamers: id, gamer_number, name, banned.
+void PostgresStore::takeAccount(const Query& query, Account& account) {
+    account.id = query.integer(0, 0);
+    account.gamerNumber = query.integer(0, 1);
+    account.name = query.text(0, 2);
+    account.isBanned = query.text(0, 3) == "t";
+}
+
 Status PostgresStore::findAccountByUuid(const std::string& uuidDigest, Account& account) {
-    return read([&](Connection& connection) {
-        Query query(connection, FIND_BY_UUID, Params().bytes(uuidDigest));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
-        account.id = query.integer(0, 0);
-        account.gamerNumber = query.integer(0, 1);
-        account.name = query.text(0, 2);
-        account.isBanned = query.text(0, 3) == "t";
-        return Status::OK;
-    });
+    return readRow(FIND_BY_UUID, Params().bytes(uuidDigest),
+                   [&](const Query& query) { takeAccount(query, account); });
 }
 
 Status PostgresStore::findAccountByName(const std::string& name, Account& account) {
-    return read([&](Connection& connection) {
-        Query query(connection, FIND_BY_NAME, Params().text(name));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
-        account.id = query.integer(0, 0);
-        account.gamerNumber = query.integer(0, 1);
-        account.name = query.text(0, 2);
-        account.isBanned = query.text(0, 3) == "t";
-        return Status::OK;
-    });
+    return readRow(FIND_BY_NAME, Params().text(name),
+                   [&](const Query& query) { takeAccount(query, account); });
 }
 
 Status PostgresStore::banAccount(int64_t gamerId) { return write(BAN_ACCOUNT, Params().integer(gamerId)); }
 
 Status PostgresStore::getCounter(int64_t owner, int index, int64_t& value) {
-    return read([&](Connection& connection) {
-        Query query(connection, GET_COUNTER, Params().integer(owner).integer(index));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
-        value = query.integer(0, 0);
-        return Status::OK;
-    });
+    return readRow(GET_COUNTER, Params().integer(owner).integer(index),
+                   [&](const Query& query) { value = query.integer(0, 0); });
 }
 
 Status PostgresStore::setCounter(int64_t owner, int index, int64_t value) {
@@ -520,17 +510,8 @@ Status PostgresStore::setCounter(int64_t owner, int index, int64_t value) {
 }
 
 Status PostgresStore::getMessage(int64_t owner, int index, std::string& text) {
-    return read([&](Connection& connection) {
-        Query query(connection, GET_MESSAGE, Params().integer(owner).integer(index));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
-        text = query.text(0, 0);
-        return Status::OK;
-    });
+    return readRow(GET_MESSAGE, Params().integer(owner).integer(index),
+                   [&](const Query& query) { text = query.text(0, 0); });
 }
 
 Status PostgresStore::setMessage(int64_t owner, int index, const std::string& text) {
@@ -637,18 +618,10 @@ Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&va
 }
 
 Status PostgresStore::getBest(int type, int64_t gamerId, Best& best) {
-    return read([&](Connection& connection) {
-        Query query(connection, GET_BEST, Params().integer(type).integer(gamerId));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
+    return readRow(GET_BEST, Params().integer(type).integer(gamerId), [&](const Query& query) {
         best.runId = query.integer(0, 0);
         best.value = query.integer(0, 1);
         best.gamerId = gamerId;
-        return Status::OK;
     });
 }
 
@@ -715,17 +688,9 @@ Status PostgresStore::startPushWindow(int64_t gamerId, int64_t atMs) {
 }
 
 Status PostgresStore::getPushHistory(int64_t gamerId, PushHistory& history) {
-    return read([&](Connection& connection) {
-        Query query(connection, GET_PUSH_HISTORY, Params().integer(gamerId));
-        if (!query.isOk()) {
-            return Status::FAILED;
-        }
-        if (query.rows() == 0) {
-            return Status::NOT_FOUND;
-        }
+    return readRow(GET_PUSH_HISTORY, Params().integer(gamerId), [&](const Query& query) {
         history.isBanned = query.text(0, 0) == "t";
         history.windowStartMs = query.integer(0, 1);
-        return Status::OK;
     });
 }
 

@@ -85,6 +85,7 @@ private:
     // One statement outside a transaction of its own.
     Status write(int id, const Params& params);
     static void takeRankedRun(const Query& query, int row, RankedRun& ranked);
+    static void takeAccount(const Query& query, Account& account);
     Status visitBests(int type, const int64_t* since, const std::function<void(const Best&)>& visit);
     // Runs a read on a leased connection; once more on a fresh connection
     // when the first one had been dropped by the database (a read changes
@@ -93,6 +94,9 @@ private:
     Status read(const Read& body);
     template <typename Body>
     Status transaction(const Body& body);
+    // A read of one row: NOT_FOUND without one, take reads it otherwise.
+    template <typename Take>
+    Status readRow(int id, const Params& params, const Take& take);
 
     std::string mConninfo;
     ConnectionPool<Connection> mPool;

@@ -10,7 +10,8 @@
 #   Tests/Bench/cluster-load.sh [BUILD_DIR]      (default build/bench)
 # Settings (environment): PLAYERS (1000000), DURATION seconds per line (5),
 # CONNECTIONS (64, kept alive), THREADS of wrk (4), PUSHERS sessions (2000),
-# INSTANCES the counts behind haproxy ("2 4").
+# INSTANCES the counts behind haproxy ("2 4"), WARMUP seconds of unmeasured
+# load before each row (3: a fresh database reads its pages in first).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -18,6 +19,7 @@ root=$(pwd)
 build=${1:-build/bench}
 players=${PLAYERS:-1000000}
 duration=${DURATION:-5}
+warmup=${WARMUP:-3}
 connections=${CONNECTIONS:-64}
 threads=${THREADS:-4}
 pushers=${PUSHERS:-2000}
@@ -127,6 +129,11 @@ row() {
   check "$base" "$token" /orvanesystem/api/gamers/getcounter/1/
   check "$base" "$token" /orvanesystem/api/rankings/get/1/$((players / 2))/10/
   check "$base" "$token" /orvanesystem/api/rankings/selfrank/1/
+  if [ "$warmup" -gt 0 ]; then
+    wrk -t"$threads" -c"$connections" -d"${warmup}s" -H "Cookie: orvane_session=$token" -s "$work/page.lua" \
+      "$base" >/dev/null
+    wrk -t"$threads" -c"$connections" -d"${warmup}s" -s "$work/push.lua" "$base" -- "$tokens" >/dev/null
+  fi
   for figures in \
     "$(measure -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/gamers/getcounter/1/")" \
     "$(measure -H "Cookie: orvane_session=$token" -s "$work/page.lua" "$base")" \

@@ -519,8 +519,10 @@ std::string WebHost::measureFrames(int frames) {
         step(false);
         render();
         const double start = emscripten_get_now();
-        // The drawing is only paid once the GPU (SwiftShader) has done it.
-        glFinish();
+        // The drawing is only paid once the GPU (SwiftShader) has done it: a
+        // pixel read back waits for every step of the frame.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         stepMs += mStepMs;
         drawMs += mDrawMs + (emscripten_get_now() - start);
     }

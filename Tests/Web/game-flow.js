@@ -133,6 +133,13 @@ async function main() {
     await touch(page, 'NameCheck/BtnOk');
     await waitFor(page, 'Title', 'visible', 20);
     await checkScreen(page, options.work, 'title');
+    // The first touches started the sound, and the browser decoded the game's.
+    const sound = await page.evaluate(() => ({
+      state: Module.webAudio.context ? Module.webAudio.context.state : 'none',
+      decoded: Object.values(Module.webAudio.buffers).filter(buffer => buffer).length,
+    }));
+    check(sound.state === 'running' && sound.decoded > 0,
+          'sound runs after the first touch (' + sound.state + ', ' + sound.decoded + ' sounds decoded)');
 
     // A turn to portrait shows the notice instead of the game.
     await page.setViewport({...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false});

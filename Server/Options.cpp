@@ -48,6 +48,8 @@ const NumberOption NUMBER_OPTIONS[] = {
     {"--header-limit", 1024, 1024 * 1024, [](Config& c, long long v) { c.headerLimitBytes = v; }},
     {"--body-limit", 1024, 1LL << 30, [](Config& c, long long v) { c.bodyLimitBytes = v; }},
     {"--time-scale", 1, 1000000, [](Config& c, long long v) { c.timeScale = v; }},
+    {"--store-connections", 1, 1024,
+     [](Config& c, long long v) { c.storeConnections = static_cast<int>(v); }},
 };
 
 }  // namespace
@@ -65,6 +67,7 @@ std::string Options::usage() {
            "  --port N               port (default 8443; 0 picks a free one)\n"
            "  --db FILE              SQLite database (default brindlemoor-server.db)\n"
            "  --postgres CONNINFO    keep everything in PostgreSQL (a libpq connection string)\n"
+           "  --store-connections N  connections to PostgreSQL and to Redis (default 16)\n"
            "  --redis HOST:PORT      keep the rankings in Redis, shared by every instance (with --postgres)\n"
            "  --cert FILE            certificate chain in PEM (HTTPS)\n"
            "  --key FILE             private key in PEM (HTTPS)\n"

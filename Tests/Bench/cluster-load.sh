@@ -11,7 +11,8 @@
 # Settings (environment): PLAYERS (1000000), DURATION seconds per line (5),
 # CONNECTIONS (64, kept alive), THREADS of wrk (4), PUSHERS sessions (2000),
 # INSTANCES the counts behind haproxy ("2 4"), WARMUP seconds of unmeasured
-# load before each row (3: a fresh database reads its pages in first).
+# load before each row (3: a fresh database reads its pages in first),
+# SERVER_OPTIONS for every instance (for example "--store-connections 64").
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -157,7 +158,7 @@ kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
 cluster() {
   local count=$1
   BRINDLEMOOR_DATA=$work "$root/scripts/serve-cluster.sh" --http --instances "$count" --server-bin "$server" \
-    -- --trust-pushes >"$work/cluster-$count.out" 2>"$work/cluster-$count.log" &
+    -- --trust-pushes ${SERVER_OPTIONS:-} >"$work/cluster-$count.out" 2>"$work/cluster-$count.log" &
   pids+=($!)
   local started
   started=$(date +%s)

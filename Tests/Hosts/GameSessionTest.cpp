@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(mFolder.path().empty());
         mResources = mFolder.file("res");
-        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Frame.csb", TestSupport::FRAME_LAYOUT);
-        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Orvane.csb", TestSupport::LOGO_LAYOUT);
+        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Frame.csb", TestSupport::frameLayout());
+        TestSupport::SoundFiles::write(mResources, "Ui/Layer/Orvane.csb", TestSupport::logoLayout());
         mOptions.resourceDirectory = mResources;
         mOptions.saveDirectory = mFolder.file("save/device");
         mOptions.scriptFile = "unused.script";

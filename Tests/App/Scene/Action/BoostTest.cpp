@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "App/Scene/Action/Boost.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Widget/LoadingBar.h"
@@ -19,14 +21,20 @@ namespace {
 
 // The footer panel two levels under the layout's content, as in the run's
 // layout, so that the gauge finds the animation around it.
-const char* const MAIN_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Main","children":[{"kind":"Layout","name":"Scene","size":[1704,960],"children":[
-  {"kind":"Layout","name":"PanelFooter","size":[1704,200],"children":[
-    {"kind":"LoadingBar","name":"BoostGauge","size":[400,40],"position":[300,100]},
-    {"kind":"Button","name":"Boost","size":[200,100],"position":[1500,100]},
-    {"kind":"Widget","name":"BoostAnimation","size":[200,100],"position":[1500,100]}]}]}]},
-"timeline":{"duration":60,"tracks":[{"node":"Scene/PanelFooter/BoostAnimation","property":"scale",
-  "frames":[{"frame":0,"value":1},{"frame":60,"value":1.2}]}]}})";
+std::string mainLayout() {
+    using Node = AssetGen::LayoutBuilder::Node;
+    AssetGen::LayoutBuilder doc(Node::node("Main").add(Node::panel("Scene").size(1704, 960).add(
+        Node::panel("PanelFooter")
+            .size(1704, 200)
+            .add(Node("LoadingBar", "BoostGauge").size(400, 40).position(300, 100))
+            .add(Node("Button", "Boost").size(200, 100).position(1500, 100))
+            .add(Node::widget("BoostAnimation").size(200, 100).position(1500, 100)))));
+    doc.getTimeline()
+        .duration(60)
+        .key("Scene/PanelFooter/BoostAnimation", "scale", 0, 1)
+        .key("Scene/PanelFooter/BoostAnimation", "scale", 60, 1.2);
+    return doc.toJson();
+}
 
 class BoostTest : public EngineFixture {
 protected:
@@ -34,7 +42,7 @@ protected:
         EngineFixture::SetUp();
         mRoot = std::filesystem::temp_directory_path() / ("boost-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mRoot / "Ui");
-        std::ofstream(mRoot / "Ui" / "Main.csb") << MAIN_LAYOUT;
+        std::ofstream(mRoot / "Ui" / "Main.csb") << mainLayout();
         mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
 

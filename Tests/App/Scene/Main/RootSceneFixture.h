@@ -5,12 +5,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/Model/Base.h"
 #include "App/Scene/Base.h"
 #include "App/Scene/Main/Scene.h"
 #include "App/Sound/Utility.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Network/HttpClient.h"
@@ -33,33 +35,47 @@ namespace TestSupport {
 // The root layout as the game needs it: the scene panel, the busy overlay
 // and the popup with its four labels and OK button, each overlay covering
 // the whole design area; "Move" and "Stop" ranges.
-inline const char* const FRAME_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Frame","children":[
-  {"kind":"Layout","name":"Panel","size":[1704,960]},
-  {"kind":"Layout","name":"Spinner","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Sprite","name":"Icon","position":[852,480]}]},
-  {"kind":"Layout","name":"ErrorPopUp","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Layout","name":"Back","position":[552,280],"size":[600,400],"children":[
-        {"kind":"Text","name":"LabelError","position":[300,300],"text":"error"},
-        {"kind":"Text","name":"LabelWarning","position":[300,300],"text":"warning"},
-        {"kind":"Text","name":"LabelOverlap","position":[300,300],"text":"overlap"},
-        {"kind":"Text","name":"LabelStorage","position":[300,300],"text":"storage"},
-        {"kind":"Button","name":"BtnOk","position":[300,80],"size":[200,80]}]}]}
-]},
-"timeline":{"duration":60,"animations":[{"name":"Move","start":0,"end":30},{"name":"Stop","start":30,"end":60}],
-  "tracks":[{"node":"Spinner/Icon","property":"rotation","frames":[{"frame":0,"value":0},{"frame":30,"value":360}]}]}})";
+inline std::string frameLayout() {
+    using Node = AssetGen::LayoutBuilder::Node;
+    Node back = Node::panel("Back").position(552, 280).size(600, 400);
+    const std::pair<const char*, const char*> labels[] = {{"LabelError", "error"},
+                                                          {"LabelWarning", "warning"},
+                                                          {"LabelOverlap", "overlap"},
+                                                          {"LabelStorage", "storage"}};
+    for (const auto& label : labels) {
+        back.add(Node("Text", label.first).position(300, 300).string(label.second));
+    }
+    back.add(Node("Button", "BtnOk").position(300, 80).size(200, 80));
+    AssetGen::LayoutBuilder doc(
+        Node::node("Frame")
+            .add(Node::panel("Panel").size(1704, 960))
+            .add(Node::panel("Spinner").size(1704, 960).touchEnabled(true).add(
+                Node("Sprite", "Icon").position(852, 480)))
+            .add(Node::panel("ErrorPopUp").size(1704, 960).touchEnabled(true).add(std::move(back))));
+    doc.getTimeline()
+        .duration(60)
+        .animation("Move", 0, 30)
+        .animation("Stop", 30, 60)
+        .key("Spinner/Icon", "rotation", 0, 0)
+        .key("Spinner/Icon", "rotation", 30, 360);
+    return doc.toJson();
+}
 
 // A logo that lasts one second.
-inline const char* const LOGO_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Orvane","children":[
-  {"kind":"Layout","name":"Logo","size":[1704,960],"backgroundColor":[255,255,255]}]},
-"timeline":{"duration":60,"tracks":[{"node":"Logo","property":"opacity",
-  "frames":[{"frame":0,"value":0},{"frame":60,"value":255}]}]}})";
+inline std::string logoLayout() {
+    using Node = AssetGen::LayoutBuilder::Node;
+    AssetGen::LayoutBuilder doc(
+        Node::node("Orvane").add(Node::panel("Logo").size(1704, 960).backgroundColor(255, 255, 255)));
+    doc.getTimeline().duration(60).key("Logo", "opacity", 0, 0).key("Logo", "opacity", 60, 255);
+    return doc.toJson();
+}
 
-inline const char* const TITLE_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Title","children":[
-  {"kind":"Layout","name":"Animation","size":[1704,960]}]},
-"timeline":{"duration":120}})";
+inline std::string titleLayout() {
+    using Node = AssetGen::LayoutBuilder::Node;
+    AssetGen::LayoutBuilder doc(Node::node("Title").add(Node::panel("Animation").size(1704, 960)));
+    doc.getTimeline().duration(120);
+    return doc.toJson();
+}
 
 // A screen with one button in the middle that counts its taps, and a
 // register of the screens alive.
@@ -115,9 +131,9 @@ protected:
         EngineFixture::SetUp();
         ASSERT_FALSE(mFolder.path().empty());
         mResources = mFolder.file("res");
-        writeResource("Ui/Layer/Frame.csb", FRAME_LAYOUT);
-        writeResource("Ui/Layer/Orvane.csb", LOGO_LAYOUT);
-        writeResource("Ui/Layer/Title.csb", TITLE_LAYOUT);
+        writeResource("Ui/Layer/Frame.csb", frameLayout());
+        writeResource("Ui/Layer/Orvane.csb", logoLayout());
+        writeResource("Ui/Layer/Title.csb", titleLayout());
         writeResource(SE_SCENE, SoundFiles::vorbis(44100, 22050));
         writeResource(BGM_TITLE, SoundFiles::vorbis(44100, 441000));
         writeResource(BGM_ACTION, SoundFiles::vorbis(44100, 441000));

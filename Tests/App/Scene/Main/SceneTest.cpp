@@ -4,6 +4,7 @@
 #include "App/Scene/Logo/Scene.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Main/Scene.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/Sequence.h"
@@ -308,14 +309,15 @@ TEST_F(RootSceneTest, ShortcutsOfTheBaseReachTheRootSceneFromAnyCallback) {
 }
 
 TEST_F(RootSceneTest, RootLayoutWithoutScenePanelFailsCreationAndKeepsNothing) {
-    writeResource("Ui/Layer/Frame.csb", R"({"format":"brindlemoor-layout","version":1,
-        "root":{"kind":"Node","name":"Frame","children":[{"kind":"Layout","name":"Spinner"}]}})");
+    using Node = AssetGen::LayoutBuilder::Node;
+    writeResource("Ui/Layer/Frame.csb",
+                  AssetGen::LayoutBuilder(Node::node("Frame").add(Node::panel("Spinner"))).toJson());
     Engine::Scene* pScene = Scene::createScene();
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(pScene->getChildrenCount(), 0u);
     EXPECT_EQ(Scene::getInstance(), nullptr);
     // Nothing was kept: a later attempt with a good layout builds the scene.
-    writeResource("Ui/Layer/Frame.csb", TestSupport::FRAME_LAYOUT);
+    writeResource("Ui/Layer/Frame.csb", TestSupport::frameLayout());
     EXPECT_NE(startRoot(), nullptr);
 }
 

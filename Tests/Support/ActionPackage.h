@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "AssetGen/LayoutBuilder.h"
 #include "Support/PngFiles.h"
 #include "Support/SoundFiles.h"
 
@@ -24,18 +27,18 @@ public:
         auto put = [&root](const std::string& path, const std::string& bytes) {
             SoundFiles::write(root, path, bytes);
         };
-        put("Ui/Layer/Frame.csb", FRAME);
-        put("Ui/Layer/GamePlay/Main.csb", MAIN);
-        put("Ui/Layer/GamePlay/HowTo.csb", HOW_TO);
-        put("Ui/Layer/GamePlay/Pause.csb", PAUSE);
-        put("Ui/Layer/GamePlay/GameOver.csb", GAME_OVER);
-        put("Ui/Layer/Animation/Efect.csb", SPEED);
+        put("Ui/Layer/Frame.csb", frame());
+        put("Ui/Layer/GamePlay/Main.csb", mainScreen());
+        put("Ui/Layer/GamePlay/HowTo.csb", howTo());
+        put("Ui/Layer/GamePlay/Pause.csb", pause());
+        put("Ui/Layer/GamePlay/GameOver.csb", gameOver());
+        put("Ui/Layer/Animation/Efect.csb", speed());
         for (int i = 1; i <= 9; ++i) {
             const std::string folder = "0" + std::to_string(i);
-            put("Ui/Layer/Animation/Yuusya/" + folder + "/Basic.csb", HERO);
-            put("Ui/Layer/Animation/Yuusya/" + folder + "/Effect.csb", EFFECT);
-            put("Ui/Layer/Animation/Yuusya/" + folder + "/Boost.csb", BOOST);
-            put("Ui/Layer/Animation/Enemy/" + folder + ".csb", MONSTER);
+            put("Ui/Layer/Animation/Yuusya/" + folder + "/Basic.csb", hero());
+            put("Ui/Layer/Animation/Yuusya/" + folder + "/Effect.csb", effect());
+            put("Ui/Layer/Animation/Yuusya/" + folder + "/Boost.csb", boost());
+            put("Ui/Layer/Animation/Enemy/" + folder + ".csb", monster());
         }
         const std::string endPiece = PngFiles::solid(100, 480, 120, 90, 40);
         const std::string middlePiece = PngFiles::solid(400, 480, 90, 160, 60);
@@ -62,109 +65,156 @@ public:
         }
     }
 
-    static constexpr const char* FRAME = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Frame","children":[
-  {"kind":"Layout","name":"Panel","size":[1704,960]},
-  {"kind":"Layout","name":"Spinner","size":[1704,960],"touchEnabled":true},
-  {"kind":"Layout","name":"ErrorPopUp","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Layout","name":"Back","position":[552,280],"size":[600,400],"children":[
-        {"kind":"Text","name":"LabelError","text":"error"},
-        {"kind":"Text","name":"LabelWarning","text":"warning"},
-        {"kind":"Text","name":"LabelOverlap","text":"overlap"},
-        {"kind":"Text","name":"LabelStorage","text":"storage"},
-        {"kind":"Button","name":"BtnOk","position":[300,80],"size":[200,80]}]}]}]},
-"timeline":{"duration":60,"animations":[{"name":"Move","start":0,"end":30},{"name":"Stop","start":30,"end":60}]}})";
+private:
+    using Layout = AssetGen::LayoutBuilder;
+    using Node = AssetGen::LayoutBuilder::Node;
+
+    // A design-sized panel.
+    static Node screen(const std::string& name) { return Node::panel(name).size(1704, 960); }
+
+    static std::string frame() {
+        Node back = Node::panel("Back").position(552, 280).size(600, 400);
+        const std::pair<const char*, const char*> labels[] = {{"LabelError", "error"},
+                                                              {"LabelWarning", "warning"},
+                                                              {"LabelOverlap", "overlap"},
+                                                              {"LabelStorage", "storage"}};
+        for (const auto& label : labels) back.add(Node("Text", label.first).string(label.second));
+        back.add(Node("Button", "BtnOk").position(300, 80).size(200, 80));
+        Layout doc(Node::node("Frame")
+                       .add(screen("Panel"))
+                       .add(screen("Spinner").touchEnabled(true))
+                       .add(screen("ErrorPopUp").touchEnabled(true).add(std::move(back))));
+        doc.getTimeline().duration(60).animation("Move", 0, 30).animation("Stop", 30, 60);
+        return doc.toJson();
+    }
 
     // The world panels inside the play area, the read-outs, the four
     // controls (the jump area on the left, the attack area on the right) and
     // the popup panel on top. The footer sits two levels below the layout's
     // content, so that its third ancestor is the layout animation.
-    static constexpr const char* MAIN = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Main","children":[
-  {"kind":"Layout","name":"PanelScroll","size":[1704,960],"children":[
-     {"kind":"Layout","name":"StageBack","size":[1704,960]},
-     {"kind":"Layout","name":"Stage","size":[1704,960]},
-     {"kind":"Layout","name":"Enemy","size":[1704,960]},
-     {"kind":"Layout","name":"Coin","size":[1704,960]},
-     {"kind":"Layout","name":"Yuusya","size":[1704,960]}]},
-  {"kind":"ImageView","name":"ImageJump","anchor":[0,0],"position":[0,0],"size":[700,700],"touchEnabled":true},
-  {"kind":"ImageView","name":"ImageAttack","anchor":[0,0],"position":[1004,0],"size":[700,700],"touchEnabled":true},
-  {"kind":"Layout","name":"PanelHeader","position":[0,880],"size":[1704,80],"children":[
-     {"kind":"Text","name":"DistanceNum","position":[200,40],"text":"0m"},
-     {"kind":"LoadingBar","name":"DistanceGauge","position":[852,40],"size":[600,20],"percent":0}]},
-  {"kind":"Layout","name":"PanelHert","position":[0,800],"size":[400,80],"children":[
-     {"kind":"Widget","name":"01","position":[40,40],"size":[60,60]},
-     {"kind":"Widget","name":"02","position":[110,40],"size":[60,60]},
-     {"kind":"Widget","name":"03","position":[180,40],"size":[60,60]},
-     {"kind":"Widget","name":"04","position":[250,40],"size":[60,60]},
-     {"kind":"Widget","name":"05","position":[320,40],"size":[60,60]}]},
-  {"kind":"Layout","name":"PanelInfo","position":[1200,800],"size":[400,80],"children":[
-     {"kind":"Text","name":"CoinNum","position":[60,40],"text":"0"},
-     {"kind":"Text","name":"ScoreNum","position":[200,40],"text":"0"},
-     {"kind":"Text","name":"ComboNum","position":[340,40],"text":"0"}]},
-  {"kind":"Layout","name":"FooterBack","position":[702,720],"size":[300,160],"children":[
-     {"kind":"Layout","name":"PanelFooter","size":[300,160],"children":[
-        {"kind":"LoadingBar","name":"BoostGauge","position":[150,30],"size":[280,20],"percent":0},
-        {"kind":"Button","name":"Boost","position":[150,100],"size":[200,80]},
-        {"kind":"Widget","name":"BoostAnimation","position":[150,100],"size":[220,100]}]}]},
-  {"kind":"Button","name":"BtnPause","position":[1640,900],"size":[100,80]},
-  {"kind":"Layout","name":"PanelPopup","size":[1704,960]}]},
-"timeline":{"duration":30}})";
+    static std::string mainScreen() {
+        Node scroll = screen("PanelScroll");
+        for (const char* world : {"StageBack", "Stage", "Enemy", "Coin", "Yuusya"}) scroll.add(screen(world));
+        Node hearts = Node::panel("PanelHert").position(0, 800).size(400, 80);
+        for (int i = 1; i <= 5; ++i) {
+            hearts.add(Node::widget("0" + std::to_string(i)).position(40 + 70 * (i - 1), 40).size(60, 60));
+        }
+        Layout doc(
+            Node::node("Main")
+                .add(std::move(scroll))
+                .add(Node("ImageView", "ImageJump")
+                         .anchor(0, 0)
+                         .position(0, 0)
+                         .size(700, 700)
+                         .touchEnabled(true))
+                .add(Node("ImageView", "ImageAttack")
+                         .anchor(0, 0)
+                         .position(1004, 0)
+                         .size(700, 700)
+                         .touchEnabled(true))
+                .add(Node::panel("PanelHeader")
+                         .position(0, 880)
+                         .size(1704, 80)
+                         .add(Node("Text", "DistanceNum").position(200, 40).string("0m"))
+                         .add(Node("LoadingBar", "DistanceGauge")
+                                  .position(852, 40)
+                                  .size(600, 20)
+                                  .set("percent", 0)))
+                .add(std::move(hearts))
+                .add(Node::panel("PanelInfo")
+                         .position(1200, 800)
+                         .size(400, 80)
+                         .add(Node("Text", "CoinNum").position(60, 40).string("0"))
+                         .add(Node("Text", "ScoreNum").position(200, 40).string("0"))
+                         .add(Node("Text", "ComboNum").position(340, 40).string("0")))
+                .add(Node::panel("FooterBack")
+                         .position(702, 720)
+                         .size(300, 160)
+                         .add(Node::panel("PanelFooter")
+                                  .size(300, 160)
+                                  .add(Node("LoadingBar", "BoostGauge")
+                                           .position(150, 30)
+                                           .size(280, 20)
+                                           .set("percent", 0))
+                                  .add(Node("Button", "Boost").position(150, 100).size(200, 80))
+                                  .add(Node::widget("BoostAnimation").position(150, 100).size(220, 100))))
+                .add(Node("Button", "BtnPause").position(1640, 900).size(100, 80))
+                .add(screen("PanelPopup")));
+        doc.getTimeline().duration(30);
+        return doc.toJson();
+    }
 
-    static constexpr const char* HOW_TO = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"HowTo","children":[
-  {"kind":"Layout","name":"Panel01","size":[1704,960]},
-  {"kind":"Layout","name":"Panel02","size":[1704,960]},
-  {"kind":"Layout","name":"Panel03","size":[1704,960]},
-  {"kind":"Layout","name":"Panel04","size":[1704,960]},
-  {"kind":"Button","name":"BtnPrev","position":[400,300],"size":[200,100]},
-  {"kind":"Button","name":"BtnNext","position":[1300,300],"size":[200,100]},
-  {"kind":"Button","name":"BtnClose","position":[852,300],"size":[200,100]}]}})";
+    static std::string howTo() {
+        Node root = Node::node("HowTo");
+        for (int i = 1; i <= 4; ++i) root.add(screen("Panel0" + std::to_string(i)));
+        root.add(Node("Button", "BtnPrev").position(400, 300).size(200, 100))
+            .add(Node("Button", "BtnNext").position(1300, 300).size(200, 100))
+            .add(Node("Button", "BtnClose").position(852, 300).size(200, 100));
+        return Layout(std::move(root)).toJson();
+    }
 
-    static constexpr const char* PAUSE = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Pause","children":[
-  {"kind":"Layout","name":"Back","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Button","name":"BtnTwitter","position":[600,400],"size":[240,100]},
-     {"kind":"Button","name":"BtnRevival","position":[1100,400],"size":[240,100]}]}]}})";
+    // A full-screen touch-catching back holding buttons 240 x 100 at height 400.
+    static std::string popup(const std::string& name,
+                             std::initializer_list<std::pair<const char*, int>> buttons) {
+        Node back = screen("Back").touchEnabled(true);
+        for (const auto& button : buttons)
+            back.add(Node("Button", button.first).position(button.second, 400).size(240, 100));
+        return Layout(Node::node(name).add(std::move(back))).toJson();
+    }
 
-    static constexpr const char* GAME_OVER = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"GameOver","children":[
-  {"kind":"Layout","name":"Back","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Button","name":"BtnRevival","position":[500,400],"size":[240,100]},
-     {"kind":"Button","name":"BtnTwitter","position":[852,400],"size":[240,100]},
-     {"kind":"Button","name":"BtnEnd","position":[1200,400],"size":[240,100]}]}]}})";
+    static std::string pause() { return popup("Pause", {{"BtnTwitter", 600}, {"BtnRevival", 1100}}); }
+
+    static std::string gameOver() {
+        return popup("GameOver", {{"BtnRevival", 500}, {"BtnTwitter", 852}, {"BtnEnd", 1200}});
+    }
+
+    // A top node with one child panel of a size, and its timeline's ranges.
+    static std::string oneChild(const std::string& top, const std::string& child, double w, double h,
+                                int duration, std::initializer_list<std::pair<const char*, int>> rangeEnds) {
+        Layout doc(Node::node(top).add(Node::panel(child).size(w, h)));
+        doc.getTimeline().duration(duration);
+        int start = 0;
+        for (const auto& range : rangeEnds) {
+            doc.getTimeline().animation(range.first, start, range.second);
+            start = range.second;
+        }
+        return doc.toJson();
+    }
 
     // A body 120 wide; the jump range is long enough for a fall that starts
     // at its frame 60.
-    static constexpr const char* HERO = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Basic","children":[
-  {"kind":"Layout","name":"Body","size":[120,200]}]},
-"timeline":{"duration":200,"animations":[{"name":"Run","start":0,"end":30},{"name":"Jump","start":30,"end":100},
-  {"name":"Attack","start":100,"end":115},{"name":"Attack2","start":115,"end":130},
-  {"name":"Damage","start":130,"end":160},{"name":"GameOver","start":160,"end":200}]}})";
+    static std::string hero() {
+        return oneChild("Basic", "Body", 120, 200, 200,
+                        {{"Run", 30},
+                         {"Jump", 100},
+                         {"Attack", 115},
+                         {"Attack2", 130},
+                         {"Damage", 160},
+                         {"GameOver", 200}});
+    }
 
     // The moving picture is the first child of the first child of the
     // content: a 200 x 50 slash in front of the feet that travels 100 to the
     // right. At frame 0 the effect's rectangle is (−20, 13.75, 310, 107.5).
-    static constexpr const char* EFFECT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Effect","children":[
-  {"kind":"Layout","name":"Holder","size":[200,100],"children":[
-     {"kind":"ImageView","name":"Slash","anchor":[0.5,0.5],"position":[200,50],"size":[200,50]}]}]},
-"timeline":{"duration":20,"tracks":[{"node":"Holder/Slash","property":"position",
-  "frames":[{"frame":0,"value":[200,50]},{"frame":20,"value":[300,50]}]}]}})";
+    static std::string effect() {
+        Layout doc(Node::node("Effect").add(Node::panel("Holder").size(200, 100).add(
+            Node("ImageView", "Slash").anchor(0.5, 0.5).position(200, 50).size(200, 50))));
+        doc.getTimeline()
+            .duration(20)
+            .key("Holder/Slash", "position", 0, Layout::Value::vec2(200, 50))
+            .key("Holder/Slash", "position", 20, Layout::Value::vec2(300, 50));
+        return doc.toJson();
+    }
 
-    static constexpr const char* BOOST = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"BoostAura","children":[{"kind":"Layout","name":"Aura","size":[120,200]}]},
-"timeline":{"duration":30}})";
+    static std::string boost() { return oneChild("BoostAura", "Aura", 120, 200, 30, {}); }
 
-    static constexpr const char* SPEED = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Efect","children":[{"kind":"Layout","name":"Arrow","size":[120,200]}]},
-"timeline":{"duration":60,"animations":[{"name":"SpeedUp","start":0,"end":30},{"name":"SpeedDown","start":30,"end":60}]}})";
+    static std::string speed() {
+        return oneChild("Efect", "Arrow", 120, 200, 60, {{"SpeedUp", 30}, {"SpeedDown", 60}});
+    }
 
-    static constexpr const char* MONSTER = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Enemy","children":[{"kind":"Layout","name":"Body","size":[160,200]}]},
-"timeline":{"duration":90,"animations":[{"name":"Run","start":0,"end":30},{"name":"Attack","start":30,"end":60},
-  {"name":"Damage","start":60,"end":90}]}})";
+    static std::string monster() {
+        return oneChild("Enemy", "Body", 160, 200, 90, {{"Run", 30}, {"Attack", 60}, {"Damage", 90}});
+    }
 };
 
 }  // namespace TestSupport

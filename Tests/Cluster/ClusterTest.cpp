@@ -326,7 +326,9 @@ TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
     std::vector<std::string> expected = {"r1:500", "r3:450", "r2:400", "r4:350", "r0:300"};
     EXPECT_TRUE(eventually([&] { return page(front, cookies[5]) == expected; }))
         << page(front, cookies[5]).size();
-    EXPECT_EQ(ownBest(front, cookies[3]), 450);
+    // Each instance rebuilds on its own: the one the balancer picks next may
+    // still be at it, and answers an error until it is done.
+    EXPECT_TRUE(eventually([&] { return ownBest(front, cookies[3]) == 450; })) << ownBest(front, cookies[3]);
 }
 
 TEST_F(ClusterTest, PostgresRestartedAnswersErrorsMeanwhileAndServiceReturnsByItself) {

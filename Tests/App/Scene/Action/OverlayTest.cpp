@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/Model/Base.h"
@@ -13,6 +15,7 @@
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Select/Scene.h"
 #include "App/Scene/ShowingCounts.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Library/Ui/Ui.h"
@@ -25,34 +28,42 @@ using TestSupport::LoopbackHttpServer;
 
 namespace {
 
-const char* const HOW_TO_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"HowTo","children":[{"kind":"Layout","name":"Back","size":[1704,960],"children":[
-  {"kind":"Layout","name":"Panel01","size":[1704,960]},
-  {"kind":"Layout","name":"Panel02","size":[1704,960]},
-  {"kind":"Layout","name":"Panel03","size":[1704,960]},
-  {"kind":"Layout","name":"Panel04","size":[1704,960]},
-  {"kind":"Button","name":"BtnPrev","size":[200,100],"position":[300,100]},
-  {"kind":"Button","name":"BtnNext","size":[200,100],"position":[1400,100]},
-  {"kind":"Button","name":"BtnClose","size":[200,100],"position":[1600,860]}]}]}})";
+using Node = AssetGen::LayoutBuilder::Node;
 
-const char* const PAUSE_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Pause","children":[{"kind":"Layout","name":"Back","size":[1704,960],"children":[
-  {"kind":"Button","name":"BtnTwitter","size":[300,100],"position":[600,400]},
-  {"kind":"Button","name":"BtnRevival","size":[300,100],"position":[1100,400]}]}]}})";
+// A document whose top node holds one design-sized "Back" panel with the given children.
+std::string onBack(const std::string& top, std::initializer_list<Node> children) {
+    Node back = Node::panel("Back").size(1704, 960);
+    for (const Node& child : children) back.add(child);
+    return AssetGen::LayoutBuilder(Node::node(top).add(std::move(back))).toJson();
+}
 
-const char* const GAME_OVER_LAYOUT = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"GameOver","children":[{"kind":"Layout","name":"Back","size":[1704,960],"children":[
-  {"kind":"Button","name":"BtnRevival","size":[300,100],"position":[400,300]},
-  {"kind":"Button","name":"BtnTwitter","size":[300,100],"position":[850,300]},
-  {"kind":"Button","name":"BtnEnd","size":[300,100],"position":[1300,300]}]}]}})";
+Node button(const std::string& name, int w, int x, int y) {
+    return Node("Button", name).size(w, 100).position(x, y);
+}
+
+std::string howToLayout() {
+    return onBack("HowTo", {Node::panel("Panel01").size(1704, 960), Node::panel("Panel02").size(1704, 960),
+                            Node::panel("Panel03").size(1704, 960), Node::panel("Panel04").size(1704, 960),
+                            button("BtnPrev", 200, 300, 100), button("BtnNext", 200, 1400, 100),
+                            button("BtnClose", 200, 1600, 860)});
+}
+
+std::string pauseLayout() {
+    return onBack("Pause", {button("BtnTwitter", 300, 600, 400), button("BtnRevival", 300, 1100, 400)});
+}
+
+std::string gameOverLayout() {
+    return onBack("GameOver", {button("BtnRevival", 300, 400, 300), button("BtnTwitter", 300, 850, 300),
+                               button("BtnEnd", 300, 1300, 300)});
+}
 
 class OverlayTest : public TestSupport::RootSceneFixture {
 protected:
     void SetUp() override {
         RootSceneFixture::SetUp();
-        writeResource("Ui/Layer/GamePlay/HowTo.csb", HOW_TO_LAYOUT);
-        writeResource("Ui/Layer/GamePlay/Pause.csb", PAUSE_LAYOUT);
-        writeResource("Ui/Layer/GamePlay/GameOver.csb", GAME_OVER_LAYOUT);
+        writeResource("Ui/Layer/GamePlay/HowTo.csb", howToLayout());
+        writeResource("Ui/Layer/GamePlay/Pause.csb", pauseLayout());
+        writeResource("Ui/Layer/GamePlay/GameOver.csb", gameOverLayout());
         Engine::HttpClient::destroyInstance();
         App::Scene::ShowingCounts::resetForTesting();
         mpScreen = startWithScreen();

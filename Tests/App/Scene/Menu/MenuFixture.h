@@ -6,10 +6,12 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/Scene/Main/Scene.h"
 #include "App/Scene/MenuSceneFixture.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Ui/Utility.h"
@@ -19,81 +21,83 @@ namespace TestSupport {
 // so that every button can be tapped.
 namespace MenuLayouts {
 
-inline std::string document(const std::string& rootName, const std::string& children) {
-    return R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":")" + rootName +
-           R"(","children":[)" + children + "]}}";
+using Node = AssetGen::LayoutBuilder::Node;
+
+inline std::string document(const std::string& rootName, std::vector<Node> children) {
+    Node root = Node::node(rootName);
+    for (Node& child : children) root.add(std::move(child));
+    return AssetGen::LayoutBuilder(std::move(root)).toJson();
 }
-inline std::string button(const std::string& name, int x, int y) {
-    return R"({"kind":"Button","name":")" + name + R"(","position":[)" + std::to_string(x) + "," +
-           std::to_string(y) + R"(],"size":[120,60]})";
+inline Node button(const std::string& name, int x, int y) {
+    return Node("Button", name).position(x, y).size(120, 60);
 }
-inline std::string text(const std::string& name, int x, int y) {
-    return R"({"kind":"Text","name":")" + name + R"(","position":[)" + std::to_string(x) + "," +
-           std::to_string(y) + R"(],"text":"?"})";
+inline Node text(const std::string& name, int x, int y) {
+    return Node("Text", name).position(x, y).string("?");
+}
+// A panel at a place holding the given children.
+inline Node group(const std::string& name, int x, int y, int w, int h, std::vector<Node> children) {
+    Node panel = Node::panel(name).position(x, y).size(w, h);
+    for (Node& child : children) panel.add(std::move(child));
+    return panel;
 }
 // "ListViewRecord" with the items Panel1 ... Panel10, each holding "Panel".
-inline std::string recordList() {
-    std::string items;
+inline Node recordList() {
+    Node list = Node::listView("ListViewRecord").position(100, 100).size(1000, 300);
     for (int i = 1; i <= 10; ++i) {
-        if (i > 1) items += ",";
-        items += R"({"kind":"Layout","name":"Panel)" + std::to_string(i) +
-                 R"(","size":[1000,60],"children":[{"kind":"Layout","name":"Panel","size":[1000,60]}]})";
+        list.add(
+            Node::panel("Panel" + std::to_string(i)).size(1000, 60).add(Node::panel("Panel").size(1000, 60)));
     }
-    return R"({"kind":"ListView","name":"ListViewRecord","position":[100,100],"size":[1000,300],"children":[)" +
-           items + "]}";
+    return list;
 }
 
 inline std::string result() {
-    return document("Result", text("ScoreNum", 200, 800) + "," + text("DistanceNum", 200, 740) + "," +
-                                  text("KillsNum", 200, 680) + "," + text("CoinNum", 200, 620) + "," +
-                                  text("HighNum", 200, 560) + "," + text("TotalNum", 200, 500) + "," +
-                                  button("BtnBack", 100, 100) + "," + button("BtnRetry", 300, 100) + "," +
-                                  button("BtnRanking", 500, 100) + "," + button("BtnStatus", 700, 100) + "," +
-                                  button("BtnFeatured", 900, 100) + "," + button("BtnOption", 1100, 100));
+    return document(
+        "Result",
+        {text("ScoreNum", 200, 800), text("DistanceNum", 200, 740), text("KillsNum", 200, 680),
+         text("CoinNum", 200, 620), text("HighNum", 200, 560), text("TotalNum", 200, 500),
+         button("BtnBack", 100, 100), button("BtnRetry", 300, 100), button("BtnRanking", 500, 100),
+         button("BtnStatus", 700, 100), button("BtnFeatured", 900, 100), button("BtnOption", 1100, 100)});
 }
 inline std::string bestScore() {
-    return document("BestScore",
-                    R"({"kind":"Layout","name":"Cover","size":[1704,960],"touchEnabled":true},)" +
-                        button("BtnYes", 700, 400) + "," + button("BtnNo", 1000, 400));
+    return document("BestScore", {Node::panel("Cover").size(1704, 960).touchEnabled(true),
+                                  button("BtnYes", 700, 400), button("BtnNo", 1000, 400)});
 }
 inline std::string rankingMain() {
-    return document(
-        "RankingMain",
-        button("TabScore", 100, 900) + "," + button("TabDistance", 300, 900) + "," +
-            button("TabKills", 500, 900) + "," + button("Prev", 700, 900) + "," + button("Next", 900, 900) +
-            "," + button("MyRank", 1100, 900) + "," + button("BtnBack", 1300, 900) + "," +
-            R"({"kind":"Layout","name":"ImageHeader","position":[100,780],"size":[400,60],"children":[)" +
-            text("Score", 200, 30) + "]}," + recordList() + "," +
-            R"({"kind":"Layout","name":"MyInfo","position":[1200,100],"size":[400,400],"children":[)" +
-            text("Name", 200, 350) + "," + text("Score", 200, 250) + "," + text("ScoreNum", 200, 150) + "," +
-            text("Rank", 200, 50) + "]}");
+    return document("RankingMain",
+                    {button("TabScore", 100, 900), button("TabDistance", 300, 900),
+                     button("TabKills", 500, 900), button("Prev", 700, 900), button("Next", 900, 900),
+                     button("MyRank", 1100, 900), button("BtnBack", 1300, 900),
+                     group("ImageHeader", 100, 780, 400, 60, {text("Score", 200, 30)}), recordList(),
+                     group("MyInfo", 1200, 100, 400, 400,
+                           {text("Name", 200, 350), text("Score", 200, 250), text("ScoreNum", 200, 150),
+                            text("Rank", 200, 50)})});
 }
 inline std::string rankingRow() {
-    return document("RankingList",
-                    R"({"kind":"ImageView","name":"Background","size":[1000,60],"children":[)" +
-                        text("RankNum", 50, 30) + "," + text("Name", 300, 30) + "," + text("Score", 600, 30) +
-                        "]}," + R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
+    return document("RankingList", {Node("ImageView", "Background")
+                                        .size(1000, 60)
+                                        .add(text("RankNum", 50, 30))
+                                        .add(text("Name", 300, 30))
+                                        .add(text("Score", 600, 30)),
+                                    Node::panel("PanelChara").position(900, 0).size(60, 60)});
 }
 inline std::string statusMain() {
-    return document(
-        "StatusMain",
-        text("CoinNum", 200, 900) + "," + button("BtnBack", 1500, 900) + "," + recordList() + "," +
-            R"({"kind":"Layout","name":"MyInfo","position":[1200,100],"size":[400,600],"children":[)" +
-            text("HighScoreNum", 200, 550) + "," + text("TotalScoreNum", 200, 450) + "," +
-            text("HighDistanceNum", 200, 350) + "," + text("TotalDistanceNum", 200, 250) + "," +
-            text("HighKillsNum", 200, 150) + "," + text("TotalKillsNum", 200, 50) + "]}");
+    return document("StatusMain",
+                    {text("CoinNum", 200, 900), button("BtnBack", 1500, 900), recordList(),
+                     group("MyInfo", 1200, 100, 400, 600,
+                           {text("HighScoreNum", 200, 550), text("TotalScoreNum", 200, 450),
+                            text("HighDistanceNum", 200, 350), text("TotalDistanceNum", 200, 250),
+                            text("HighKillsNum", 200, 150), text("TotalKillsNum", 200, 50)})});
 }
 inline std::string statusRow() {
-    return document("StatusList",
-                    text("RankNum", 50, 30) + "," + text("Score", 200, 30) + "," + text("Distance", 350, 30) +
-                        "," + text("Kills", 500, 30) + "," + text("Combo", 650, 30) + "," +
-                        R"({"kind":"Layout","name":"PanelChara","position":[900,0],"size":[60,60]})");
+    return document("StatusList", {text("RankNum", 50, 30), text("Score", 200, 30), text("Distance", 350, 30),
+                                   text("Kills", 500, 30), text("Combo", 650, 30),
+                                   Node::panel("PanelChara").position(900, 0).size(60, 60)});
 }
 inline std::string option() {
-    return document("Option", button("MusicOn", 300, 600) + "," + button("MusicOff", 300, 600) + "," +
-                                  button("SoundOn", 600, 600) + "," + button("SoundOff", 600, 600) + "," +
-                                  button("Featured", 900, 600) + "," + button("OrvaneApp", 1200, 600) + "," +
-                                  button("BtnBack", 1500, 900));
+    return document(
+        "Option", {button("MusicOn", 300, 600), button("MusicOff", 300, 600), button("SoundOn", 600, 600),
+                   button("SoundOff", 600, 600), button("Featured", 900, 600), button("OrvaneApp", 1200, 600),
+                   button("BtnBack", 1500, 900)});
 }
 
 }  // namespace MenuLayouts

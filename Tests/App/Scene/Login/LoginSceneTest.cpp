@@ -9,6 +9,7 @@
 #include "App/Scene/Login/Scene.h"
 #include "App/Scene/MenuSceneFixture.h"
 #include "App/Scene/Title/Scene.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Library/Ui/TextField.h"
 
@@ -16,22 +17,29 @@ namespace {
 
 using App::Scene::Login::Scene;
 
-const char* const INPUT_LAYOUT =
-    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"First",
-"children":[{"kind":"TextField","name":"TextField","position":[852,600],"size":[400,80]},
-            {"kind":"Button","name":"BtnOk","position":[852,300],"size":[200,80]}]}})";
-const char* const CHECK_LAYOUT =
-    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"NameCheck",
-"children":[{"kind":"Text","name":"Name","position":[852,600],"text":"-"},
-            {"kind":"Button","name":"BtnOk","position":[652,300],"size":[200,80]},
-            {"kind":"Button","name":"BtnCancel","position":[1052,300],"size":[200,80]}]}})";
+using Node = AssetGen::LayoutBuilder::Node;
+
+std::string inputLayout() {
+    return AssetGen::LayoutBuilder(Node::node("First")
+                                       .add(Node::textField("TextField").position(852, 600).size(400, 80))
+                                       .add(Node("Button", "BtnOk").position(852, 300).size(200, 80)))
+        .toJson();
+}
+
+std::string checkLayout() {
+    return AssetGen::LayoutBuilder(Node::node("NameCheck")
+                                       .add(Node("Text", "Name").position(852, 600).string("-"))
+                                       .add(Node("Button", "BtnOk").position(652, 300).size(200, 80))
+                                       .add(Node("Button", "BtnCancel").position(1052, 300).size(200, 80)))
+        .toJson();
+}
 
 class LoginSceneTest : public TestSupport::MenuSceneFixture {
 protected:
     void SetUp() override {
         MenuSceneFixture::SetUp();
-        writeResource("Ui/Layer/First.csb", INPUT_LAYOUT);
-        writeResource("Ui/Layer/NameCheck.csb", CHECK_LAYOUT);
+        writeResource("Ui/Layer/First.csb", inputLayout());
+        writeResource("Ui/Layer/NameCheck.csb", checkLayout());
     }
 
     // The root scene under the loading overlay, as the logo leaves it, with

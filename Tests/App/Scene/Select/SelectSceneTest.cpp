@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/Data/HeroList.h"
@@ -19,6 +20,7 @@
 #include "App/Scene/Select/Scene.h"
 #include "App/Scene/ShowingCounts.h"
 #include "App/Scene/Status/Scene.h"
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Engine/Widget/ListView.h"
 #include "Library/Ui/Ui.h"
@@ -31,61 +33,69 @@ using TestSupport::TestScreen;
 
 constexpr float ITEM_WIDTH = 300.0f;
 
+using Node = AssetGen::LayoutBuilder::Node;
+
 // Two spacers, the princess, the ten heroes, two spacers: fifteen items of
 // one width in a list five items wide.
 std::string selectLayout() {
-    std::string items;
-    auto spacer = [](const std::string& name) {
-        return R"({"kind":"Layout","name":")" + name + R"(","size":[300,400]},)";
-    };
+    Node list = Node::listView("ListView").position(102, 300).size(1500, 400).direction("horizontal");
+    auto spacer = [](const std::string& name) { return Node::panel(name).size(300, 400); };
     auto tile = [](const std::string& name) {
-        return R"({"kind":"Layout","name":")" + name +
-               R"(","size":[300,400],"children":[{"kind":"Layout","name":"Animation","size":[300,400],"touchEnabled":true}]},)";
+        return Node::panel(name).size(300, 400).add(
+            Node::panel("Animation").size(300, 400).touchEnabled(true));
     };
-    items += spacer("Space1") + spacer("Space2") + tile("Princess");
-    for (int i = 1; i <= 10; ++i) items += tile("Yuusya" + std::to_string(i));
-    items += spacer("Space3") + spacer("Space4");
-    items.pop_back();
-    std::string icons;
-    for (int i = 1; i <= 5; ++i) icons += R"({"kind":"ImageView","name":"0)" + std::to_string(i) + R"("},)";
-    icons.pop_back();
-    return R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"Select","children":[
-  {"kind":"Button","name":"BtnStatus","position":[100,900],"size":[100,60]},
-  {"kind":"Button","name":"BtnRanking","position":[250,900],"size":[100,60]},
-  {"kind":"Button","name":"BtnOption","position":[400,900],"size":[100,60]},
-  {"kind":"Layout","name":"CoinBack","position":[1300,860],"size":[300,80],"children":[
-     {"kind":"Text","name":"Num","text":"0"}]},
-  {"kind":"Text","name":"Title","position":[852,780],"text":"-"},
-  {"kind":"Layout","name":"CharacterInfo","position":[400,20],"size":[900,250],"visible":false,"children":[
-     {"kind":"Text","name":"Name","text":"-"},
-     {"kind":"Text","name":"Description","text":"-"},
-     {"kind":"Layout","name":"HpBack","children":[)" +
-           icons + R"(]},
-     {"kind":"Layout","name":"AtkBack","children":[)" +
-           icons + R"(]},
-     {"kind":"Layout","name":"HeroBuy","children":[{"kind":"Text","name":"CoinNum","text":"-"}]}]},
-  {"kind":"ListView","name":"ListView","position":[102,300],"size":[1500,400],"direction":"horizontal","children":[)" +
-           items + R"(]},
-  {"kind":"Button","name":"ArrowLeft","position":[50,500],"size":[80,80]},
-  {"kind":"Button","name":"ArrowRight","position":[1654,500],"size":[80,80]}]},"timeline":{"duration":60}})";
+    list.add(spacer("Space1")).add(spacer("Space2")).add(tile("Princess"));
+    for (int i = 1; i <= 10; ++i) list.add(tile("Yuusya" + std::to_string(i)));
+    list.add(spacer("Space3")).add(spacer("Space4"));
+    auto icons = [](const std::string& name) {
+        Node back = Node::panel(name);
+        for (int i = 1; i <= 5; ++i) back.add(Node("ImageView", "0" + std::to_string(i)));
+        return back;
+    };
+    AssetGen::LayoutBuilder doc(
+        Node::node("Select")
+            .add(Node("Button", "BtnStatus").position(100, 900).size(100, 60))
+            .add(Node("Button", "BtnRanking").position(250, 900).size(100, 60))
+            .add(Node("Button", "BtnOption").position(400, 900).size(100, 60))
+            .add(Node::panel("CoinBack")
+                     .position(1300, 860)
+                     .size(300, 80)
+                     .add(Node("Text", "Num").string("0")))
+            .add(Node("Text", "Title").position(852, 780).string("-"))
+            .add(Node::panel("CharacterInfo")
+                     .position(400, 20)
+                     .size(900, 250)
+                     .visible(false)
+                     .add(Node("Text", "Name").string("-"))
+                     .add(Node("Text", "Description").string("-"))
+                     .add(icons("HpBack"))
+                     .add(icons("AtkBack"))
+                     .add(Node::panel("HeroBuy").add(Node("Text", "CoinNum").string("-"))))
+            .add(std::move(list))
+            .add(Node("Button", "ArrowLeft").position(50, 500).size(80, 80))
+            .add(Node("Button", "ArrowRight").position(1654, 500).size(80, 80)));
+    doc.getTimeline().duration(60);
+    return doc.toJson();
 }
 
 // A popup covering the screen, with yes and no.
 std::string popupLayout(const std::string& name) {
-    return R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":")" + name +
-           R"(","children":[
-  {"kind":"Layout","name":"Back","size":[1704,960],"touchEnabled":true,"children":[
-     {"kind":"Text","name":"Title","position":[852,600],"text":"?"},
-     {"kind":"Button","name":"BtnYes","position":[652,300],"size":[200,80]},
-     {"kind":"Button","name":"BtnNo","position":[1052,300],"size":[200,80]}]}]}})";
+    return AssetGen::LayoutBuilder(
+               Node::node(name).add(Node::panel("Back")
+                                        .size(1704, 960)
+                                        .touchEnabled(true)
+                                        .add(Node("Text", "Title").position(852, 600).string("?"))
+                                        .add(Node("Button", "BtnYes").position(652, 300).size(200, 80))
+                                        .add(Node("Button", "BtnNo").position(1052, 300).size(200, 80))))
+        .toJson();
 }
 
-const char* const WALK_LAYOUT =
-    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"Walk01",
-"children":[{"kind":"Layout","name":"Run","size":[100,100]}]},"timeline":{"duration":30}})";
-const char* const PRINCESS_LAYOUT =
-    R"({"format":"brindlemoor-layout","version":1,"root":{"kind":"Node","name":"P",
-"children":[{"kind":"Layout","name":"Walk","size":[100,100]}]},"timeline":{"duration":30}})";
+// A top node holding one 100 x 100 panel, playing for half a second.
+std::string walkLayout(const std::string& top, const std::string& child) {
+    AssetGen::LayoutBuilder doc(Node::node(top).add(Node::panel(child).size(100, 100)));
+    doc.getTimeline().duration(30);
+    return doc.toJson();
+}
 
 class SelectSceneTest : public TestSupport::MenuSceneFixture {
 protected:
@@ -94,9 +104,10 @@ protected:
         writeResource("Ui/Layer/Select.csb", selectLayout());
         writeResource("Ui/Layer/BuyCheck.csb", popupLayout("BuyCheck"));
         writeResource("Ui/Layer/Review.csb", popupLayout("Review"));
-        writeResource("Ui/Layer/Animation/Princess.csb", PRINCESS_LAYOUT);
+        writeResource("Ui/Layer/Animation/Princess.csb", walkLayout("P", "Walk"));
         for (int i = 1; i <= 9; ++i) {
-            writeResource("Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/Run.csb", WALK_LAYOUT);
+            writeResource("Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/Run.csb",
+                          walkLayout("Walk01", "Run"));
         }
         Engine::HostBridge::getInstance().registerMethod(
             "showAdMobInterstitial", "()V", [this](const std::vector<Engine::HostBridge::Value>&) {

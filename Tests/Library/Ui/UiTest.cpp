@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetGen/LayoutBuilder.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
@@ -29,23 +30,33 @@ namespace {
 // Two "Twin" nodes (the first in pre-order must win), a sprite named like a
 // widget deeper down, buttons under a hidden and a disabled panel, a list,
 // a page view, an editor text field with a child, and a timeline.
-const char* const MENU = R"({"format":"brindlemoor-layout","version":1,
-"root":{"kind":"Node","name":"Menu","children":[
-  {"kind":"Layout","name":"Twin","size":[10,10],"children":[{"kind":"Widget","name":"Inner"}]},
-  {"kind":"Layout","name":"Outer","children":[{"kind":"Widget","name":"Twin"}]},
-  {"kind":"Sprite","name":"Deco","children":[{"kind":"Widget","name":"Deco"}]},
-  {"kind":"Button","name":"BtnPlay","position":[200,200],"size":[100,100]},
-  {"kind":"Layout","name":"Hidden","visible":false,"children":[
-     {"kind":"Button","name":"BtnHidden","position":[500,200],"size":[100,100]}]},
-  {"kind":"Layout","name":"Off","enabled":false,"children":[
-     {"kind":"Button","name":"BtnOff","position":[800,200],"size":[100,100]}]},
-  {"kind":"ListView","name":"List","position":[1200,0],"size":[300,100],"children":[{"kind":"Layout","size":[100,100]}]},
-  {"kind":"PageView","name":"Pages","position":[1200,500],"size":[400,300],"children":[{"kind":"Layout"}]},
-  {"kind":"TextField","name":"TextField","position":[600,600],"size":[400,80],"text":"ab",
-   "maxLength":8,"children":[{"kind":"Widget","name":"Caret"}]}
-]},
-"timeline":{"duration":120,"animations":[{"name":"Idle","start":20,"end":80}],
-  "tracks":[{"node":"BtnPlay","property":"rotation","frames":[{"frame":0,"value":0},{"frame":120,"value":120}]}]}})";
+std::string menuLayout() {
+    using Node = AssetGen::LayoutBuilder::Node;
+    AssetGen::LayoutBuilder doc(
+        Node::node("Menu")
+            .add(Node::panel("Twin").size(10, 10).add(Node::widget("Inner")))
+            .add(Node::panel("Outer").add(Node::widget("Twin")))
+            .add(Node("Sprite", "Deco").add(Node::widget("Deco")))
+            .add(Node("Button", "BtnPlay").position(200, 200).size(100, 100))
+            .add(Node::panel("Hidden").visible(false).add(
+                Node("Button", "BtnHidden").position(500, 200).size(100, 100)))
+            .add(Node::panel("Off").enabled(false).add(
+                Node("Button", "BtnOff").position(800, 200).size(100, 100)))
+            .add(Node::listView("List").position(1200, 0).size(300, 100).add(Node::panel("").size(100, 100)))
+            .add(Node::pageView("Pages").position(1200, 500).size(400, 300).add(Node::panel("")))
+            .add(Node::textField("TextField")
+                     .position(600, 600)
+                     .size(400, 80)
+                     .string("ab")
+                     .set("maxLength", 8)
+                     .add(Node::widget("Caret"))));
+    doc.getTimeline()
+        .duration(120)
+        .animation("Idle", 20, 80)
+        .key("BtnPlay", "rotation", 0, 0)
+        .key("BtnPlay", "rotation", 120, 120);
+    return doc.toJson();
+}
 
 class UiTest : public EngineFixture {
 protected:
@@ -53,7 +64,7 @@ protected:
         EngineFixture::SetUp();
         mRoot = std::filesystem::temp_directory_path() / ("ui-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mRoot / "Ui");
-        std::ofstream(mRoot / "Ui" / "Menu.csb") << MENU;
+        std::ofstream(mRoot / "Ui" / "Menu.csb") << menuLayout();
         mFiles.emplace();
         Engine::FileUtils::getInstance().setResourceRoot(mRoot.string());
     }

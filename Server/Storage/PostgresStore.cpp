@@ -429,17 +429,21 @@ Status PostgresStore::transaction(const Body& body) {
     return commit.isOk() ? Status::OK : Status::FAILED;
 }
 
+void PostgresStore::takeRun(const Query& query, int row, int first, Run& run) {
+    run.score1 = query.integer(row, first);
+    run.score2 = query.integer(row, first + 1);
+    run.score3 = query.integer(row, first + 2);
+    run.score4 = query.integer(row, first + 3);
+    run.score5 = query.text(row, first + 4);
+    run.modified = query.integer(row, first + 5);
+}
+
 // A row of runs joined with its player: id, gamer_id, name, the five scores, modified.
 void PostgresStore::takeRankedRun(const Query& query, int row, RankedRun& ranked) {
     ranked.runId = query.integer(row, 0);
     ranked.gamerId = query.integer(row, 1);
     ranked.name = query.text(row, 2);
-    ranked.run.score1 = query.integer(row, 3);
-    ranked.run.score2 = query.integer(row, 4);
-    ranked.run.score3 = query.integer(row, 5);
-    ranked.run.score4 = query.integer(row, 6);
-    ranked.run.score5 = query.text(row, 7);
-    ranked.run.modified = query.integer(row, 8);
+    takeRun(query, row, 3, ranked.run);
 }
 
 Status PostgresStore::write(int id, const Params& params) {
@@ -725,12 +729,7 @@ Status PostgresStore::getRefusedPushes(int64_t gamerId, int64_t limit, std::vect
             push.gamerId = query.integer(row, 1);
             push.name = query.text(row, 2);
             push.rule = query.text(row, 3);
-            push.run.score1 = query.integer(row, 4);
-            push.run.score2 = query.integer(row, 5);
-            push.run.score3 = query.integer(row, 6);
-            push.run.score4 = query.integer(row, 7);
-            push.run.score5 = query.text(row, 8);
-            push.run.modified = query.integer(row, 9);
+            takeRun(query, row, 4, push.run);
         }
         refused = std::move(found);
         return Status::OK;

@@ -84,6 +84,8 @@ private:
     bool migrate(Connection& connection, std::string& error);
     // One statement outside a transaction of its own.
     Status write(int id, const Params& params);
+    // The six columns of a run from column first on.
+    static void takeRun(const Query& query, int row, int first, Run& run);
     static void takeRankedRun(const Query& query, int row, RankedRun& ranked);
     static void takeAccount(const Query& query, Account& account);
     Status visitBests(int type, const int64_t* since, const std::function<void(const Best&)>& visit);

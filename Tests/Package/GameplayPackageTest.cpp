@@ -16,15 +16,14 @@
 #include "Engine/Render/TextureCache.h"
 #include "Engine/Scene/Sprite.h"
 #include "Library/Ui/Ui.h"
-#include "Support/EngineFixture.h"
-#include "Support/FileUtilsGuard.h"
+#include "Package/PackageFixture.h"
 
 namespace fs = std::filesystem;
 using namespace App::Resource;
 
 namespace {
 
-const fs::path PACKAGE = fs::path(BRINDLEMOOR_BINARY_DIR) / "Resources";
+using PackageTest::PACKAGE;
 
 // The game's drawing rules of a run's land and background.
 const float BLOCK_END_DRAWN_HEIGHT = 960.0f;
@@ -32,18 +31,8 @@ const float BLOCK_SURFACE = 520.0f;
 const float BG_PARTS_DRAWN_WIDTH = 800.0f;
 const float UNIT_ANIMATION_SCALE = 1.35f;
 
-class GameplayPackageTest : public EngineFixture {
+class GameplayPackageTest : public PackageTest::PackageFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        mFiles.emplace();
-        Engine::FileUtils::getInstance().setResourceRoot(PACKAGE.string());
-    }
-    void TearDown() override {
-        mFiles.reset();
-        EngineFixture::TearDown();
-    }
-
     static Engine::Texture* picture(const std::string& path) {
         Engine::Texture* texture = Engine::TextureCache::getInstance().addImage(path);
         EXPECT_NE(texture, nullptr) << path;
@@ -53,8 +42,6 @@ protected:
     static int alphaAt(const Engine::Texture* texture, int x, int y) {
         return texture->getPixels()[(static_cast<size_t>(y) * texture->getPixelsWide() + x) * 4 + 3];
     }
-
-    std::optional<TestSupport::FileUtilsGuard> mFiles;
 };
 
 // A block is scaled so that its end piece is 960 high and units walk 520

@@ -34,9 +34,8 @@
 #include "Engine/Widget/Text.h"
 #include "Engine/Widget/TextField.h"
 #include "Library/Ui/Utility.h"
+#include "Package/PackageFixture.h"
 #include "Package/RequiredNames.h"
-#include "Support/EngineFixture.h"
-#include "Support/FileUtilsGuard.h"
 #include "Support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +43,7 @@ using namespace App::Resource;
 
 namespace {
 
-const fs::path PACKAGE = fs::path(BRINDLEMOOR_BINARY_DIR) / "Resources";
+using PackageTest::PACKAGE;
 
 bool isKind(Engine::Node* node, PackageTest::Kind kind) {
     using K = PackageTest::Kind;
@@ -129,20 +128,7 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
     return files;
 }
 
-class PackageContentTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        mFiles.emplace();
-        Engine::FileUtils::getInstance().setResourceRoot(PACKAGE.string());
-    }
-    void TearDown() override {
-        mFiles.reset();
-        EngineFixture::TearDown();
-    }
-
-    std::optional<TestSupport::FileUtilsGuard> mFiles;
-};
+class PackageContentTest : public PackageTest::PackageFixture {};
 
 TEST_F(PackageContentTest, EveryLayoutHoldsWhatTheGameAsksOfIt) {
     for (const PackageTest::RequiredLayout& layout : PackageTest::requiredLayouts()) {

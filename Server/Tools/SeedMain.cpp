@@ -76,13 +76,24 @@ bool seedPostgres(const std::string& conninfo, long long players, int64_t now) {
         "UNION ALL SELECT 3, id, id, score3, modified FROM runs;"
         "ALTER TABLE gamers ALTER COLUMN id RESTART WITH " +
         std::to_string(players + 1) + ";ALTER TABLE runs ALTER COLUMN id RESTART WITH " +
-        std::to_string(players + 1) + ";COMMIT; ANALYZE;";
+        std::to_string(players + 1) + ";COMMIT;";
     PGresult* result = PQexec(connection, sql.c_str());
     bool isDone = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!isDone) {
         std::fprintf(stderr, "seed: %s (is the database empty?)\n", PQerrorMessage(connection));
     }
     PQclear(result);
+    // A bulk load leaves every row for its first readers to mark as visible,
+    // which would slow the first server measured: vacuum it now, outside any
+    // transaction as VACUUM must be.
+    if (isDone) {
+        result = PQexec(connection, "VACUUM (FREEZE, ANALYZE)");
+        isDone = PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (!isDone) {
+            std::fprintf(stderr, "seed: %s\n", PQerrorMessage(connection));
+        }
+        PQclear(result);
+    }
     PQfinish(connection);
     return isDone;
 }

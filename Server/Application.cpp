@@ -124,18 +124,16 @@ bool Application::start(std::string& error) {
     const Api& api = *mpApi;
     bool isVerbose = mConfig.isVerbose;
     Metrics& metrics = mMetrics;
-    // Writes wait for their commit on a worker; reads of the local file come
-    // from the read-only connections at once, so they run on the event loop
-    // and spare two hand-overs between threads.
-    bool areReadsLocal = mConfig.postgres.empty() && mConfig.redis.empty();
-    routes.add(
-        Api::BASE_PATH, RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
-        [&api, isVerbose, &metrics](const HttpRequest& request) {
-            return serveApi(api, isVerbose, metrics, request);
-        },
-        [areReadsLocal](const HttpRequest& request) {
-            return areReadsLocal && request.method == "GET" && Api::isReadOnly(request.path);
-        });
+    // The local file answers reads at once and makes a write wait only for
+    // its commit, which a coroutine waits for without holding its thread:
+    // every request runs on the event loop. Requests that wait for a
+    // database or Redis across the network run on the workers.
+    bool isLocal = mConfig.postgres.empty() && mConfig.redis.empty();
+    routes.add(Api::BASE_PATH, RouteTable::Match::PREFIX,
+               isLocal ? RouteTable::Runs::IN_COROUTINE : RouteTable::Runs::ON_WORKER,
+               [&api, isVerbose, &metrics](const HttpRequest& request) {
+                   return serveApi(api, isVerbose, metrics, request);
+               });
     // The load balancer's check asks the database and Redis: off the event loop.
     routes.add("/health", RouteTable::Match::EXACT, RouteTable::Runs::ON_WORKER,
                [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });

@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "Server/Coroutine.h"
+
 namespace Server {
 
 namespace net = boost::asio;
@@ -95,8 +97,8 @@ std::string HttpRequest::header(const std::string& name) const {
     return std::string();
 }
 
-void RouteTable::add(std::string path, Match match, Runs runs, Handler handler, IsQuick isQuick) {
-    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler), std::move(isQuick)});
+void RouteTable::add(std::string path, Match match, Runs runs, Handler handler) {
+    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler)});
 }
 
 const RouteTable::Route* RouteTable::find(const std::string& path) const {
@@ -322,8 +324,21 @@ private:
             send(errorReply(404));
             return;
         }
-        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP || (route->isQuick && route->isQuick(request))) {
+        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP) {
             send(call(*route, request));
+            return;
+        }
+        if (route->runs == RouteTable::Runs::IN_COROUTINE) {
+            // Every later step on the connection's strand, like its reads and writes.
+            auto self = shared();
+            net::any_io_executor strand = executor();
+            try {
+                Coroutine::start(
+                    [self, route, request = std::move(request)] { self->send(call(*route, request)); },
+                    [strand](std::function<void()> step) { net::post(strand, std::move(step)); });
+            } catch (const std::bad_alloc&) {
+                send(errorReply(503));
+            }
             return;
         }
         net::post(mFront.workers(), [self = shared(), route, request = std::move(request)] {

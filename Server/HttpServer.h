@@ -34,27 +34,24 @@ struct HttpReply {
 };
 
 // Which handler answers which path: an exact path or a path prefix, the
-// longest match winning. A handler runs either on the event loop (it must
-// then never wait: no network, no write, no file of any size) or on the
-// worker pool.
+// longest match winning. A handler runs on the event loop (it must then
+// never wait: no network, no write, no file of any size), on the event loop
+// in a coroutine of its own (it may then wait through Coroutine::await, and
+// for nothing else), or on the worker pool.
 class RouteTable {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
     enum class Match { EXACT, PREFIX };
-    enum class Runs { ON_EVENT_LOOP, ON_WORKER };
-
-    // For a route on the workers: the requests it may answer on the event loop after all.
-    using IsQuick = std::function<bool(const HttpRequest&)>;
+    enum class Runs { ON_EVENT_LOOP, IN_COROUTINE, ON_WORKER };
 
     struct Route {
         std::string path;
         Match match;
         Runs runs;
         Handler handler;
-        IsQuick isQuick;
     };
 
-    void add(std::string path, Match match, Runs runs, Handler handler, IsQuick isQuick = nullptr);
+    void add(std::string path, Match match, Runs runs, Handler handler);
     // Null when no route takes the path.
     const Route* find(const std::string& path) const;
 

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "Server/Coroutine.h"
+
 namespace Server {
 
 using Storage::Status;
@@ -54,7 +56,7 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     // One push of a player at a time, from the read of the old bests to the
     // index update, so two of them cannot both replace the same best; other
     // players' pushes go on meanwhile and share the commits.
-    std::lock_guard<std::mutex> player(playerLock(gamerId));
+    PlayerGate::Pass pass(mGate, gamerId);
     int64_t values[Storage::RANKING_TYPE_COUNT];
     Storage::Best olds[Storage::RANKING_TYPE_COUNT];
     bool hasOld[Storage::RANKING_TYPE_COUNT] = {};
@@ -90,8 +92,41 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     return Status::OK;
 }
 
-std::mutex& RankingBoard::playerLock(int64_t gamerId) {
-    return mPlayerLocks[static_cast<uint64_t>(gamerId) % PLAYER_LOCK_COUNT];
+void RankingBoard::PlayerGate::enter(int64_t gamerId) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mTaken.emplace(gamerId, std::deque<std::function<void()>>()).second) {
+            return;
+        }
+    }
+    Coroutine::await([this, gamerId](Coroutine::Resume resume) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        auto taken = mTaken.find(gamerId);
+        if (taken == mTaken.end()) {
+            mTaken.emplace(gamerId, std::deque<std::function<void()>>());
+            lock.unlock();
+            resume();
+        } else {
+            // leave() hands the gate over with the wake-up.
+            taken->second.push_back(std::move(resume));
+        }
+    });
+}
+
+void RankingBoard::PlayerGate::leave(int64_t gamerId) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    auto taken = mTaken.find(gamerId);
+    if (taken == mTaken.end()) {
+        return;
+    }
+    if (taken->second.empty()) {
+        mTaken.erase(taken);
+        return;
+    }
+    std::function<void()> next = std::move(taken->second.front());
+    taken->second.pop_front();
+    lock.unlock();
+    next();
 }
 
 int64_t RankingBoard::rankOf(int type, const Storage::Best& best) const {
@@ -110,7 +145,7 @@ Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
     if (entry.rank == 0) {
         // A push of the player is between its commit and the index: once it
         // is through, the best and the index agree again.
-        std::lock_guard<std::mutex> player(playerLock(gamerId));
+        PlayerGate::Pass pass(mGate, gamerId);
         status = mStore.getBest(type, gamerId, best);
         if (status != Status::OK) {
             return status;

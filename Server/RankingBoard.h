@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Server/RankIndex.h"
@@ -33,17 +36,40 @@ private:
     // Takes out of the indexes the bests that an operator removed from the
     // store since the last look, so ranks and pages agree with it at once.
     void catchUp();
-    std::mutex& playerLock(int64_t gamerId);
     int64_t rankOf(int type, const Storage::Best& best) const;
 
-    static constexpr size_t PLAYER_LOCK_COUNT = 1024;
+    // One push of a player at a time. A push that finds its player's gate
+    // taken waits its turn; in a coroutine the coroutine waits, not the
+    // thread, since the push ahead holds the gate across its commit.
+    class PlayerGate {
+    public:
+        class Pass {
+        public:
+            Pass(PlayerGate& gate, int64_t gamerId) : mGate(gate), mGamerId(gamerId) { mGate.enter(gamerId); }
+            ~Pass() { mGate.leave(mGamerId); }
+            Pass(const Pass&) = delete;
+            Pass& operator=(const Pass&) = delete;
+
+        private:
+            PlayerGate& mGate;
+            int64_t mGamerId;
+        };
+
+    private:
+        void enter(int64_t gamerId);
+        void leave(int64_t gamerId);
+
+        std::mutex mMutex;
+        // The players whose gate is taken, each with the waiters in line.
+        std::unordered_map<int64_t, std::deque<std::function<void()>>> mTaken;
+    };
 
     Storage::Store& mStore;
     std::atomic<int64_t> mSeenRemoval{0};
     RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
     // Guards the indexes only, never across a database call.
     mutable std::shared_mutex mMutex;
-    std::mutex mPlayerLocks[PLAYER_LOCK_COUNT];
+    PlayerGate mGate;
 };
 
 }  // namespace Server

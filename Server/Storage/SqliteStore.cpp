@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "Server/Coroutine.h"
+
 namespace Server {
 namespace Storage {
 
@@ -205,6 +207,11 @@ bool SqliteStore::Transaction::commit() {
 SqliteStore::~SqliteStore() { close(); }
 
 bool SqliteStore::open(const std::string& path, std::string& error) {
+    // The library's count of its memory takes one lock shared by every
+    // connection at each allocation; nothing here reads it. Too late once the
+    // library has started, which changes nothing but the speed.
+    static const int MEMORY_COUNT_OFF = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)MEMORY_COUNT_OFF;
     std::lock_guard<std::mutex> lock(mMutex);
     static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -239,18 +246,24 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
         mpDatabase = nullptr;
         return false;
     }
-    mIsClosing = false;
     mIsOpen = true;
     if (!mReaders.empty() &&
         sqlite3_open_v2(path.c_str(), &mpCheckpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(mpCheckpointer, 5000);
+        // A connection takes part in the WAL only once it has read the file:
+        // until then a checkpoint through it does nothing at all.
+        sqlite3_exec(mpCheckpointer, "PRAGMA wal_autocheckpoint = 0; SELECT count(*) FROM sqlite_master;",
+                     nullptr, nullptr, nullptr);
         std::string ignored;
         execute("PRAGMA wal_autocheckpoint = 0", ignored);
         sqlite3_wal_hook(mpDatabase, &SqliteStore::onWalCommit, this);
         mIsCheckpointEnding = false;
         mCheckpointThread = std::thread([this] { checkpointLoop(); });
     }
+    mQueue.open();
+    mAnswers.open();
+    mAnswerer = std::thread([this] { answerLoop(); });
     mWriter = std::thread([this] { writeLoop(); });
     return true;
 }
@@ -270,15 +283,19 @@ int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int frames) {
 void SqliteStore::checkpointLoop() {
     std::unique_lock<std::mutex> lock(mCheckpointMutex);
     while (true) {
-        mCheckpointWanted.wait(lock, [this] { return mIsCheckpointDue || mIsCheckpointEnding; });
+        mCheckpointWanted.wait(
+            lock, [this] { return (mIsCheckpointDue && !mIsCheckpointRunning) || mIsCheckpointEnding; });
         if (mIsCheckpointEnding) {
             return;
         }
         mIsCheckpointDue = false;
+        mIsCheckpointRunning = true;
         lock.unlock();
         // Passive: copies what no reader still needs, and never blocks a writer.
         sqlite3_wal_checkpoint_v2(mpCheckpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
+        mIsCheckpointRunning = false;
+        mCheckpointWanted.notify_all();
     }
 }
 
@@ -294,55 +311,34 @@ bool SqliteStore::prepare(StatementId id, std::string& error) {
 Status SqliteStore::write(const std::function<Status()>& work) {
     WriteJob job;
     job.work = &work;
-    std::unique_lock<std::mutex> lock(mQueueMutex);
-    if (!mIsOpen || mIsClosing) {
-        return Status::FAILED;
-    }
-    mQueue.push_back(&job);
-    if (mQueue.size() == 1) {
-        mWorkArrived.notify_one();
-    }
-    lock.unlock();
-    // A commit takes some tens of microseconds: waiting that long awake is
-    // cheaper than being put to sleep and woken again.
-    auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-    while (!job.isDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < spinUntil) {
-        std::this_thread::yield();
-    }
-    lock.lock();
-    job.done.wait(lock, [&job] { return job.isDone.load(std::memory_order_acquire); });
+    Coroutine::await([this, &job](Coroutine::Resume resume) {
+        job.resume = std::move(resume);
+        if (!mIsOpen || !mQueue.push(&job)) {
+            std::function<void()> now = std::move(job.resume);
+            now();
+        }
+    });
     return job.status;
 }
 
 void SqliteStore::writeLoop() {
     std::vector<WriteJob*> batch;
-    std::unique_lock<std::mutex> lock(mQueueMutex);
-    while (true) {
-        // The next writes tend to come right after a commit's answers: a
-        // moment awake catches them without a sleep and a wake-up.
-        auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-        while (mQueue.empty() && !mIsClosing && std::chrono::steady_clock::now() < spinUntil) {
-            lock.unlock();
-            std::this_thread::yield();
-            lock.lock();
-        }
-        mWorkArrived.wait(lock, [this] { return !mQueue.empty() || mIsClosing; });
-        if (mQueue.empty()) {
-            return;
-        }
-        // Everything waiting now shares one commit.
-        batch.swap(mQueue);
-        lock.unlock();
+    // Everything waiting at one moment shares one commit.
+    while (mQueue.takeAll(batch)) {
         commitBatch(batch);
-        lock.lock();
-        for (WriteJob* job : batch) {
-            job->isDone.store(true, std::memory_order_release);
-            job->done.notify_one();
-        }
-        batch.clear();
-        lock.unlock();
+        mAnswers.pushAll(batch.begin(), batch.end());
         finishLongWal();
-        lock.lock();
+    }
+}
+
+void SqliteStore::answerLoop() {
+    std::vector<WriteJob*> answers;
+    while (mAnswers.takeAll(answers)) {
+        for (WriteJob* job : answers) {
+            // The job is gone once its caller runs on: the wake-up is taken out first.
+            std::function<void()> resume = std::move(job->resume);
+            resume();
+        }
     }
 }
 
@@ -367,12 +363,25 @@ void SqliteStore::commitBatch(std::vector<WriteJob*>& batch) {
 }
 
 void SqliteStore::finishLongWal() {
-    if (mpCheckpointer && mWalFrames >= WAL_LONG_FRAMES) {
+    if (!mpCheckpointer || mWalFrames < WAL_LONG_FRAMES) {
+        return;
+    }
+    {
+        // One checkpoint at a time: a second one beside it would give up at once.
+        std::unique_lock<std::mutex> lock(mCheckpointMutex);
+        mCheckpointWanted.wait(lock, [this] { return !mIsCheckpointRunning || mIsCheckpointEnding; });
+        mIsCheckpointRunning = true;
+    }
+    {
+        // What the checkpoint thread copied already is not copied again: this
+        // copies the frames since its last pass, and no write comes in meanwhile.
         std::lock_guard<std::mutex> lock(mMutex);
-        // Most of it is copied already; no write comes in while this runs.
         sqlite3_wal_checkpoint_v2(mpDatabase, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         mWalFrames = 0;
     }
+    std::lock_guard<std::mutex> lock(mCheckpointMutex);
+    mIsCheckpointRunning = false;
+    mCheckpointWanted.notify_all();
 }
 
 bool SqliteStore::migrate(std::string& error) {
@@ -523,20 +532,21 @@ Status SqliteStore::writeRow(StatementId id, const Bind& bind) {
 }
 
 void SqliteStore::close() {
-    {
-        // The writes already waiting are committed before the writer ends.
-        std::lock_guard<std::mutex> lock(mQueueMutex);
-        mIsClosing = true;
-        mWorkArrived.notify_one();
-    }
+    // The writes already waiting are committed, and answered, before the
+    // writer and the answerer end.
+    mQueue.close();
     if (mWriter.joinable()) {
         mWriter.join();
+    }
+    mAnswers.close();
+    if (mAnswerer.joinable()) {
+        mAnswerer.join();
     }
     if (mCheckpointThread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(mCheckpointMutex);
             mIsCheckpointEnding = true;
-            mCheckpointWanted.notify_one();
+            mCheckpointWanted.notify_all();
         }
         mCheckpointThread.join();
     }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Server/Storage/BatchQueue.h"
 #include "Server/Storage/Store.h"
 
 struct sqlite3;
@@ -136,16 +137,19 @@ private:
     struct WriteJob {
         const std::function<Status()>* work;
         Status status = Status::FAILED;
-        std::atomic<bool> isDone{false};
-        // Its caller alone is woken when the batch is through.
-        std::condition_variable done;
+        // Ends its caller's wait once the batch is through.
+        std::function<void()> resume;
     };
 
     // Runs the work on the writer thread within the next batch; returns its
-    // status once the batch is committed (FAILED if the commit failed).
+    // status once the batch is committed (FAILED if the commit failed). In a
+    // coroutine only the coroutine waits, not its thread.
     Status write(const std::function<Status()>& work);
     void writeLoop();
     void commitBatch(std::vector<WriteJob*>& batch);
+    // Wakes the callers of committed batches, so that the writer goes on
+    // with the next batch instead of waking threads one by one.
+    void answerLoop();
     bool prepare(StatementId id, std::string& error);
 
     bool execute(const char* sql, std::string& error);
@@ -210,14 +214,15 @@ private:
     std::mutex mCheckpointMutex;
     std::condition_variable mCheckpointWanted;
     bool mIsCheckpointDue = false;
+    // A checkpoint runs, on the checkpoint thread or on the writer.
+    bool mIsCheckpointRunning = false;
     bool mIsCheckpointEnding = false;
     std::atomic<int> mWalFrames{0};
 
     std::thread mWriter;
-    std::mutex mQueueMutex;
-    std::condition_variable mWorkArrived;
-    std::vector<WriteJob*> mQueue;
-    bool mIsClosing = false;
+    std::thread mAnswerer;
+    BatchQueue<WriteJob*> mQueue;
+    BatchQueue<WriteJob*> mAnswers;
     std::vector<std::unique_ptr<Reader>> mReaders;
     std::atomic<unsigned> mNextReader{0};
 };

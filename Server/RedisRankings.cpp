@@ -16,8 +16,11 @@ using Storage::Status;
 
 namespace {
 
-// Bests go to Redis this many at a time during a rebuild or a catch-up.
-const size_t BATCH = 4000;
+// Bests go to Redis this many at a time during a rebuild or a catch-up. A
+// script holds Redis for every other client while it runs, so small steps
+// let the requests of the types already served through between them (4000
+// at a time held it for tens of milliseconds and cut their pages tenfold).
+const size_t BATCH = 256;
 // A rebuild that stops refreshing its claim (its server died) frees the type after this.
 const char* const BUILD_CLAIM_MS = "10000";
 const auto MAINTAIN_EVERY = std::chrono::seconds(1);

@@ -13,6 +13,10 @@
 # INSTANCES the counts behind haproxy ("2 4"), WARMUP seconds of unmeasured
 # load before each row (3: a fresh database reads its pages in first),
 # SERVER_OPTIONS for every instance (for example "--store-connections 64").
+# Beside the table it prints, for each cell, the cores each part used
+# (server instances, PostgreSQL, Redis, haproxy, and the rest: wrk and
+# whatever else ran on the cores this script may use). Pin it to a set of
+# cores with taskset to keep other work off them; the breakdown counts those.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -108,6 +112,61 @@ measure() {
     END { printf "%.0f %.2f %.2f %s\n", rps, mean, p99, bad ? "errors" : "" }'
 }
 
+# The cores this script may use (taskset), and their busy time in clock ticks.
+cores=$(python3 -c 'import os; print(" ".join(str(c) for c in sorted(os.sched_getaffinity(0))))')
+tick=$(getconf CLK_TCK)
+busy_ticks() {
+  awk -v list="$cores" 'BEGIN { n = split(list, a, " "); for (i = 1; i <= n; ++i) want["cpu" a[i]] = 1 }
+    $1 in want { busy += $2 + $3 + $4 + $7 + $8 } END { print busy + 0 }' /proc/stat
+}
+# CPU time of processes (every thread), in clock ticks.
+ticks_of() {
+  local total=0 pid used
+  for pid in "$@"; do
+    used=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) && total=$((total + used))
+  done
+  echo "$total"
+}
+# The processes of a part of the setup under measurement.
+server_pids=""
+part_pids() {
+  case $1 in
+    servers) echo "$server_pids" ;;
+    postgres)
+      local postmaster
+      postmaster=$(head -n1 "$work/cluster/postgres/pg/postmaster.pid" 2>/dev/null) || return 0
+      echo "$postmaster" $(pgrep -P "$postmaster") ;;
+    redis) [ -f "$work/cluster/redis/port" ] && pgrep -f "redis-server 127.0.0.1:$(cat "$work/cluster/redis/port")" ;;
+    haproxy) pgrep -f "haproxy -f $work/cluster/haproxy.cfg" ;;
+  esac
+  return 0
+}
+parts="servers postgres redis haproxy"
+# Runs measure, and writes beside it how many cores each part kept busy.
+measure_cpu() {
+  local label=$1 part before=() after=() busy_before busy_after figures line
+  shift
+  for part in $parts; do before+=("$(ticks_of $(part_pids "$part"))"); done
+  busy_before=$(busy_ticks)
+  figures=$(measure "$@")
+  busy_after=$(busy_ticks)
+  for part in $parts; do after+=("$(ticks_of $(part_pids "$part"))"); done
+  local seconds=$duration i=0 sum=0 used
+  line="$label:"
+  for part in $parts; do
+    used=$((after[i] - before[i]))
+    sum=$((sum + used))
+    line+=" $part $(awk -v t="$used" -v hz="$tick" -v s="$seconds" 'BEGIN { printf "%.1f", t / hz / s }')"
+    i=$((i + 1))
+  done
+  line+=", wrk and the rest $(awk -v t=$((busy_after - busy_before - sum)) -v hz="$tick" -v s="$seconds" \
+    'BEGIN { printf "%.1f", t / hz / s }')"
+  line+=" ($(awk -v t=$((busy_after - busy_before)) -v hz="$tick" -v s="$seconds" 'BEGIN { printf "%.1f", t / hz / s }')"
+  line+=" of $(echo "$cores" | wc -w) cores busy)"
+  echo "$line" >>"$work/cpu"
+  echo "$figures"
+}
+
 # Every measured answer must be a success, or the figures measure errors.
 check() {
   local base=$1 token=$2 path=$3 body
@@ -136,10 +195,10 @@ row() {
     wrk -t"$threads" -c"$connections" -d"${warmup}s" -s "$work/push.lua" "$base" -- "$tokens" >/dev/null
   fi
   for figures in \
-    "$(measure -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/gamers/getcounter/1/")" \
-    "$(measure -H "Cookie: orvane_session=$token" -s "$work/page.lua" "$base")" \
-    "$(measure -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/rankings/selfrank/1/")" \
-    "$(measure -s "$work/push.lua" "$base" -- "$tokens")"; do
+    "$(measure_cpu "$name, getcounter" -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/gamers/getcounter/1/")" \
+    "$(measure_cpu "$name, page" -H "Cookie: orvane_session=$token" -s "$work/page.lua" "$base")" \
+    "$(measure_cpu "$name, selfrank" -H "Cookie: orvane_session=$token" "$base/orvanesystem/api/rankings/selfrank/1/")" \
+    "$(measure_cpu "$name, push" -s "$work/push.lua" "$base" -- "$tokens")"; do
     read -r rps mean p99 note <<<"$figures"
     cells+=("$rps/s ${mean}ms${note:+ $note}")
   done
@@ -150,6 +209,7 @@ row() {
 # (a) embedded
 "$server" --http --port 0 --db "$work/embedded.db" --trust-pushes >"$work/embedded.out" 2>"$work/embedded.log" &
 pids+=($!)
+server_pids=$!
 row "embedded (SQLite)" "$(wait_listening "$work/embedded.out")" "$work/embedded.tokens"
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
 
@@ -163,20 +223,24 @@ cluster() {
   local started
   started=$(date +%s)
   wait_listening "$work/cluster-$count.out" >/dev/null
-  # The rankings answer once Redis holds them (built from PostgreSQL at the first start).
-  for _ in $(seq 1 600); do
-    curl -sS -H "Cookie: orvane_session=$(head -n1 "$work/cluster.tokens")" \
-      "$(wait_listening "$work/cluster-$count.out")/orvanesystem/api/rankings/selfrank/1/" | grep -q '"result":0' && break
-    sleep 0.5
+  # Every ranking type answers once Redis holds it (built from PostgreSQL
+  # at the first start, one type after the other): a rebuild under way is
+  # not what the rows measure.
+  local redis_port type
+  redis_port=$(cat "$work/cluster/redis/port")
+  for type in 1 2 3; do
+    for _ in $(seq 1 1200); do
+      [ "$(redis-cli -p "$redis_port" exists "brindlemoor:ranking:$type:ready")" = 1 ] && break
+      sleep 0.5
+    done
   done
   # Redis rewrites its append-only file after the rebuild: not while measuring.
-  local redis_port
-  redis_port=$(cat "$work/cluster/redis/port")
   for _ in $(seq 1 600); do
     redis-cli -p "$redis_port" info persistence | grep -q '^aof_rewrite_in_progress:0' &&
       redis-cli -p "$redis_port" info persistence | grep -q '^aof_rewrite_scheduled:0' && break
     sleep 0.5
   done
+  server_pids=$(cat $(seq -f "$work/cluster/server-%g.pid" 1 "$count"))
   echo "cluster-load: $count instances up, rankings answering, after $(($(date +%s) - started)) s" >&2
 }
 cluster 1
@@ -204,4 +268,9 @@ cat "$table"
 echo
 echo "redis-benchmark, same set, $connections connections: ZREVRANK ${redis_rank:-?} requests/s," \
   "ZREVRANGE (10 at the middle) ${redis_range:-?} requests/s"
-echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "cores each part kept busy during the cell (the servers, PostgreSQL, Redis, haproxy; the rest is wrk and any"
+echo "other work on the same cores):"
+cat "$work/cpu"
+echo "machine: $(getconf _NPROCESSORS_ONLN) cores, this run on $(echo "$cores" | wc -w) of them ($cores), load average" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"

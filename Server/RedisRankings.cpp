@@ -330,8 +330,9 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
 }
 
 Status RedisRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
+    // The best and its run in one read of the store, then its rank: two round trips.
     Storage::Best best;
-    Status status = mStore.getBest(type, gamerId, best);
+    Status status = mStore.getBestRun(type, gamerId, best, entry.ranked);
     if (status != Status::OK) {
         return status;
     }
@@ -342,7 +343,7 @@ Status RedisRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
         return Status::FAILED;
     }
     entry.rank = replies[1]->integer + 1;
-    return mStore.getRankedRun(best.runId, entry.ranked);
+    return Status::OK;
 }
 
 Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {

@@ -80,6 +80,10 @@ Status MeasuredStore::getRankedRun(int64_t runId, RankedRun& ranked) {
     return measure("getRankedRun", [&] { return mInner.getRankedRun(runId, ranked); });
 }
 
+Status MeasuredStore::getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) {
+    return measure("getBestRun", [&] { return mInner.getBestRun(type, gamerId, best, ranked); });
+}
+
 Status MeasuredStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) {
     return measure("getRankedRuns", [&] { return mInner.getRankedRuns(runIds, rankeds); });
 }

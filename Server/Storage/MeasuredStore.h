@@ -37,6 +37,7 @@ public:
                   unsigned improvedTypes, int64_t& runId) override;
     Status getBest(int type, int64_t gamerId, Best& best) override;
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
+    Status getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) override;
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
     Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) override;

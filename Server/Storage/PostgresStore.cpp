@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Server {
 namespace Storage {
@@ -78,7 +79,7 @@ enum StatementId {
     INSERT_SESSION,
     FIND_SESSION,
     DELETE_EXPIRED,
-    ADD_RUN,
+    ADD_RUNS,
     GET_BEST,
     GET_RANKED_RUNS,
     EACH_BEST,
@@ -94,6 +95,7 @@ enum StatementId {
     REMOVE_RUNS,
     REMOVALS_AFTER,
     LAST_REMOVAL,
+    GET_BEST_RUN,
     STATEMENT_COUNT,
 };
 
@@ -120,18 +122,24 @@ const char* const STATEMENTS[] = {
     "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES($1::bytea, $2::bigint, $3::bigint)",
     "SELECT gamer_id, expires FROM sessions WHERE token_digest = $1::bytea",
     "DELETE FROM sessions WHERE expires <= $1::bigint",
-    // One statement, so one round trip: the run, the bests it beats and the
-    // player's push window commit together.
-    "WITH run AS (INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
-    "VALUES($1::bigint, $2::bigint, $3::bigint, $4::bigint, $5::bigint, $6::text, $7::bigint) RETURNING id), "
+    // One statement for a group of pushes, each of another player, so one
+    // round trip and one commit: the runs, the bests they beat and the
+    // players' push windows commit together. Each parameter is an array
+    // with one element per push.
+    "WITH input AS (SELECT * FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[], "
+    "$5::bigint[], $6::text[], $7::bigint[], $8::bigint[], $9::bigint[], $10::bigint[], $11::boolean[], "
+    "$12::boolean[], $13::boolean[]) "
+    "AS i(gamer_id, score1, score2, score3, score4, score5, modified, v1, v2, v3, c1, c2, c3)), "
+    "run AS (INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
+    "SELECT gamer_id, score1, score2, score3, score4, score5, modified FROM input RETURNING id, gamer_id), "
     "best AS (INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
-    "SELECT t.type, $1::bigint, run.id, t.value, $7::bigint FROM run, "
-    "(VALUES (1, $8::bigint, $11::boolean), (2, $9::bigint, $12::boolean), (3, $10::bigint, $13::boolean)) "
-    "AS t(type, value, chosen) WHERE t.chosen "
+    "SELECT t.type, i.gamer_id, run.id, t.value, i.modified FROM run JOIN input i USING (gamer_id), "
+    "LATERAL (VALUES (1, i.v1, i.c1), (2, i.v2, i.c2), (3, i.v3, i.c3)) AS t(type, value, chosen) "
+    "WHERE t.chosen "
     "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value, "
     "reached = excluded.reached WHERE ranking_bests.value < excluded.value), "
-    "pushed AS (UPDATE gamers SET push_since = $7::bigint * 1000 WHERE id = $1::bigint) "
-    "SELECT id FROM run",
+    "pushed AS (UPDATE gamers g SET push_since = i.modified * 1000 FROM input i WHERE g.id = i.gamer_id) "
+    "SELECT id, gamer_id FROM run",
     "SELECT run_id, value FROM ranking_bests WHERE type = $1::integer AND gamer_id = $2::bigint",
     "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ANY($1::bigint[])",
@@ -159,6 +167,9 @@ const char* const STATEMENTS[] = {
     "SELECT COUNT(*) FROM gone",
     "SELECT seq, type, run_id, value FROM ranking_removals WHERE seq > $1::bigint ORDER BY seq",
     "SELECT COALESCE(MAX(seq), 0) FROM ranking_removals",
+    "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified, b.value "
+    "FROM ranking_bests b JOIN runs r ON r.id = b.run_id JOIN gamers g ON g.id = r.gamer_id "
+    "WHERE b.type = $1::integer AND b.gamer_id = $2::bigint",
 };
 
 static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
@@ -591,33 +602,137 @@ Status PostgresStore::deleteExpiredSessions(int64_t nowMs) {
     return write(DELETE_EXPIRED, Params().integer(nowMs));
 }
 
+// A push waiting for its group's commit.
+struct PostgresStore::PendingRun {
+    PendingRun(int64_t gamer, const Run& pushed, const int64_t (&bests)[RANKING_TYPE_COUNT],
+               unsigned improved)
+        : gamerId(gamer), run(pushed), values(bests), improvedTypes(improved) {}
+
+    int64_t gamerId;
+    const Run& run;
+    const int64_t (&values)[RANKING_TYPE_COUNT];
+    unsigned improvedTypes;
+    int64_t runId = 0;
+    Status status = Status::FAILED;
+    bool isDone = false;
+    // Woken when done, or to write the next group.
+    std::condition_variable wake;
+};
+
+namespace {
+
+// A group commits at most this many pushes at once, and at most this many
+// groups commit at the same time (one commit waits for the disk while the
+// next is sent).
+const size_t RUN_GROUP_MAX = 512;
+const int RUN_GROUPS_AT_ONCE = 4;
+
+// A PostgreSQL array literal of text elements, each quoted.
+std::string textArray(const std::vector<std::string>& elements) {
+    std::string array = "{";
+    for (size_t i = 0; i < elements.size(); ++i) {
+        array += i ? ",\"" : "\"";
+        for (char c : elements[i]) {
+            if (c == '"' || c == '\\') {
+                array += '\\';
+            }
+            array += c;
+        }
+        array += '"';
+    }
+    return array + "}";
+}
+
+}  // namespace
+
 Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                              unsigned improvedTypes, int64_t& runId) {
-    static_assert(RANKING_TYPE_COUNT == 3, "the statement names three ranking types");
-    Params params;
-    params.integer(gamerId)
-        .integer(run.score1)
-        .integer(run.score2)
-        .integer(run.score3)
-        .integer(run.score4)
-        .text(run.score5)
-        .integer(run.modified);
-    for (int64_t value : values) {
-        params.integer(value);
+    // Group commit: the pushes waiting at one moment go in one statement,
+    // written by one of their threads, while the next group gathers. Each is
+    // answered only after its group committed. A player is in one group at a
+    // time, so his pushes follow each other and groups committing side by
+    // side never wait for each other's rows.
+    PendingRun pending(gamerId, run, values, improvedTypes);
+    std::unique_lock<std::mutex> lock(mRunsMutex);
+    mPendingRuns.push_back(&pending);
+    while (!pending.isDone) {
+        std::vector<PendingRun*> group;
+        if (mWritingGroups < RUN_GROUPS_AT_ONCE) {
+            for (auto at = mPendingRuns.begin(); at != mPendingRuns.end() && group.size() < RUN_GROUP_MAX;) {
+                if (mWritingPlayers.insert((*at)->gamerId).second) {
+                    group.push_back(*at);
+                    at = mPendingRuns.erase(at);
+                } else {
+                    ++at;
+                }
+            }
+        }
+        if (group.empty()) {
+            pending.wake.wait(lock);
+            continue;
+        }
+        ++mWritingGroups;
+        lock.unlock();
+        Status status = writeRuns(group);
+        lock.lock();
+        for (PendingRun* written : group) {
+            written->status = status;
+            written->isDone = true;
+            mWritingPlayers.erase(written->gamerId);
+            written->wake.notify_one();
+        }
+        --mWritingGroups;
+        // The oldest waiting push writes the next group: one thread woken, not all.
+        if (!mPendingRuns.empty()) {
+            mPendingRuns.front()->wake.notify_one();
+        }
     }
-    for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
-        params.text((improvedTypes & (1u << (type - 1))) != 0 ? "t" : "f");
+    runId = pending.runId;
+    return pending.status;
+}
+
+Status PostgresStore::writeRuns(const std::vector<PendingRun*>& group) {
+    static_assert(RANKING_TYPE_COUNT == 3, "the statement names three ranking types");
+    const int columns = 13;
+    std::vector<std::string> elements[columns];
+    for (const PendingRun* pending : group) {
+        const Run& run = pending->run;
+        const int64_t numbers[] = {pending->gamerId,   run.score1,         run.score2,
+                                   run.score3,         run.score4,         run.modified,
+                                   pending->values[0], pending->values[1], pending->values[2]};
+        const int numberColumns[] = {0, 1, 2, 3, 4, 6, 7, 8, 9};
+        for (size_t i = 0; i < sizeof(numbers) / sizeof(numbers[0]); ++i) {
+            elements[numberColumns[i]].push_back(std::to_string(numbers[i]));
+        }
+        elements[5].push_back(run.score5);
+        for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
+            elements[9 + type].push_back((pending->improvedTypes & (1u << (type - 1))) != 0 ? "t" : "f");
+        }
+    }
+    Params params;
+    for (const std::vector<std::string>& column : elements) {
+        params.text(textArray(column));
     }
     Lease lease(*this);
     Connection* connection = lease.get();
     if (!connection) {
         return Status::FAILED;
     }
-    Query query(*connection, ADD_RUN, params);
-    if (query.rows() != 1) {
+    Query query(*connection, ADD_RUNS, params);
+    if (!query.isOk() || query.rows() != static_cast<int>(group.size())) {
         return Status::FAILED;
     }
-    runId = query.integer(0, 0);
+    std::unordered_map<int64_t, int64_t> runOf;
+    for (int row = 0; row < query.rows(); ++row) {
+        runOf[query.integer(row, 1)] = query.integer(row, 0);
+    }
+    for (PendingRun* pending : group) {
+        auto found = runOf.find(pending->gamerId);
+        if (found == runOf.end()) {
+            return Status::FAILED;
+        }
+        pending->runId = found->second;
+    }
     return Status::OK;
 }
 
@@ -625,6 +740,15 @@ Status PostgresStore::getBest(int type, int64_t gamerId, Best& best) {
     return readRow(GET_BEST, Params().integer(type).integer(gamerId), [&](const Query& query) {
         best.runId = query.integer(0, 0);
         best.value = query.integer(0, 1);
+        best.gamerId = gamerId;
+    });
+}
+
+Status PostgresStore::getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) {
+    return readRow(GET_BEST_RUN, Params().integer(type).integer(gamerId), [&](const Query& query) {
+        takeRankedRun(query, 0, ranked);
+        best.runId = ranked.runId;
+        best.value = query.integer(0, 9);
         best.gamerId = gamerId;
     });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Server/Storage/ConnectionPool.h"
@@ -59,6 +62,7 @@ public:
                   unsigned improvedTypes, int64_t& runId) override;
     Status getBest(int type, int64_t gamerId, Best& best) override;
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
+    Status getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) override;
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
     Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) override;
@@ -79,11 +83,14 @@ public:
 
 private:
     class Lease;
+    struct PendingRun;
 
     bool connect(Connection& connection, bool isPrepared, std::string& error);
     bool migrate(Connection& connection, std::string& error);
     // One statement outside a transaction of its own.
     Status write(int id, const Params& params);
+    // A group of pushes of distinct players in one statement.
+    Status writeRuns(const std::vector<PendingRun*>& group);
     // The six columns of a run from column first on.
     static void takeRun(const Query& query, int row, int first, Run& run);
     static void takeRankedRun(const Query& query, int row, RankedRun& ranked);
@@ -102,6 +109,11 @@ private:
 
     std::string mConninfo;
     ConnectionPool<Connection> mPool;
+
+    std::mutex mRunsMutex;
+    std::list<PendingRun*> mPendingRuns;
+    std::unordered_set<int64_t> mWritingPlayers;
+    int mWritingGroups = 0;
 
     struct KnownSession {
         int64_t gamerId;

@@ -120,6 +120,12 @@ public:
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
     virtual Status getRankedRun(int64_t runId, RankedRun& ranked) = 0;
+    // A player's best of a type with its run (his own rank); NOT_FOUND before
+    // any push. A store on a database server reads both in one round trip.
+    virtual Status getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) {
+        Status status = getBest(type, gamerId, best);
+        return status == Status::OK ? getRankedRun(best.runId, ranked) : status;
+    }
     // Several runs in the order of the ids, read together (a ranking page);
     // NOT_FOUND when one is missing.
     virtual Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) = 0;

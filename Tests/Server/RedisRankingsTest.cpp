@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "Server/RedisRankings.h"
@@ -195,6 +196,62 @@ TEST_F(RedisRankingsTest, TwoServersPushingForOnePlayerAtOnceKeepTheLargerBestOn
         EXPECT_EQ(best.value, low + 5);
     }
     EXPECT_EQ(mFirst->redis.command({"ZCARD", RedisRankings::key(1)})->integer, 1);
+}
+
+TEST_F(RedisRankingsTest, PushesFromManyThreadsAtOnceEachKeepTheirRunAndTheLargestBest) {
+    // Pushes committed together: each keeps its own run and id, text that
+    // means something in an array literal comes back as sent, and a player
+    // pushing from every thread keeps the largest value.
+    const int threads = 12;
+    const int rounds = 15;
+    const std::string hero = "a\"b\\c,{d} NULL";
+    std::vector<int64_t> own;
+    for (int t = 0; t < threads; ++t) {
+        own.push_back(player("own" + std::to_string(t)));
+    }
+    int64_t shared = player("shared");
+    std::vector<std::vector<int64_t>> runIds(threads);
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < threads; ++t) {
+        pushers.emplace_back([&, t] {
+            for (int i = 1; i <= rounds; ++i) {
+                for (int64_t gamer : {own[t], shared}) {
+                    Server::Storage::Run pushed = run(t * 100 + i + (gamer == shared ? 50 : 0));
+                    pushed.score5 = hero;
+                    pushed.modified = mNowSeconds;
+                    int64_t runId = 0;
+                    EXPECT_EQ(mFirst->rankings->push(gamer, pushed, runId), Status::OK);
+                    runIds[t].push_back(runId);
+                }
+            }
+        });
+    }
+    for (std::thread& pusher : pushers) {
+        pusher.join();
+    }
+    std::set<int64_t> distinct;
+    for (const auto& ids : runIds) {
+        distinct.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(distinct.size(), size_t(threads * rounds * 2));
+    for (int t = 0; t < threads; ++t) {
+        Server::Rankings::Entry entry;
+        ASSERT_EQ(mFirst->rankings->getOwn(1, own[t], entry), Status::OK);
+        EXPECT_EQ(entry.ranked.run.score1, t * 100 + rounds) << t;
+        EXPECT_EQ(entry.ranked.run.score5, hero);
+        std::vector<Server::Storage::RankedRun> runs;
+        ASSERT_EQ(mFirst->store.getRuns(own[t], 100, runs), Status::OK);
+        ASSERT_EQ(runs.size(), size_t(rounds));
+        for (int i = 0; i < rounds; ++i) {
+            // Newest first, each with the id its push answered.
+            EXPECT_EQ(runs[i].runId, runIds[t][(rounds - 1 - i) * 2]) << t << " " << i;
+            EXPECT_EQ(runs[i].run.score1, t * 100 + rounds - i);
+        }
+    }
+    Server::Rankings::Entry top;
+    ASSERT_EQ(mFirst->rankings->getOwn(1, shared, top), Status::OK);
+    EXPECT_EQ(top.ranked.run.score1, (threads - 1) * 100 + rounds + 50);
+    EXPECT_EQ(top.rank, 1);
 }
 
 }  // namespace ServerTest

@@ -1,6 +1,7 @@
 #include "Server/HttpServer.h"
 
 #include <openssl/ssl.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -73,6 +74,17 @@ int raiseDescriptorLimit(int connections) {
         return connections;
     }
     return limit.rlim_cur > SPARE + 1 ? static_cast<int>(limit.rlim_cur - SPARE) : 1;
+}
+
+// The cores this process may run on, which a CPU mask or a container may
+// keep below the machine's.
+int availableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0) {
+        return CPU_COUNT(&cores);
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::string text(beast::string_view view) { return std::string(view.data(), view.size()); }
@@ -161,6 +173,7 @@ public:
 
 private:
     bool loadCertificate(std::string& error);
+    void runLoop();
     void accept();
     void onAccept(const beast::error_code& failure, tcp::socket socket);
 
@@ -272,13 +285,35 @@ private:
 
     void readRequest() {
         mState = State::READING;
-        mParser.emplace();
-        mParser->header_limit(static_cast<uint32_t>(mFront.config().headerLimitBytes));
-        mParser->body_limit(static_cast<uint64_t>(mFront.config().bodyLimitBytes));
+        newParser();
+        // A request that came whole with its first bytes, as most do, is
+        // parsed now instead of in one more turn of the event loop.
+        beast::error_code fault;
+        size_t used = mParser->put(mBuffer.data(), fault);
+        if (!fault) {
+            mBuffer.consume(used);
+            if (mParser->is_done()) {
+                handle();
+                return;
+            }
+        } else if (fault == http::error::need_more) {
+            // An unfinished header is read as a whole again, by a parser that has seen nothing of it.
+            newParser();
+        } else {
+            onRead(fault);
+            return;
+        }
         lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
         http::async_read(
             mStream, mBuffer, *mParser,
             [self = shared()](const beast::error_code& failure, size_t) { self->onRead(failure); });
+    }
+
+    void newParser() {
+        mParser.emplace();
+        mParser->header_limit(static_cast<uint32_t>(mFront.config().headerLimitBytes));
+        mParser->body_limit(static_cast<uint64_t>(mFront.config().bodyLimitBytes));
+        mParser->eager(true);
     }
 
     void onRead(const beast::error_code& failure) {
@@ -511,13 +546,32 @@ bool HttpServer::Front::start(int& port, std::string& error) {
     mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
     mWork.emplace(mLoop.get_executor());
     accept();
-    int threads = mConfig.threads > 0 ? mConfig.threads
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = mConfig.threads > 0 ? mConfig.threads : availableCores();
     for (int i = 0; i < threads; ++i) {
-        mThreads.emplace_back([this] { mLoop.run(); });
+        mThreads.emplace_back([this] { runLoop(); });
     }
     mIsStarted = true;
     return true;
+}
+
+void HttpServer::Front::runLoop() {
+    // Out of work, a thread watches the loop awake for a moment before it
+    // sleeps. On a virtual machine waking a sleeping thread costs tens of
+    // microseconds, and each answer that waits for a commit is handed to
+    // the loop by another thread; under load the next one comes within that
+    // moment. The thread yields while it watches, so others can run.
+    const auto AWAKE = std::chrono::microseconds(300);
+    auto idleSince = std::chrono::steady_clock::now();
+    while (!mLoop.stopped()) {
+        if (mLoop.poll() > 0) {
+            idleSince = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - idleSince < AWAKE) {
+            std::this_thread::yield();
+        } else {
+            mLoop.run_one();
+            idleSince = std::chrono::steady_clock::now();
+        }
+    }
 }
 
 void HttpServer::Front::accept() {

@@ -16,7 +16,7 @@ namespace Storage {
 template <typename T>
 class BatchQueue {
 public:
-    static constexpr std::chrono::microseconds AWAKE{2000};
+    static constexpr std::chrono::microseconds AWAKE{500};
 
     // Takes items again after a close.
     void open() {

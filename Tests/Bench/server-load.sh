@@ -13,7 +13,8 @@
 # THREADS of wrk and redis-benchmark (4), REDIS_REQUESTS per Redis measure
 # (500000), TARGET_MS mean latency at the fewest connections (2), TLS=1 for
 # HTTPS (plain HTTP by default, as Redis speaks it), ROUNDS of pushes with
-# and without the rules (3), RULES_COST_MAX per cent of push throughput (10).
+# and without the rules (3), RULES_COST_MAX per cent of push throughput (10),
+# SERVER_OPTIONS for the server (for example "--threads 4").
 # Exit status 3 when a target is missed: a mean latency over TARGET_MS at the
 # fewest connections, push or setcounter below half of Redis's ZADD or INCR,
 # or an error or client time-out at any count; 4 when the push rules cost
@@ -66,6 +67,8 @@ seed_seconds=$(seconds_since "$seed_started")
 # The server: plain HTTP on loopback unless TLS=1. The made-up runs of the
 # comparison with Redis are taken without the push rules, which would refuse most.
 server_options=(--port 0 --db "$work/server.db")
+# shellcheck disable=SC2206
+server_options+=(${SERVER_OPTIONS:-})
 curl_options=(-sS)
 if [ "$tls" = 1 ]; then
   scripts/make-certs.sh "$work/certs" >/dev/null

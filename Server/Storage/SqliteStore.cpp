@@ -58,6 +58,25 @@ CREATE TABLE IF NOT EXISTS ranking_removals(
 PRAGMA user_version = 2;
 )SQL";
 
+// Version 3: a player's bests of every type side by side, so that a push
+// rewrites one page of them instead of one page per type.
+const char* const MIGRATE_3 = R"SQL(
+CREATE TABLE ranking_bests_by_player(
+  type INTEGER NOT NULL, gamer_id INTEGER NOT NULL, run_id INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(gamer_id, type)) WITHOUT ROWID;
+INSERT INTO ranking_bests_by_player(type, gamer_id, run_id, value)
+  SELECT type, gamer_id, run_id, value FROM ranking_bests ORDER BY gamer_id, type;
+DROP TABLE ranking_bests;
+ALTER TABLE ranking_bests_by_player RENAME TO ranking_bests;
+PRAGMA user_version = 3;
+)SQL";
+
+// Each step brings a file from the version before it to its own.
+const struct {
+    int version;
+    const char* sql;
+} MIGRATIONS[] = {{2, MIGRATE_2}, {3, MIGRATE_3}};
+
 // A ranking page is one query: up to this many run ids, unused places NULL.
 constexpr int PAGE_IDS = 100;
 
@@ -396,21 +415,24 @@ bool SqliteStore::migrate(std::string& error) {
         error = "cannot read the schema version";
         return false;
     }
-    if (version >= 2) {
-        return true;
-    }
-    // All of a step or nothing, so a failed start leaves the file as it was.
-    Transaction step(*this, Transaction::Kind::WHOLE);
-    if (!step.isOpen()) {
-        error = sqlite3_errmsg(mpDatabase);
-        return false;
-    }
-    if (!execute(MIGRATE_2, error)) {
-        return false;
-    }
-    if (!step.commit()) {
-        error = sqlite3_errmsg(mpDatabase);
-        return false;
+    for (const auto& migration : MIGRATIONS) {
+        if (version >= migration.version) {
+            continue;
+        }
+        // All of a step or nothing, so a failed start leaves the file as it was.
+        Transaction step(*this, Transaction::Kind::WHOLE);
+        if (!step.isOpen()) {
+            error = sqlite3_errmsg(mpDatabase);
+            return false;
+        }
+        if (!execute(migration.sql, error)) {
+            return false;
+        }
+        if (!step.commit()) {
+            error = sqlite3_errmsg(mpDatabase);
+            return false;
+        }
+        version = migration.version;
     }
     return true;
 }

@@ -278,6 +278,7 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
         execute("PRAGMA wal_autocheckpoint = 0", ignored);
         sqlite3_wal_hook(mpDatabase, &SqliteStore::onWalCommit, this);
         mIsCheckpointEnding = false;
+        mIsFinishWanted = false;
         mCheckpointThread = std::thread([this] { checkpointLoop(); });
     }
     mQueue.open();
@@ -303,18 +304,20 @@ void SqliteStore::checkpointLoop() {
     std::unique_lock<std::mutex> lock(mCheckpointMutex);
     while (true) {
         mCheckpointWanted.wait(
-            lock, [this] { return (mIsCheckpointDue && !mIsCheckpointRunning) || mIsCheckpointEnding; });
+            lock, [this] { return (mIsCheckpointDue && !mIsFinishWanted) || mIsCheckpointEnding; });
         if (mIsCheckpointEnding) {
             return;
         }
         mIsCheckpointDue = false;
-        mIsCheckpointRunning = true;
         lock.unlock();
         // Passive: copies what no reader still needs, and never blocks a writer.
         sqlite3_wal_checkpoint_v2(mpCheckpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
-        mIsCheckpointRunning = false;
-        mCheckpointWanted.notify_all();
+        // Right after a pass only the frames written during it are left: the
+        // writer copies those few itself, and the WAL starts again.
+        if (mWalFrames >= WAL_LONG_FRAMES) {
+            mIsFinishWanted = true;
+        }
     }
 }
 
@@ -382,24 +385,17 @@ void SqliteStore::commitBatch(std::vector<WriteJob*>& batch) {
 }
 
 void SqliteStore::finishLongWal() {
-    if (!mpCheckpointer || mWalFrames < WAL_LONG_FRAMES) {
+    if (!mIsFinishWanted.load(std::memory_order_acquire)) {
         return;
     }
     {
-        // One checkpoint at a time: a second one beside it would give up at once.
-        std::unique_lock<std::mutex> lock(mCheckpointMutex);
-        mCheckpointWanted.wait(lock, [this] { return !mIsCheckpointRunning || mIsCheckpointEnding; });
-        mIsCheckpointRunning = true;
-    }
-    {
-        // What the checkpoint thread copied already is not copied again: this
-        // copies the frames since its last pass, and no write comes in meanwhile.
+        // No write comes in meanwhile, so this checkpoint reaches the end.
         std::lock_guard<std::mutex> lock(mMutex);
         sqlite3_wal_checkpoint_v2(mpDatabase, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         mWalFrames = 0;
     }
     std::lock_guard<std::mutex> lock(mCheckpointMutex);
-    mIsCheckpointRunning = false;
+    mIsFinishWanted = false;
     mCheckpointWanted.notify_all();
 }
 

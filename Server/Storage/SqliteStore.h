@@ -200,22 +200,23 @@ private:
 
     // Checkpoints: the copying of the WAL into the file and its disk syncs
     // run on a connection and thread of their own, so commits do not wait
-    // for them; the writer finishes one itself, between two batches, only
-    // when the WAL has grown long (a checkpoint running beside steady writes
-    // never catches up with the end, and only a finished one lets the WAL
-    // start again from its beginning).
+    // for them. A checkpoint running beside steady writes never catches up
+    // with the end, and only a finished one lets the WAL start again from
+    // its beginning: once the WAL has grown long, the checkpoint thread
+    // stops after a pass and the writer, between two batches, copies the
+    // frames written during that pass.
     void checkpointLoop();
     void finishLongWal();
     static constexpr int WAL_CHECKPOINT_FRAMES = 1000;
-    static constexpr int WAL_LONG_FRAMES = 10000;
+    static constexpr int WAL_LONG_FRAMES = 30000;
     static int onWalCommit(void* store, sqlite3* database, const char* name, int frames);
     sqlite3* mpCheckpointer = nullptr;
     std::thread mCheckpointThread;
     std::mutex mCheckpointMutex;
     std::condition_variable mCheckpointWanted;
     bool mIsCheckpointDue = false;
-    // A checkpoint runs, on the checkpoint thread or on the writer.
-    bool mIsCheckpointRunning = false;
+    // Set by the checkpoint thread, under its mutex, for the writer.
+    std::atomic<bool> mIsFinishWanted{false};
     bool mIsCheckpointEnding = false;
     std::atomic<int> mWalFrames{0};
 

@@ -11,10 +11,47 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRINDLEMOOR_FIBER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRINDLEMOOR_FIBER_SANITIZER 1
+#endif
+#endif
+
+#ifdef BRINDLEMOOR_FIBER_SANITIZER
+extern "C" {
+void __sanitizer_start_switch_fiber(void** fakeStackSave, const void* bottom, size_t size);
+void __sanitizer_finish_switch_fiber(void* fakeStackSave, const void** bottomOld, size_t* sizeOld);
+}
+#endif
+
 namespace Server {
 namespace Coroutine {
 
 namespace {
+
+// The address sanitizer is told of each switch between stacks, so that it
+// checks each stack as its own.
+void beginSwitch(void** fakeStack, const void* bottom, size_t size) {
+#ifdef BRINDLEMOOR_FIBER_SANITIZER
+    __sanitizer_start_switch_fiber(fakeStack, bottom, size);
+#else
+    (void)fakeStack;
+    (void)bottom;
+    (void)size;
+#endif
+}
+
+void endSwitch(void* fakeStack, const void** bottomOld, size_t* sizeOld) {
+#ifdef BRINDLEMOOR_FIBER_SANITIZER
+    __sanitizer_finish_switch_fiber(fakeStack, bottomOld, sizeOld);
+#else
+    (void)fakeStack;
+    (void)bottomOld;
+    (void)sizeOld;
+#endif
+}
 
 // Enough for a handler and the database library beneath it; only the pages
 // a coroutine touches take memory. A page at the bottom stays unmapped, so
@@ -66,6 +103,10 @@ struct Frame {
     // Set by await before it suspends; taken by the step that returns.
     std::function<void(Resume)> begin;
     bool isFinished = false;
+    // The stack of the thread that runs the current step, for the sanitizer.
+    const void* pCallerStack = nullptr;
+    size_t callerStackBytes = 0;
+    void* pFakeStack = nullptr;
 };
 
 thread_local Frame* tpCurrent = nullptr;
@@ -73,12 +114,14 @@ thread_local Frame* tpCurrent = nullptr;
 void entry(unsigned int high, unsigned int low) {
     auto* frame =
         reinterpret_cast<Frame*>((static_cast<uintptr_t>(high) << 32) | static_cast<uintptr_t>(low));
+    endSwitch(nullptr, &frame->pCallerStack, &frame->callerStackBytes);
     try {
         frame->body();
     } catch (...) {
         // A handler's failure ends its coroutine, never the thread under it.
     }
     frame->isFinished = true;
+    beginSwitch(nullptr, frame->pCallerStack, frame->callerStackBytes);
     swapcontext(&frame->context, frame->pCaller);
 }
 
@@ -87,7 +130,10 @@ void step(Frame* frame) {
     frame->pCaller = &caller;
     Frame* outer = tpCurrent;
     tpCurrent = frame;
+    void* fakeStack = nullptr;
+    beginSwitch(&fakeStack, frame->stack, STACK_BYTES);
     swapcontext(&caller, &frame->context);
+    endSwitch(fakeStack, nullptr, nullptr);
     tpCurrent = outer;
     if (frame->isFinished) {
         giveStack(frame->stack);
@@ -146,7 +192,10 @@ void await(std::function<void(Resume)> begin) {
         return;
     }
     frame->begin = std::move(begin);
+    beginSwitch(&frame->pFakeStack, frame->pCallerStack, frame->callerStackBytes);
     swapcontext(&frame->context, frame->pCaller);
+    // Maybe on another thread now.
+    endSwitch(frame->pFakeStack, &frame->pCallerStack, &frame->callerStackBytes);
 }
 
 }  // namespace Coroutine

@@ -38,6 +38,13 @@ public:
 
     void post(std::function<void()> step) { schedule()(std::move(step)); }
 
+    // Coroutines 0 to count - 1, each started by a step of its own on this loop.
+    void startEach(int count, const std::function<void(int)>& body) {
+        for (int i = 0; i < count; ++i) {
+            post([this, &body, i] { Coroutine::start([&body, i] { body(i); }, schedule()); });
+        }
+    }
+
     // Runs steps until done() holds after one; false when none came for 10 s.
     bool runUntil(const std::function<bool()>& done) {
         while (!done()) {
@@ -154,19 +161,14 @@ TEST_F(CoroutineStoreTest, WritesOfOneThreadsCoroutinesShareCommits) {
     int startedAtFirstAnswer = 0;
     int answered = 0;
     std::vector<Status> statuses(count, Status::FAILED);
-    for (int i = 0; i < count; ++i) {
-        loop.post([&, i] {
-            Coroutine::start(
-                [&, i] {
-                    ++started;
-                    statuses[i] = mStore.setCounter(1000 + i, 1, i);
-                    if (answered++ == 0) {
-                        startedAtFirstAnswer = started;
-                    }
-                },
-                loop.schedule());
-        });
-    }
+    std::function<void(int)> write = [&](int i) {
+        ++started;
+        statuses[i] = mStore.setCounter(1000 + i, 1, i);
+        if (answered++ == 0) {
+            startedAtFirstAnswer = started;
+        }
+    };
+    loop.startEach(count, write);
     ASSERT_TRUE(loop.runUntil([&] { return answered == count; }));
     // A write that held the thread would be answered before the next one started.
     EXPECT_GT(startedAtFirstAnswer, 1);
@@ -188,24 +190,19 @@ TEST_F(CoroutineStoreTest, PushesOfOnePlayerWaitTheirTurnWithoutHoldingTheThread
     const int count = 8;
     int answered = 0;
     std::vector<Status> statuses(count, Status::FAILED);
-    for (int i = 0; i < count; ++i) {
-        loop.post([&, i] {
-            Coroutine::start(
-                [&, i] {
-                    Server::Storage::Run run;
-                    run.score1 = 100 * (i + 1);
-                    run.score2 = 10;
-                    run.score3 = 1;
-                    run.score4 = 1;
-                    run.score5 = "1";
-                    run.modified = 1000 + i;
-                    int64_t runId = 0;
-                    statuses[i] = board.push(account.id, run, runId);
-                    ++answered;
-                },
-                loop.schedule());
-        });
-    }
+    std::function<void(int)> push = [&](int i) {
+        Server::Storage::Run run;
+        run.score1 = 100 * (i + 1);
+        run.score2 = 10;
+        run.score3 = 1;
+        run.score4 = 1;
+        run.score5 = "1";
+        run.modified = 1000 + i;
+        int64_t runId = 0;
+        statuses[i] = board.push(account.id, run, runId);
+        ++answered;
+    };
+    loop.startEach(count, push);
     // With one thread, a push that blocked it at its player's gate would never let the one ahead finish.
     ASSERT_TRUE(loop.runUntil([&] { return answered == count; }));
     for (Status status : statuses) {

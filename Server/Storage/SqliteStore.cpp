@@ -348,7 +348,14 @@ void SqliteStore::writeLoop() {
     // Everything waiting at one moment shares one commit.
     while (mQueue.takeAll(batch)) {
         commitBatch(batch);
-        mAnswers.pushAll(batch.begin(), batch.end());
+        // A few callers are woken at once (with the event loop awake, a
+        // wake-up is a quick hand-over); many are left to the answerer, so
+        // the next batch does not wait for them.
+        if (batch.size() <= ANSWERED_BY_WRITER) {
+            answer(batch);
+        } else {
+            mAnswers.pushAll(batch.begin(), batch.end());
+        }
         finishLongWal();
     }
 }
@@ -356,11 +363,15 @@ void SqliteStore::writeLoop() {
 void SqliteStore::answerLoop() {
     std::vector<WriteJob*> answers;
     while (mAnswers.takeAll(answers)) {
-        for (WriteJob* job : answers) {
-            // The job is gone once its caller runs on: the wake-up is taken out first.
-            std::function<void()> resume = std::move(job->resume);
-            resume();
-        }
+        answer(answers);
+    }
+}
+
+void SqliteStore::answer(const std::vector<WriteJob*>& jobs) {
+    for (WriteJob* job : jobs) {
+        // The job is gone once its caller runs on: the wake-up is taken out first.
+        std::function<void()> resume = std::move(job->resume);
+        resume();
     }
 }
 

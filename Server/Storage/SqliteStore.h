@@ -147,9 +147,12 @@ private:
     Status write(const std::function<Status()>& work);
     void writeLoop();
     void commitBatch(std::vector<WriteJob*>& batch);
-    // Wakes the callers of committed batches, so that the writer goes on
-    // with the next batch instead of waking threads one by one.
+    // Wakes the callers of large committed batches, so that the writer goes
+    // on with the next batch instead of waking them one by one; the writer
+    // wakes those of a small batch itself.
     void answerLoop();
+    static void answer(const std::vector<WriteJob*>& jobs);
+    static constexpr size_t ANSWERED_BY_WRITER = 8;
     bool prepare(StatementId id, std::string& error);
 
     bool execute(const char* sql, std::string& error);

@@ -155,6 +155,14 @@ for i in $(seq 1 "$instances"); do
     sleep 0.05
   done
 done
+# haproxy takes an instance in after two passed checks of its own: the
+# address goes out once a request through it reaches an instance.
+front_check=(curl -sf -o /dev/null)
+[ "$is_http" -eq 1 ] || front_check+=(--cacert "$data/certs/ca.pem")
+for _ in $(seq 1 200); do
+  "${front_check[@]}" "$scheme://127.0.0.1:$front_port/ping" 2>/dev/null && break
+  sleep 0.05
+done
 echo "serve-cluster: $instances instances, PostgreSQL ($conninfo), Redis 127.0.0.1:$redis_port; files in $dir" >&2
 echo "listening on $scheme://127.0.0.1:$front_port/"
 wait "${pids[-1]}"

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Server {
 namespace Storage {
@@ -58,6 +57,35 @@ CREATE INDEX refused_pushes_gamer ON refused_pushes(gamer_id, id);
 CREATE TABLE ranking_removals(
   seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, type INTEGER NOT NULL, run_id BIGINT NOT NULL,
   value BIGINT NOT NULL);
+)SQL",
+    // A group of pushes, one element of each array per push and one push per
+    // player, taken in the order of the players: groups of several servers
+    // committing side by side then take their rows in one order and wait for
+    // each other at worst, never in a circle.
+    R"SQL(
+CREATE FUNCTION add_runs(a_gamer BIGINT[], a_score1 BIGINT[], a_score2 BIGINT[], a_score3 BIGINT[],
+    a_score4 BIGINT[], a_score5 TEXT[], a_modified BIGINT[], a_value1 BIGINT[], a_value2 BIGINT[],
+    a_value3 BIGINT[], a_chosen1 BOOLEAN[], a_chosen2 BOOLEAN[], a_chosen3 BOOLEAN[])
+RETURNS TABLE(new_run BIGINT, new_gamer BIGINT) LANGUAGE plpgsql AS $$
+DECLARE
+  i INTEGER;
+BEGIN
+  FOR i IN SELECT u.o FROM unnest(a_gamer) WITH ORDINALITY AS u(g, o) ORDER BY u.g LOOP
+    INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified)
+      VALUES (a_gamer[i], a_score1[i], a_score2[i], a_score3[i], a_score4[i], a_score5[i], a_modified[i])
+      RETURNING id INTO new_run;
+    INSERT INTO ranking_bests AS b(type, gamer_id, run_id, value, reached)
+      SELECT t.type, a_gamer[i], new_run, t.value, a_modified[i]
+      FROM (VALUES (1, a_value1[i], a_chosen1[i]), (2, a_value2[i], a_chosen2[i]),
+                   (3, a_value3[i], a_chosen3[i])) AS t(type, value, chosen)
+      WHERE t.chosen
+      ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value,
+        reached = excluded.reached WHERE b.value < excluded.value;
+    UPDATE gamers SET push_since = a_modified[i] * 1000 WHERE id = a_gamer[i];
+    new_gamer := a_gamer[i];
+    RETURN NEXT;
+  END LOOP;
+END $$;
 )SQL",
 };
 
@@ -122,24 +150,11 @@ const char* const STATEMENTS[] = {
     "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES($1::bytea, $2::bigint, $3::bigint)",
     "SELECT gamer_id, expires FROM sessions WHERE token_digest = $1::bytea",
     "DELETE FROM sessions WHERE expires <= $1::bigint",
-    // One statement for a group of pushes, each of another player, so one
-    // round trip and one commit: the runs, the bests they beat and the
-    // players' push windows commit together. Each parameter is an array
-    // with one element per push.
-    "WITH input AS (SELECT * FROM unnest($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[], "
+    // A group of pushes in one statement, so one round trip and one commit:
+    // the runs, the bests they beat and the players' push windows together.
+    "SELECT new_run, new_gamer FROM add_runs($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[], "
     "$5::bigint[], $6::text[], $7::bigint[], $8::bigint[], $9::bigint[], $10::bigint[], $11::boolean[], "
-    "$12::boolean[], $13::boolean[]) "
-    "AS i(gamer_id, score1, score2, score3, score4, score5, modified, v1, v2, v3, c1, c2, c3)), "
-    "run AS (INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
-    "SELECT gamer_id, score1, score2, score3, score4, score5, modified FROM input RETURNING id, gamer_id), "
-    "best AS (INSERT INTO ranking_bests(type, gamer_id, run_id, value, reached) "
-    "SELECT t.type, i.gamer_id, run.id, t.value, i.modified FROM run JOIN input i USING (gamer_id), "
-    "LATERAL (VALUES (1, i.v1, i.c1), (2, i.v2, i.c2), (3, i.v3, i.c3)) AS t(type, value, chosen) "
-    "WHERE t.chosen "
-    "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value, "
-    "reached = excluded.reached WHERE ranking_bests.value < excluded.value), "
-    "pushed AS (UPDATE gamers g SET push_since = i.modified * 1000 FROM input i WHERE g.id = i.gamer_id) "
-    "SELECT id, gamer_id FROM run",
+    "$12::boolean[], $13::boolean[])",
     "SELECT run_id, value FROM ranking_bests WHERE type = $1::integer AND gamer_id = $2::bigint",
     "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
     "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ANY($1::bigint[])",

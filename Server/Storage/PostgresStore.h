@@ -19,7 +19,8 @@ namespace Storage {
 
 // The store on a PostgreSQL server, shared by any number of server
 // instances: a small pool of connections, each with every statement
-// prepared; each operation is one transaction with bound parameters. A
+// prepared; each operation is one transaction with bound parameters, except
+// that the pushes waiting at one moment commit together in one. A
 // connection that the database dropped (a restart) is made again on its next
 // use, so service returns by itself once the database is back. A best only
 // ever moves up: a push whose value does not beat the stored best leaves it,

@@ -3,6 +3,7 @@
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -29,41 +30,54 @@ const auto MAINTAIN_EVERY = std::chrono::seconds(1);
 const int64_t CATCH_UP_OVERLAP_SECONDS = 5;
 const char* const CATCH_UP_CLAIM_MS = "4000";
 
-// KEYS: set, who, building, next set, next who. ARGV: mode ("live" or
-// "next"), the rebuild's token, then (gamer, value, member) triples. A best
-// replaces the player's entry only when it ranks before it, so entries
-// arriving in any order, twice, or from several servers end the same.
+// KEYS: set, who, building, next set, next who, rows, next rows, names.
+// ARGV: mode ("live" or "next"), the rebuild's token, its claim's time, then
+// (gamer, value, member, row, name) quintuples, row and name empty when not
+// known. A best replaces the player's entry only when it ranks before it,
+// so entries arriving in any order, twice, or from several servers end the
+// same; its display row comes and goes with it.
 const RedisClient::Script APPLY(R"LUA(
-local function apply(set, who, gamer, score, member)
+local function apply(set, who, rows, gamer, score, member, row)
   local old = redis.call('HGET', who, gamer)
-  if old == member then return end
+  if old == member then
+    if row ~= '' then redis.call('HSET', rows, member, row) end
+    return
+  end
   if old then
     local oldScore = tonumber(redis.call('ZSCORE', set, old))
     if oldScore and (oldScore > score or (oldScore == score and old > member)) then return end
     redis.call('ZREM', set, old)
+    redis.call('HDEL', rows, old)
   end
   redis.call('ZADD', set, score, member)
   redis.call('HSET', who, gamer, member)
+  if row ~= '' then redis.call('HSET', rows, member, row) end
 end
 local building = redis.call('GET', KEYS[3])
 if ARGV[1] == 'next' then
   if building ~= ARGV[2] then return 0 end
   redis.call('PEXPIRE', KEYS[3], ARGV[3])
 end
-for i = 4, #ARGV, 3 do
+for i = 4, #ARGV, 5 do
   local score = tonumber(ARGV[i + 1])
-  if ARGV[1] == 'live' then apply(KEYS[1], KEYS[2], ARGV[i], score, ARGV[i + 2]) end
-  if building then apply(KEYS[4], KEYS[5], ARGV[i], score, ARGV[i + 2]) end
+  if ARGV[1] == 'live' then apply(KEYS[1], KEYS[2], KEYS[6], ARGV[i], score, ARGV[i + 2], ARGV[i + 3]) end
+  if building then apply(KEYS[4], KEYS[5], KEYS[7], ARGV[i], score, ARGV[i + 2], ARGV[i + 3]) end
+  if ARGV[i + 4] ~= '' then redis.call('HSET', KEYS[8], ARGV[i], ARGV[i + 4]) end
 end
 return 1
 )LUA");
 
-// KEYS: building, next set, next who, set, who, ready, stale, synced, removed.
-// ARGV: the rebuild's token, the synced time, the last removal it saw.
+// KEYS: building, next set, next who, set, who, ready, stale, synced,
+// removed, next rows, rows. ARGV: the rebuild's token, the synced time, the
+// last removal it saw.
 const RedisClient::Script FINISH(R"LUA(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
-if redis.call('EXISTS', KEYS[2]) == 1 then redis.call('RENAME', KEYS[2], KEYS[4]) else redis.call('DEL', KEYS[4]) end
-if redis.call('EXISTS', KEYS[3]) == 1 then redis.call('RENAME', KEYS[3], KEYS[5]) else redis.call('DEL', KEYS[5]) end
+local function move(from, to)
+  if redis.call('EXISTS', from) == 1 then redis.call('RENAME', from, to) else redis.call('DEL', to) end
+end
+move(KEYS[2], KEYS[4])
+move(KEYS[3], KEYS[5])
+move(KEYS[10], KEYS[11])
 redis.call('SET', KEYS[6], '1')
 redis.call('DEL', KEYS[7])
 redis.call('SET', KEYS[8], ARGV[2])
@@ -72,17 +86,95 @@ redis.call('DEL', KEYS[1])
 return 1
 )LUA");
 
-// KEYS: set, next set, removed. ARGV: the last removal's seq, then the
-// members of the removed bests. From a rebuild's set too, whose snapshot
-// may have been read before the removal.
+// KEYS: set, next set, removed, rows, next rows. ARGV: the last removal's
+// seq, then the members of the removed bests. From a rebuild's set too,
+// whose snapshot may have been read before the removal.
 const RedisClient::Script REMOVE(R"LUA(
 for i = 2, #ARGV do
   redis.call('ZREM', KEYS[1], ARGV[i])
   redis.call('ZREM', KEYS[2], ARGV[i])
+  redis.call('HDEL', KEYS[4], ARGV[i])
+  redis.call('HDEL', KEYS[5], ARGV[i])
 end
 redis.call('SET', KEYS[3], ARGV[1])
 return 1
 )LUA");
+
+// KEYS: ready, set, rows, names. ARGV: first and last place. A page in one
+// round trip: (member, row, name) for each entry, a row or name Redis lacks
+// as nil; nil for all while the set is not ready.
+const RedisClient::Script PAGE(R"LUA(
+if redis.call('EXISTS', KEYS[1]) ~= 1 then return false end
+local members = redis.call('ZREVRANGE', KEYS[2], ARGV[1], ARGV[2])
+if #members == 0 then return {} end
+local rows = redis.call('HMGET', KEYS[3], unpack(members))
+local gamers = {}
+for i = 1, #members do
+  gamers[i] = rows[i] and string.match(rows[i], '^(%d+),') or '0'
+end
+local names = redis.call('HMGET', KEYS[4], unpack(gamers))
+local page = {}
+for i = 1, #members do
+  page[3 * i - 2] = members[i]
+  page[3 * i - 1] = rows[i]
+  page[3 * i] = names[i]
+end
+return page
+)LUA");
+
+// KEYS: ready, who, set, rows, names. ARGV: the gamer. His entry as
+// (member, rank, row, name), a row or name Redis lacks as nil; empty when
+// the set does not hold him, nil while it is not ready.
+const RedisClient::Script OWN(R"LUA(
+if redis.call('EXISTS', KEYS[1]) ~= 1 then return false end
+local member = redis.call('HGET', KEYS[2], ARGV[1])
+if not member then return {} end
+local rank = redis.call('ZREVRANK', KEYS[3], member)
+if not rank then return {} end
+return {member, rank, redis.call('HGET', KEYS[4], member), redis.call('HGET', KEYS[5], ARGV[1])}
+)LUA");
+
+// KEYS: set, rows, names. ARGV: (member, row, gamer, name) quadruples read
+// from the store where Redis lacked them; a row only for an entry still in
+// the set, so a best replaced meanwhile leaves nothing behind.
+const RedisClient::Script FILL(R"LUA(
+for i = 1, #ARGV, 4 do
+  if redis.call('ZSCORE', KEYS[1], ARGV[i]) then redis.call('HSET', KEYS[2], ARGV[i], ARGV[i + 1]) end
+  redis.call('HSET', KEYS[3], ARGV[i + 2], ARGV[i + 3])
+end
+return 1
+)LUA");
+
+const char* const NAMES_KEY = "brindlemoor:names";
+
+// What an entry shows but its name and run id: "gamer,score1,score2,score3,
+// score4,modified,score5", the free text last so it needs no escaping.
+std::string displayRow(int64_t gamerId, const Storage::Run& run) {
+    std::string row;
+    for (int64_t number : {gamerId, run.score1, run.score2, run.score3, run.score4, run.modified}) {
+        row += std::to_string(number);
+        row += ',';
+    }
+    return row + run.score5;
+}
+
+bool parseDisplayRow(const std::string& row, Storage::RankedRun& ranked) {
+    int64_t* numbers[] = {&ranked.gamerId,    &ranked.run.score1, &ranked.run.score2,
+                          &ranked.run.score3, &ranked.run.score4, &ranked.run.modified};
+    const char* at = row.data();
+    const char* end = row.data() + row.size();
+    for (int64_t* number : numbers) {
+        std::from_chars_result read = std::from_chars(at, end, *number);
+        if (read.ec != std::errc() || read.ptr == end || *read.ptr != ',') {
+            return false;
+        }
+        at = read.ptr + 1;
+    }
+    ranked.run.score5.assign(at, end);
+    return true;
+}
+
+bool isText(const redisReply* pReply) { return pReply && pReply->type == REDIS_REPLY_STRING; }
 
 bool isOk(const RedisClient::Reply& reply) { return reply && !RedisClient::isError(reply.get()); }
 
@@ -207,7 +299,10 @@ void RedisRankings::applyRemovals() {
                 arguments.push_back(member(removal.runId));
             }
         }
-        mRedis.evaluate(REMOVE, {key(type), key(type, "next"), key(type, "removed")}, arguments);
+        mRedis.evaluate(
+            REMOVE,
+            {key(type), key(type, "next"), key(type, "removed"), key(type, "rows"), key(type, "next:rows")},
+            arguments);
     }
 }
 
@@ -224,31 +319,33 @@ bool RedisRankings::rebuild(int type) {
     // which changes nothing.
     int64_t lastRemoval = 0;
     if (mStore.getLastRemoval(lastRemoval) != Status::OK ||
-        !isOk(mRedis.command({"DEL", key(type, "next"), key(type, "next:who")}))) {
+        !isOk(mRedis.command({"DEL", key(type, "next"), key(type, "next:who"), key(type, "next:rows")}))) {
         return false;
     }
     // Pushes from now on reach the next set too (the apply script sees the
     // claim), so the snapshot read below may miss them.
-    std::vector<Storage::Best> batch;
+    std::vector<Shown> batch;
     bool isAlive = true;
-    Status status = mStore.forEachBest(type, [&](const Storage::Best& best) {
-        if (!isAlive) {
-            return;
-        }
-        batch.push_back(best);
-        if (batch.size() == BATCH) {
-            isAlive = apply(type, "next", token, batch);
-            batch.clear();
-        }
-    });
+    Status status = mStore.forEachBestRun(type, nullptr,
+                                          [&](const Storage::Best& best, const Storage::RankedRun& ranked) {
+                                              if (!isAlive) {
+                                                  return;
+                                              }
+                                              batch.push_back(shown(best, ranked));
+                                              if (batch.size() == BATCH) {
+                                                  isAlive = apply(type, "next", token, batch);
+                                                  batch.clear();
+                                              }
+                                          });
     if (status != Status::OK || !isAlive || (!batch.empty() && !apply(type, "next", token, batch))) {
-        mRedis.command({"DEL", key(type, "next"), key(type, "next:who")});
+        mRedis.command({"DEL", key(type, "next"), key(type, "next:who"), key(type, "next:rows")});
         return false;
     }
     RedisClient::Reply finished = mRedis.evaluate(
         FINISH,
         {key(type, "building"), key(type, "next"), key(type, "next:who"), key(type), key(type, "who"),
-         key(type, "ready"), key(type, "stale"), key(type, "synced"), key(type, "removed")},
+         key(type, "ready"), key(type, "stale"), key(type, "synced"), key(type, "removed"),
+         key(type, "next:rows"), key(type, "rows")},
         {token, std::to_string(started - CATCH_UP_OVERLAP_SECONDS), std::to_string(lastRemoval)});
     return finished && isOne(finished.get());
 }
@@ -267,15 +364,16 @@ bool RedisRankings::catchUp(int type) {
         return false;
     }
     int64_t since = RedisClient::isNil(synced.get()) ? started - 60 : std::strtoll(synced->str, nullptr, 10);
-    std::vector<Storage::Best> batch;
+    std::vector<Shown> batch;
     bool isApplied = true;
-    Status status = mStore.forEachBestSince(type, since, [&](const Storage::Best& best) {
-        batch.push_back(best);
-        if (batch.size() == BATCH) {
-            isApplied = apply(type, "live", std::string(), batch) && isApplied;
-            batch.clear();
-        }
-    });
+    Status status =
+        mStore.forEachBestRun(type, &since, [&](const Storage::Best& best, const Storage::RankedRun& ranked) {
+            batch.push_back(shown(best, ranked));
+            if (batch.size() == BATCH) {
+                isApplied = apply(type, "live", std::string(), batch) && isApplied;
+                batch.clear();
+            }
+        });
     if (status != Status::OK || !isApplied ||
         (!batch.empty() && !apply(type, "live", std::string(), batch))) {
         return false;
@@ -284,18 +382,33 @@ bool RedisRankings::catchUp(int type) {
         mRedis.command({"SET", key(type, "synced"), std::to_string(started - CATCH_UP_OVERLAP_SECONDS)}));
 }
 
+RedisRankings::Shown RedisRankings::shown(const Storage::Best& best, const Storage::RankedRun& ranked) {
+    return Shown{best, displayRow(ranked.gamerId, ranked.run), ranked.name};
+}
+
+std::vector<std::string> RedisRankings::applyKeys(int type) {
+    return {key(type),
+            key(type, "who"),
+            key(type, "building"),
+            key(type, "next"),
+            key(type, "next:who"),
+            key(type, "rows"),
+            key(type, "next:rows"),
+            NAMES_KEY};
+}
+
 bool RedisRankings::apply(int type, const char* mode, const std::string& token,
-                          const std::vector<Storage::Best>& bests) {
+                          const std::vector<Shown>& bests) {
     std::vector<std::string> arguments = {mode, token, BUILD_CLAIM_MS};
-    arguments.reserve(3 + bests.size() * 3);
-    for (const Storage::Best& best : bests) {
-        arguments.push_back(std::to_string(best.gamerId));
-        arguments.push_back(std::to_string(best.value));
-        arguments.push_back(member(best.runId));
+    arguments.reserve(3 + bests.size() * 5);
+    for (const Shown& shown : bests) {
+        arguments.push_back(std::to_string(shown.best.gamerId));
+        arguments.push_back(std::to_string(shown.best.value));
+        arguments.push_back(member(shown.best.runId));
+        arguments.push_back(shown.row);
+        arguments.push_back(shown.name);
     }
-    RedisClient::Reply reply = mRedis.evaluate(
-        APPLY, {key(type), key(type, "who"), key(type, "building"), key(type, "next"), key(type, "next:who")},
-        arguments);
+    RedisClient::Reply reply = mRedis.evaluate(APPLY, applyKeys(type), arguments);
     return reply && isOne(reply.get());
 }
 
@@ -313,24 +426,48 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
     }
     // The run is kept: a set that misses it (Redis away) is caught up or
     // rebuilt from the store, so the push succeeds either way.
+    // The display row goes with the entry; the name is not known here and
+    // is filled on the first page that lacks it.
+    std::string row = displayRow(gamerId, run);
     std::vector<RedisClient::Command> applies;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
-        applies.push_back({"EVALSHA", APPLY.sha1, "5", key(type), key(type, "who"), key(type, "building"),
-                           key(type, "next"), key(type, "next:who"), "live", "", BUILD_CLAIM_MS,
-                           std::to_string(gamerId), std::to_string(values[type - 1]), member(runId)});
+        RedisClient::Command command = {"EVALSHA", APPLY.sha1, "8"};
+        for (std::string& name : applyKeys(type)) {
+            command.push_back(std::move(name));
+        }
+        for (std::string argument :
+             {std::string("live"), std::string(), std::string(BUILD_CLAIM_MS), std::to_string(gamerId),
+              std::to_string(values[type - 1]), member(runId), row, std::string()}) {
+            command.push_back(std::move(argument));
+        }
+        applies.push_back(std::move(command));
     }
     std::vector<RedisClient::Reply> replies = mRedis.pipeline(applies);
     for (size_t i = 0; i < replies.size(); ++i) {
         // A restarted Redis has forgotten the script: once more, with its text.
         if (RedisClient::isError(replies[i].get())) {
-            apply(static_cast<int>(i) + 1, "live", std::string(), {Storage::Best{runId, values[i], gamerId}});
+            apply(static_cast<int>(i) + 1, "live", std::string(),
+                  {Shown{Storage::Best{runId, values[i], gamerId}, row, std::string()}});
         }
     }
     return Status::OK;
 }
 
 Status RedisRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
-    // The best and its run in one read of the store, then its rank: two round trips.
+    // One round trip to Redis while it holds the entry's display row.
+    RedisClient::Reply reply =
+        mRedis.evaluate(OWN, {key(type, "ready"), key(type, "who"), key(type), key(type, "rows"), NAMES_KEY},
+                        {std::to_string(gamerId)});
+    if (reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 4 &&
+        reply->element[1]->type == REDIS_REPLY_INTEGER &&
+        runIdOf(RedisClient::text(reply->element[0]), entry.ranked.runId) && isText(reply->element[2]) &&
+        isText(reply->element[3]) && parseDisplayRow(RedisClient::text(reply->element[2]), entry.ranked) &&
+        entry.ranked.gamerId == gamerId) {
+        entry.rank = reply->element[1]->integer + 1;
+        entry.ranked.name = RedisClient::text(reply->element[3]);
+        return Status::OK;
+    }
+    // Otherwise the store says: no best yet, or the row to fill in.
     Storage::Best best;
     Status status = mStore.getBestRun(type, gamerId, best, entry.ranked);
     if (status != Status::OK) {
@@ -343,6 +480,7 @@ Status RedisRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
         return Status::FAILED;
     }
     entry.rank = replies[1]->integer + 1;
+    fill(type, {&entry.ranked});
     return Status::OK;
 }
 
@@ -351,21 +489,58 @@ Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vect
     if (count <= 0) {
         return isReady(type) ? Status::OK : Status::FAILED;
     }
-    std::vector<RedisClient::Reply> replies = mRedis.pipeline(
-        {{"EXISTS", key(type, "ready")},
-         {"ZREVRANGE", key(type), std::to_string(offset), std::to_string(offset + count - 1)}});
-    if (replies.size() != 2 || !isOne(replies[0].get()) || replies[1]->type != REDIS_REPLY_ARRAY) {
+    RedisClient::Reply reply =
+        mRedis.evaluate(PAGE, {key(type, "ready"), key(type), key(type, "rows"), NAMES_KEY},
+                        {std::to_string(offset), std::to_string(offset + count - 1)});
+    if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements % 3 != 0) {
         return Status::FAILED;
     }
     std::vector<int64_t> runIds;
-    for (size_t i = 0; i < replies[1]->elements; ++i) {
+    bool isComplete = true;
+    for (size_t i = 0; i < reply->elements; i += 3) {
         int64_t runId = 0;
-        if (!runIdOf(RedisClient::text(replies[1]->element[i]), runId)) {
+        if (!runIdOf(RedisClient::text(reply->element[i]), runId)) {
             return Status::FAILED;
         }
         runIds.push_back(runId);
+        Entry entry;
+        entry.rank = offset + static_cast<int64_t>(runIds.size());
+        entry.ranked.runId = runId;
+        if (isComplete && isText(reply->element[i + 1]) && isText(reply->element[i + 2]) &&
+            parseDisplayRow(RedisClient::text(reply->element[i + 1]), entry.ranked)) {
+            entry.ranked.name = RedisClient::text(reply->element[i + 2]);
+            entries.push_back(std::move(entry));
+        } else {
+            isComplete = false;
+        }
     }
-    return readPage(mStore, runIds, offset, entries);
+    if (isComplete) {
+        return Status::OK;
+    }
+    // A row or a name Redis lacks (a push's new player, a set built before
+    // rows were kept): the store answers and Redis learns them.
+    Status status = readPage(mStore, runIds, offset, entries);
+    if (status == Status::OK) {
+        std::vector<const Storage::RankedRun*> rankeds;
+        for (const Entry& entry : entries) {
+            rankeds.push_back(&entry.ranked);
+        }
+        fill(type, rankeds);
+    }
+    return status;
+}
+
+void RedisRankings::fill(int type, const std::vector<const Storage::RankedRun*>& rankeds) {
+    std::vector<std::string> arguments;
+    for (const Storage::RankedRun* ranked : rankeds) {
+        arguments.push_back(member(ranked->runId));
+        arguments.push_back(displayRow(ranked->gamerId, ranked->run));
+        arguments.push_back(std::to_string(ranked->gamerId));
+        arguments.push_back(ranked->name);
+    }
+    if (!arguments.empty()) {
+        mRedis.evaluate(FILL, {key(type), key(type, "rows"), NAMES_KEY}, arguments);
+    }
 }
 
 bool RedisRankings::markStale(int type) { return isOk(mRedis.command({"SET", key(type, "stale"), "1"})); }

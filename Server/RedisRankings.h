@@ -27,7 +27,11 @@ namespace Server {
 // to have it rebuilt while it keeps serving), ":T:building", ":T:next" and
 // ":T:next:who" (a rebuild under way), ":T:synced" (the time up to which the
 // set holds every best of the store), ":T:removed" (the last removal by an
-// operator taken out of the set).
+// operator taken out of the set), ":T:rows" and ":T:next:rows" (member ->
+// what its entry shows but the name, so that a page or a rank needs neither
+// the store nor a second round trip), and "brindlemoor:names" (player ->
+// name; a name never changes once taken). A row or name that Redis lacks is
+// read from the store.
 class RedisRankings : public Rankings {
 public:
     RedisRankings(Storage::Store& store, Storage::RedisClient& redis, std::function<int64_t()> nowMs);
@@ -60,11 +64,22 @@ public:
     static bool runIdOf(const std::string& member, int64_t& runId);
 
 private:
+    // A best with what its entry shows.
+    struct Shown {
+        Storage::Best best;
+        std::string row;
+        std::string name;
+    };
+    static Shown shown(const Storage::Best& best, const Storage::RankedRun& ranked);
+    static std::vector<std::string> applyKeys(int type);
+
     bool rebuild(int type);
     bool catchUp(int type);
-    // Sends (gamer, value, run id) triples to the apply script; "live" for
-    // the served set, "next" for a rebuild holding the token.
-    bool apply(int type, const char* mode, const std::string& token, const std::vector<Storage::Best>& bests);
+    // Sends bests to the apply script; "live" for the served set, "next"
+    // for a rebuild holding the token.
+    bool apply(int type, const char* mode, const std::string& token, const std::vector<Shown>& bests);
+    // Gives Redis the display rows and names it lacked, read from the store.
+    void fill(int type, const std::vector<const Storage::RankedRun*>& rankeds);
     bool isReady(int type);
     int64_t nowSeconds() const { return mNowMs() / 1000; }
 

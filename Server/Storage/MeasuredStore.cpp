@@ -97,6 +97,11 @@ Status MeasuredStore::forEachBestSince(int type, int64_t since,
     return measure("forEachBestSince", [&] { return mInner.forEachBestSince(type, since, visit); });
 }
 
+Status MeasuredStore::forEachBestRun(int type, const int64_t* since,
+                                     const std::function<void(const Best&, const RankedRun&)>& visit) {
+    return measure("forEachBestRun", [&] { return mInner.forEachBestRun(type, since, visit); });
+}
+
 Status MeasuredStore::getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) {
     return measure("getRuns", [&] { return mInner.getRuns(gamerId, limit, runs); });
 }

@@ -41,6 +41,8 @@ public:
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
     Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) override;
+    Status forEachBestRun(int type, const int64_t* since,
+                          const std::function<void(const Best&, const RankedRun&)>& visit) override;
     Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) override;
 
     Status startPushWindow(int64_t gamerId, int64_t atMs) override;

@@ -124,6 +124,8 @@ enum StatementId {
     REMOVALS_AFTER,
     LAST_REMOVAL,
     GET_BEST_RUN,
+    EACH_BEST_RUN,
+    EACH_BEST_RUN_SINCE,
     STATEMENT_COUNT,
 };
 
@@ -185,6 +187,14 @@ const char* const STATEMENTS[] = {
     "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified, b.value "
     "FROM ranking_bests b JOIN runs r ON r.id = b.run_id JOIN gamers g ON g.id = r.gamer_id "
     "WHERE b.type = $1::integer AND b.gamer_id = $2::bigint",
+    "SELECT b.run_id, b.value, b.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, "
+    "r.modified "
+    "FROM ranking_bests b JOIN runs r ON r.id = b.run_id JOIN gamers g ON g.id = b.gamer_id "
+    "WHERE b.type = $1::integer",
+    "SELECT b.run_id, b.value, b.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, "
+    "r.modified "
+    "FROM ranking_bests b JOIN runs r ON r.id = b.run_id JOIN gamers g ON g.id = b.gamer_id "
+    "WHERE b.type = $1::integer AND b.reached >= $2::bigint",
 };
 
 static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
@@ -916,16 +926,33 @@ Status PostgresStore::getLastRemoval(int64_t& seq) {
 }
 
 Status PostgresStore::forEachBest(int type, const std::function<void(const Best&)>& visit) {
-    return visitBests(type, nullptr, visit);
+    return visitBests(type, nullptr, false, [&](PGresult*, const Best& best) { visit(best); });
 }
 
 Status PostgresStore::forEachBestSince(int type, int64_t since,
                                        const std::function<void(const Best&)>& visit) {
-    return visitBests(type, &since, visit);
+    return visitBests(type, &since, false, [&](PGresult*, const Best& best) { visit(best); });
 }
 
-Status PostgresStore::visitBests(int type, const int64_t* since,
-                                 const std::function<void(const Best&)>& visit) {
+Status PostgresStore::forEachBestRun(int type, const int64_t* since,
+                                     const std::function<void(const Best&, const RankedRun&)>& visit) {
+    return visitBests(type, since, true, [&](PGresult* result, const Best& best) {
+        RankedRun ranked;
+        ranked.runId = best.runId;
+        ranked.gamerId = best.gamerId;
+        ranked.name = readText(result, 0, 3);
+        ranked.run.score1 = readInt(result, 0, 4);
+        ranked.run.score2 = readInt(result, 0, 5);
+        ranked.run.score3 = readInt(result, 0, 6);
+        ranked.run.score4 = readInt(result, 0, 7);
+        ranked.run.score5 = readText(result, 0, 8);
+        ranked.run.modified = readInt(result, 0, 9);
+        visit(best, ranked);
+    });
+}
+
+Status PostgresStore::visitBests(int type, const int64_t* since, bool withRuns,
+                                 const std::function<void(PGresult* row, const Best&)>& visit) {
     Lease lease(*this);
     Connection* connection = lease.get();
     if (!connection) {
@@ -941,7 +968,7 @@ Status PostgresStore::visitBests(int type, const int64_t* since,
     std::vector<int> lengths;
     params.point(values, lengths);
     PGconn* pg = connection->mpConnection;
-    int id = since ? EACH_BEST_SINCE : EACH_BEST;
+    int id = withRuns ? (since ? EACH_BEST_RUN_SINCE : EACH_BEST_RUN) : since ? EACH_BEST_SINCE : EACH_BEST;
     if (!PQsendQueryPrepared(pg, statementName(id).c_str(), params.count(), values.data(), lengths.data(),
                              params.formats(), 0) ||
         !PQsetSingleRowMode(pg)) {
@@ -952,7 +979,7 @@ Status PostgresStore::visitBests(int type, const int64_t* since,
     while (PGresult* result = PQgetResult(pg)) {
         ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_SINGLE_TUPLE) {
-            visit(Best{readInt(result, 0, 0), readInt(result, 0, 1), readInt(result, 0, 2)});
+            visit(result, Best{readInt(result, 0, 0), readInt(result, 0, 1), readInt(result, 0, 2)});
         } else if (status != PGRES_TUPLES_OK) {
             isOk = false;
         }

@@ -13,6 +13,7 @@
 #include "Server/Storage/Store.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace Server {
 namespace Storage {
@@ -67,6 +68,8 @@ public:
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
     Status forEachBestSince(int type, int64_t since, const std::function<void(const Best&)>& visit) override;
+    Status forEachBestRun(int type, const int64_t* since,
+                          const std::function<void(const Best&, const RankedRun&)>& visit) override;
     Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) override;
 
     Status startPushWindow(int64_t gamerId, int64_t atMs) override;
@@ -96,7 +99,9 @@ private:
     static void takeRun(const Query& query, int row, int first, Run& run);
     static void takeRankedRun(const Query& query, int row, RankedRun& ranked);
     static void takeAccount(const Query& query, Account& account);
-    Status visitBests(int type, const int64_t* since, const std::function<void(const Best&)>& visit);
+    // Streams the bests of a type, with their runs when withRuns.
+    Status visitBests(int type, const int64_t* since, bool withRuns,
+                      const std::function<void(pg_result* row, const Best&)>& visit);
     // Runs a read on a leased connection; once more on a fresh connection
     // when the first one had been dropped by the database (a read changes
     // nothing, so repeating it is safe; a write is never repeated).

@@ -138,6 +138,27 @@ public:
         (void)since;
         return forEachBest(type, visit);
     }
+    // The bests of a type (pushed at or after *since when given) each with
+    // its run, for a ranking kept outside the store that shows its entries
+    // without asking the store. A store without a join of its own reads the
+    // runs after the bests.
+    virtual Status forEachBestRun(int type, const int64_t* since,
+                                  const std::function<void(const Best&, const RankedRun&)>& visit) {
+        std::vector<Best> bests;
+        auto keep = [&](const Best& best) { bests.push_back(best); };
+        Status status = since ? forEachBestSince(type, *since, keep) : forEachBest(type, keep);
+        for (size_t i = 0; status == Status::OK && i < bests.size(); ++i) {
+            RankedRun ranked;
+            status = getRankedRun(bests[i].runId, ranked);
+            if (status == Status::OK) {
+                visit(bests[i], ranked);
+            } else if (status == Status::NOT_FOUND) {
+                // Removed meanwhile.
+                status = Status::OK;
+            }
+        }
+        return status;
+    }
     // A player's runs, newest first, at most limit.
     virtual Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) = 0;
 

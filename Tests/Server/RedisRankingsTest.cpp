@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "Server/RedisRankings.h"
+#include "Server/Storage/MeasuredStore.h"
 #include "Server/Storage/PostgresStore.h"
 #include "Support/ServerBackend.h"
 
@@ -41,8 +43,20 @@ protected:
     // One server's view: its own connections to the shared store and Redis.
     struct Instance {
         Server::Storage::PostgresStore store;
+        // What the rankings asked the store, to see which reads reach it.
+        std::mutex mutex;
+        std::vector<std::string> calls;
+        Server::Storage::MeasuredStore measured{store, [this](const char* operation, double, bool) {
+                                                    std::lock_guard<std::mutex> lock(mutex);
+                                                    calls.push_back(operation);
+                                                }};
         Server::Storage::RedisClient redis;
         std::unique_ptr<RedisRankings> rankings;
+
+        std::vector<std::string> takeCalls() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return std::move(calls);
+        }
     };
 
     void SetUp() override {
@@ -70,7 +84,7 @@ protected:
         std::string error;
         EXPECT_TRUE(instance->store.open(mBackend.getConninfo(), 2, error)) << error;
         EXPECT_TRUE(instance->redis.open(mBackend.getRedisAddress(), 2, error)) << error;
-        instance->rankings = std::make_unique<RedisRankings>(instance->store, instance->redis,
+        instance->rankings = std::make_unique<RedisRankings>(instance->measured, instance->redis,
                                                              [this] { return mNowSeconds * 1000; });
         return instance;
     }
@@ -112,6 +126,61 @@ protected:
                     std::to_string(entry.ranked.run.score1);
         }
         return text;
+    }
+
+    // Every field a page entry and a rank show, for the page from the top
+    // and each player's own entry of type 2.
+    std::string shown(Instance& instance, const std::vector<int64_t>& gamers) {
+        std::vector<Server::Rankings::Entry> entries;
+        if (instance.rankings->getPage(2, 0, 20, entries) != Status::OK) {
+            return "failed";
+        }
+        for (int64_t gamer : gamers) {
+            Server::Rankings::Entry own;
+            if (instance.rankings->getOwn(2, gamer, own) != Status::OK) {
+                return "failed own";
+            }
+            entries.push_back(own);
+        }
+        std::string text;
+        for (const auto& entry : entries) {
+            const Server::Storage::RankedRun& r = entry.ranked;
+            text += std::to_string(entry.rank) + " " + std::to_string(r.runId) + " " +
+                    std::to_string(r.gamerId) + " " + r.name + " " + std::to_string(r.run.score1) + " " +
+                    std::to_string(r.run.score2) + " " + std::to_string(r.run.score3) + " " +
+                    std::to_string(r.run.score4) + " [" + r.run.score5 + "] " +
+                    std::to_string(r.run.modified) + "\n";
+        }
+        return text;
+    }
+
+    // Players whose runs have every field distinct, the free text included.
+    std::vector<int64_t> pushVaried() {
+        std::vector<int64_t> gamers;
+        const char* heroes[] = {"", "a,b,c", "7,8", "名前 \"q\"\n"};
+        for (int i = 0; i < 4; ++i) {
+            int64_t gamer = player("p" + std::to_string(i) + (i == 3 ? ",9" : ""));
+            Server::Storage::Run pushed;
+            pushed.score1 = 10 + i;
+            pushed.score2 = 100 - i * 7;
+            pushed.score3 = i;
+            pushed.score4 = 1000 + i;
+            pushed.score5 = heroes[i];
+            pushed.modified = mNowSeconds + i;
+            int64_t runId = 0;
+            EXPECT_EQ(mFirst->rankings->push(gamer, pushed, runId), Status::OK);
+            gamers.push_back(gamer);
+        }
+        return gamers;
+    }
+
+    static bool reads(const std::vector<std::string>& calls) {
+        for (const std::string& call : calls) {
+            if (call == "getRankedRuns" || call == "getBestRun") {
+                return true;
+            }
+        }
+        return false;
     }
 
     void dropCatchUpClaims() {
@@ -179,6 +248,62 @@ TEST_F(RedisRankingsTest, ARankingMissingOrMarkedStaleIsRebuiltWithThePushesMade
     EXPECT_TRUE(mFirst->rankings->maintain());
     EXPECT_EQ(mFirst->redis.command({"EXISTS", RedisRankings::key(1, "stale")})->integer, 0);
     EXPECT_EQ(page(*mFirst), "b:30 c:20 a:10");
+}
+
+TEST_F(RedisRankingsTest, PagesAndRanksAfterRedisCameBackEmptyShowWhatTheStoreHoldsWithoutAskingIt) {
+    std::vector<int64_t> gamers = pushVaried();
+    // Answered by the store, which is the truth to compare with.
+    mFirst->redis.command({"DEL", RedisRankings::key(2, "rows"), "brindlemoor:names"});
+    std::string truth = shown(*mFirst, gamers);
+    ASSERT_NE(truth.find("名前 \"q\"\n"), std::string::npos) << truth;
+    std::string error;
+    mBackend.redis().stop();
+    ASSERT_TRUE(mBackend.redis().start(mDir, error)) << error;
+    // The first rounds find the connections the old Redis closed.
+    bool isReady = false;
+    for (int round = 0; round < 4 && !isReady; ++round) {
+        isReady = mFirst->rankings->maintain();
+    }
+    EXPECT_TRUE(isReady);
+    mFirst->takeCalls();
+    EXPECT_EQ(shown(*mFirst, gamers), truth);
+    EXPECT_FALSE(reads(mFirst->takeCalls()));
+    // A push after the rebuild shows at once, its name read once.
+    int64_t late = player("late");
+    push(*mFirst, late, 500);
+    std::vector<Server::Rankings::Entry> top;
+    ASSERT_EQ(mFirst->rankings->getPage(2, 0, 1, top), Status::OK);
+    ASSERT_EQ(top.size(), size_t(1));
+    EXPECT_EQ(top[0].ranked.name, "late");
+    EXPECT_EQ(top[0].ranked.run.score2, 500);
+    mFirst->takeCalls();
+    ASSERT_EQ(mFirst->rankings->getPage(2, 0, 1, top), Status::OK);
+    EXPECT_EQ(top[0].ranked.name, "late");
+    EXPECT_FALSE(reads(mFirst->takeCalls()));
+}
+
+TEST_F(RedisRankingsTest, AMissingOrDamagedDisplayRowIsReadFromTheStoreAndFilledIn) {
+    std::vector<int64_t> gamers = pushVaried();
+    std::string truth = shown(*mFirst, gamers);
+    mFirst->takeCalls();
+    EXPECT_EQ(shown(*mFirst, gamers), truth);
+    EXPECT_FALSE(reads(mFirst->takeCalls()));
+    Server::Rankings::Entry own;
+    ASSERT_EQ(mFirst->rankings->getOwn(2, gamers[1], own), Status::OK);
+    std::string rows = RedisRankings::key(2, "rows");
+    std::string member = RedisRankings::member(own.ranked.runId);
+    const std::vector<std::vector<std::string>> damages = {
+        {"HDEL", rows, member},
+        {"HSET", rows, member, "12,x"},
+        {"HDEL", "brindlemoor:names", std::to_string(gamers[1])},
+    };
+    for (const auto& damage : damages) {
+        ASSERT_TRUE(mFirst->redis.command(damage)) << damage[0];
+        EXPECT_EQ(shown(*mFirst, gamers), truth) << damage[0];
+        EXPECT_TRUE(reads(mFirst->takeCalls())) << damage[0];
+        EXPECT_EQ(shown(*mFirst, gamers), truth) << damage[0];
+        EXPECT_FALSE(reads(mFirst->takeCalls())) << damage[0];
+    }
 }
 
 TEST_F(RedisRankingsTest, TwoServersPushingForOnePlayerAtOnceKeepTheLargerBestOnce) {

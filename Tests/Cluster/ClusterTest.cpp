@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Server/Base64.h"
+#include "Support/ServerBackend.h"
 
 extern char** environ;
 
@@ -93,11 +94,6 @@ protected:
             ::kill(mScriptPid, SIGTERM);
             int status = 0;
             ::waitpid(mScriptPid, &status, 0);
-        }
-        if (mRedisPid > 0) {
-            ::kill(mRedisPid, SIGKILL);
-            int status = 0;
-            ::waitpid(mRedisPid, &status, 0);
         }
         if (mOutput >= 0) {
             ::close(mOutput);
@@ -214,7 +210,8 @@ protected:
     std::string mDir;
     int mScriptPid = -1;
     int mOutput = -1;
-    int mRedisPid = -1;
+    // The Redis started in place of the cluster's own.
+    TestSupport::RedisProcess mRedis;
     int mFrontPort = 0;
     std::vector<int> mInstancePorts;
     std::vector<int> mInstancePids;
@@ -301,25 +298,8 @@ TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
     Client instance(mInstancePorts[1]);
     EXPECT_EQ(push(instance, cookies[3], 450).result, 0);
     std::filesystem::create_directories(mDir + "/empty-redis");
-    std::vector<std::string> args = {"redis-server",
-                                     "--port",
-                                     port,
-                                     "--bind",
-                                     "127.0.0.1",
-                                     "--save",
-                                     "",
-                                     "--appendonly",
-                                     "no",
-                                     "--dir",
-                                     mDir + "/empty-redis",
-                                     "--logfile",
-                                     mDir + "/empty-redis/log"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawnp(&pid, "redis-server", nullptr, nullptr, argv.data(), environ), 0);
-    mRedisPid = pid;
+    std::string error;
+    ASSERT_TRUE(mRedis.start(mDir + "/empty-redis", error, std::stoi(port))) << error;
     // And right after it came back, before any rebuild.
     ASSERT_TRUE(eventually([&] { return push(front, cookies[4], 350).result == 0; }));
 

@@ -79,16 +79,21 @@ std::string readFirstLine(const std::string& path) {
 
 RedisProcess::~RedisProcess() { stop(); }
 
-bool RedisProcess::start(const std::string& folder, std::string& error) {
+bool RedisProcess::start(const std::string& folder, std::string& error, int port) {
     stop();
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    if (port > 0) {
+        mPort = port;
+    }
+    // A port given is kept; a free one taken meanwhile is traded for another.
+    int attempts = port > 0 ? 1 : 5;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (mPort == 0 || attempt > 0) {
             mPort = freePort();
         }
-        std::string port = std::to_string(mPort);
+        std::string portText = std::to_string(mPort);
         std::vector<std::string> args = {"redis-server",
                                          "--port",
-                                         port,
+                                         portText,
                                          "--bind",
                                          "127.0.0.1",
                                          "--save",
@@ -98,7 +103,7 @@ bool RedisProcess::start(const std::string& folder, std::string& error) {
                                          "--dir",
                                          folder,
                                          "--logfile",
-                                         folder + "/redis-" + port + ".log"};
+                                         folder + "/redis-" + portText + ".log"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
         argv.push_back(nullptr);

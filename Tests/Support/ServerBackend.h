@@ -14,8 +14,9 @@ public:
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
 
-    // On the same port as before when it ran already.
-    bool start(const std::string& folder, std::string& error);
+    // On the port given, else on the same port as before when it ran
+    // already, else on a free one.
+    bool start(const std::string& folder, std::string& error, int port = 0);
     void stop();
     // "127.0.0.1:PORT"
     std::string getAddress() const;

@@ -33,9 +33,10 @@ counts=${INSTANCES:-2 4}
 for tool in wrk redis-benchmark redis-cli haproxy curl; do
   command -v "$tool" >/dev/null || { echo "cluster-load: $tool is missing (scripts/setup.sh)" >&2; exit 2; }
 done
+# shellcheck source=Tests/Bench/load-common.sh
+. Tests/Bench/load-common.sh
 if [ ! -x "$build/Server/brindlemoor-server" ] || [ ! -x "$build/Server/brindlemoor-server-seed" ]; then
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target brindlemoor-server brindlemoor-server-seed -j"${JOBS:-6}" >/dev/null
+  build_server "$build"
 fi
 server="$root/$build/Server/brindlemoor-server"
 seed="$root/$build/Server/brindlemoor-server-seed"
@@ -69,14 +70,7 @@ conninfo=$("$root/scripts/pg-cluster.sh" start "$work/cluster/postgres")
 "$root/scripts/pg-cluster.sh" stop "$work/cluster/postgres"
 cat "$work/seed.log"
 
-cat >"$work/page.lua" <<LUA
--- A page of 10 at a random offset over the whole ranking.
-math.randomseed(20261223)
-request = function()
-  local offset = math.random(0, math.max(0, $players - 10))
-  return wrk.format("GET", "/orvanesystem/api/rankings/get/1/" .. offset .. "/10/")
-end
-LUA
+write_page_lua "$work/page.lua" "$players"
 # Each push from a random one of many players, with a value that often
 # improves his best, so that bests and rankings move.
 cat >"$work/push.lua" <<'LUA'
@@ -98,18 +92,9 @@ measure() {
   local output
   output=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@")
   echo "$output" >>"$work/wrk.log"
-  echo "$output" | awk '
-    function ms(text) {
-      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
-      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
-      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
-      return text + 0
-    }
-    $1 == "Latency" && !mean { mean = ms($2) }
-    $1 == "99%" { p99 = ms($2) }
-    $1 == "Requests/sec:" { rps = $2 }
-    /Non-2xx|Socket errors/ { bad = 1 }
-    END { printf "%.0f %.2f %.2f %s\n", rps, mean, p99, bad ? "errors" : "" }'
+  local rps mean p99 max errors
+  read -r rps mean p99 max errors < <(echo "$output" | wrk_figures)
+  printf '%s %.2f %.2f %s\n' "$rps" "$mean" "$p99" "$( [ "$errors" -gt 0 ] && echo errors)"
 }
 
 # The cores this script may use (taskset), and their busy time in clock ticks.

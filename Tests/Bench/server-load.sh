@@ -39,10 +39,9 @@ rules_cost_max=${RULES_COST_MAX:-10}
 for tool in wrk redis-server redis-benchmark redis-cli curl python3; do
   command -v "$tool" >/dev/null || { echo "server-load: $tool is missing" >&2; exit 2; }
 done
-if [ ! -x "$build/Server/brindlemoor-server" ] || [ ! -x "$build/Server/brindlemoor-server-seed" ]; then
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target brindlemoor-server brindlemoor-server-seed -j"${JOBS:-6}" >/dev/null
+# shellcheck source=Tests/Bench/load-common.sh
+. Tests/Bench/load-common.sh
+build_server "$build"
 
 work=$(mktemp -d)
 server_pid=""
@@ -131,14 +130,7 @@ check /orvanesystem/api/rankings/push/100/14/0/1/MQ==/ "Cookie: orvane_session=$
 first_token=$(sed -n 2p "$work/tokens.txt")
 check /orvanesystem/api/gamers/setcounter/1/7/ "Cookie: orvane_session=$first_token"
 
-cat >"$work/page.lua" <<LUA
--- A page of 10 at a random offset over the whole ranking.
-math.randomseed(20261223)
-request = function()
-  local offset = math.random(0, math.max(0, $players - 10))
-  return wrk.format("GET", "/orvanesystem/api/rankings/get/1/" .. offset .. "/10/")
-end
-LUA
+write_page_lua "$work/page.lua" "$players"
 # Writes: each request from a player drawn from the sessions, so the players are distinct.
 for kind in push setcounter; do
   cat >"$work/$kind.lua" <<LUA
@@ -166,19 +158,7 @@ measure() {
   local output
   output=$(wrk -t"$threads" -c"$count" -d"${duration}s" --timeout 10s --latency "$@")
   echo "$output" >>"$work/wrk.log"
-  echo "$output" | awk '
-    function ms(text) {
-      if (text ~ /us$/) return substr(text, 1, length(text) - 2) / 1000
-      if (text ~ /ms$/) return substr(text, 1, length(text) - 2) + 0
-      if (text ~ /s$/) return substr(text, 1, length(text) - 1) * 1000
-      return text + 0
-    }
-    $1 == "Latency" && !mean { mean = ms($2); max = ms($4) }
-    $1 == "99%" { p99 = ms($2) }
-    $1 == "Requests/sec:" { rps = $2 }
-    /Socket errors/ { gsub(",", ""); errors = $4 + $6 + $8 + $10 }
-    /Non-2xx/ { errors += $NF }
-    END { printf "%d %.3f %.3f %.1f %d\n", rps, mean, p99, max, errors }'
+  echo "$output" | wrk_figures
 }
 
 # Runs redis-benchmark on one command; prints "requests/s mean-ms".

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "Server/Application.h"
-#include "Server/Options.h"
+#include "Server/App/Application.h"
+#include "Server/App/Options.h"
 
 int main(int argc, char* argv[]) {
     Server::Config config = Server::Options::defaultConfig();

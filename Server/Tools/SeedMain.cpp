@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
-#include "Server/Secret.h"
-#include "Server/Storage/PostgresStore.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Base/Secret.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace {
 

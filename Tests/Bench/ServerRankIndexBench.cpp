@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Server/RankIndex.h"
+#include "Server/Rankings/RankIndex.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "Server/Base64.h"
+#include "Server/Text/Base64.h"
 #include "Support/ServerBackend.h"
 
 extern char** environ;

@@ -9,12 +9,12 @@
 
 #include "Fuzz/FuzzInput.h"
 #include "Fuzz/ScratchFolder.h"
-#include "Server/Api.h"
-#include "Server/Base64.h"
-#include "Server/Options.h"
-#include "Server/RankingBoard.h"
-#include "Server/Storage/SqliteStore.h"
-#include "Server/Utf8.h"
+#include "Server/Api/Api.h"
+#include "Server/App/Options.h"
+#include "Server/Rankings/RankingBoard.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Text/Base64.h"
+#include "Server/Text/Utf8.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Library/Utility/Utility.h"
-#include "Server/PushRules.h"
+#include "Server/Rules/PushRules.h"
 #include "Support/ActionSceneFixture.h"
 #include "Support/EngineFixture.h"
 #include "Support/FileUtilsGuard.h"

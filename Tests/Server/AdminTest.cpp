@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Server/Admin.h"
+#include "Server/Tools/Admin.h"
 #include "ServerFixture.h"
 
 namespace ServerTest {

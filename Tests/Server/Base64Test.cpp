@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Server/Base64.h"
+#include "Server/Text/Base64.h"
 
 namespace {
 

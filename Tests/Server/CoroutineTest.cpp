@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "Server/Coroutine.h"
-#include "Server/RankingBoard.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Base/Coroutine.h"
+#include "Server/Rankings/RankingBoard.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace ServerTest {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Server/Base64.h"
+#include "Server/Text/Base64.h"
 #include "ServerFixture.h"
 
 namespace ServerTest {

@@ -1,7 +1,7 @@
 // /health for the load balancer and /metrics for Prometheus, on every backend.
 #include <regex>
 
-#include "Server/Metrics.h"
+#include "Server/Http/Metrics.h"
 #include "ServerFixture.h"
 
 namespace ServerTest {

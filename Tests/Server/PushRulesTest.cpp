@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Server/PushRules.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Rules/PushRules.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 #include "ServerFixture.h"
 
 namespace ServerTest {

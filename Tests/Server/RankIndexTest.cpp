@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "Server/RankIndex.h"
+#include "Server/Rankings/RankIndex.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <set>
 #include <thread>
 
-#include "Server/RedisRankings.h"
+#include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/MeasuredStore.h"
-#include "Server/Storage/PostgresStore.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
 #include "Support/ServerBackend.h"
 
 namespace ServerTest {

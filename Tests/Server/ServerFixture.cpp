@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Server/Base64.h"
-#include "Server/Options.h"
-#include "Server/Storage/PostgresStore.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/App/Options.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Text/Base64.h"
 
 namespace ServerTest {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Server/Application.h"
-#include "Server/Config.h"
+#include "Server/App/Application.h"
+#include "Server/App/Config.h"
 #include "Server/Storage/Store.h"
 #include "Support/ServerBackend.h"
 

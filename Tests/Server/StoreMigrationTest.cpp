@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace ServerTest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Server/Utf8.h"
+#include "Server/Text/Utf8.h"
 
 namespace {
 

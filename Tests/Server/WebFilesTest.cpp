@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "Server/WebFiles.h"
+#include "Server/Http/WebFiles.h"
 
 using Server::WebFiles;
 

@@ -1,4 +1,4 @@
-#include "Server/Metrics.h"
+#include "Server/Http/Metrics.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Server/RedisRankings.h"
+#include "Server/Rankings/RedisRankings.h"
 
 #include <hiredis/hiredis.h>
 
@@ -8,7 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "Server/Secret.h"
+#include "Server/Base/Secret.h"
 
 namespace Server {
 

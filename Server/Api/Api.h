@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Server/Config.h"
-#include "Server/NgWordList.h"
-#include "Server/PushRules.h"
-#include "Server/Rankings.h"
+#include "Server/App/Config.h"
+#include "Server/Rankings/Rankings.h"
+#include "Server/Rules/PushRules.h"
 #include "Server/Storage/Store.h"
+#include "Server/Text/NgWordList.h"
 
 namespace Server {
 

@@ -1,4 +1,4 @@
-#include "Server/Admin.h"
+#include "Server/Tools/Admin.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "Server/Api.h"
-#include "Server/RankingBoard.h"
-#include "Server/RedisRankings.h"
-#include "Server/Storage/PostgresStore.h"
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Api/Api.h"
+#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/RedisRankings.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace Server {
 

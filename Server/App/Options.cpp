@@ -1,4 +1,4 @@
-#include "Server/Options.h"
+#include "Server/App/Options.h"
 
 #include <sys/stat.h>
 

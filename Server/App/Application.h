@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "Server/Api.h"
-#include "Server/Config.h"
-#include "Server/HttpServer.h"
-#include "Server/Metrics.h"
-#include "Server/NgWordList.h"
-#include "Server/Rankings.h"
-#include "Server/Storage/RedisClient.h"
+#include "Server/Api/Api.h"
+#include "Server/App/Config.h"
+#include "Server/Http/HttpServer.h"
+#include "Server/Http/Metrics.h"
+#include "Server/Rankings/Rankings.h"
+#include "Server/Rankings/RedisClient.h"
 #include "Server/Storage/Store.h"
+#include "Server/Text/NgWordList.h"
 
 namespace Server {
 

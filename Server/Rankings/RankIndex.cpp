@@ -1,4 +1,4 @@
-#include "Server/RankIndex.h"
+#include "Server/Rankings/RankIndex.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Server/Config.h"
+#include "Server/App/Config.h"
 
 namespace Server {
 

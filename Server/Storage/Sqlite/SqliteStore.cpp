@@ -1,10 +1,10 @@
-#include "Server/Storage/SqliteStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 
-#include "Server/Coroutine.h"
+#include "Server/Base/Coroutine.h"
 
 namespace Server {
 namespace Storage {

@@ -1,15 +1,15 @@
-#include "Server/Application.h"
+#include "Server/App/Application.h"
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
-#include "Server/RankingBoard.h"
-#include "Server/RedisRankings.h"
+#include "Server/Http/WebFiles.h"
+#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/MeasuredStore.h"
-#include "Server/Storage/PostgresStore.h"
-#include "Server/Storage/SqliteStore.h"
-#include "Server/WebFiles.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
+#include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace Server {
 

@@ -1,4 +1,4 @@
-#include "Server/Base64.h"
+#include "Server/Text/Base64.h"
 
 #include <cstdint>
 

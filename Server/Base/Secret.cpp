@@ -1,4 +1,4 @@
-#include "Server/Secret.h"
+#include "Server/Base/Secret.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

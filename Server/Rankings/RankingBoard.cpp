@@ -1,8 +1,8 @@
-#include "Server/RankingBoard.h"
+#include "Server/Rankings/RankingBoard.h"
 
 #include <mutex>
 
-#include "Server/Coroutine.h"
+#include "Server/Base/Coroutine.h"
 
 namespace Server {
 

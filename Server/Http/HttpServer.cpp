@@ -1,4 +1,4 @@
-#include "Server/HttpServer.h"
+#include "Server/Http/HttpServer.h"
 
 #include <openssl/ssl.h>
 #include <sched.h>
@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "Server/Coroutine.h"
+#include "Server/Base/Coroutine.h"
 
 namespace Server {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Server/Config.h"
+#include "Server/App/Config.h"
 
 namespace Server {
 

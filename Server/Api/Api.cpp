@@ -1,4 +1,4 @@
-#include "Server/Api.h"
+#include "Server/Api/Api.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -10,9 +10,9 @@
 #include <ctime>
 #include <fstream>
 
-#include "Server/Base64.h"
-#include "Server/Secret.h"
-#include "Server/Utf8.h"
+#include "Server/Base/Secret.h"
+#include "Server/Text/Base64.h"
+#include "Server/Text/Utf8.h"
 
 namespace Server {
 

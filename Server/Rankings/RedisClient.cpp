@@ -1,4 +1,4 @@
-#include "Server/Storage/RedisClient.h"
+#include "Server/Rankings/RedisClient.h"
 
 #include <hiredis/hiredis.h>
 #include <openssl/evp.h>

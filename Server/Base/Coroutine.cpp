@@ -1,4 +1,4 @@
-#include "Server/Coroutine.h"
+#include "Server/Base/Coroutine.h"
 
 #include <sys/mman.h>
 #include <ucontext.h>

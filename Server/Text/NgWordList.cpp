@@ -1,8 +1,8 @@
-#include "Server/NgWordList.h"
+#include "Server/Text/NgWordList.h"
 
 #include <fstream>
 
-#include "Server/Utf8.h"
+#include "Server/Text/Utf8.h"
 
 namespace Server {
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "Server/Rankings.h"
-#include "Server/Storage/RedisClient.h"
+#include "Server/Rankings/Rankings.h"
+#include "Server/Rankings/RedisClient.h"
 #include "Server/Storage/Store.h"
 
 namespace Server {

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Server/RankIndex.h"
-#include "Server/Rankings.h"
+#include "Server/Rankings/RankIndex.h"
+#include "Server/Rankings/Rankings.h"
 #include "Server/Storage/Store.h"
 
 namespace Server {

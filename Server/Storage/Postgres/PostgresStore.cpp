@@ -1,4 +1,4 @@
-#include "Server/Storage/PostgresStore.h"
+#include "Server/Storage/Postgres/PostgresStore.h"
 
 #include <libpq-fe.h>
 

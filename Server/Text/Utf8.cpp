@@ -1,4 +1,4 @@
-#include "Server/Utf8.h"
+#include "Server/Text/Utf8.h"
 
 #include <cstdint>
 

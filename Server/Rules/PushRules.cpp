@@ -1,4 +1,4 @@
-#include "Server/PushRules.h"
+#include "Server/Rules/PushRules.h"
 
 #include <algorithm>
 #include <cmath>

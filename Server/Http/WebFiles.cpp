@@ -1,4 +1,4 @@
-#include "Server/WebFiles.h"
+#include "Server/Http/WebFiles.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // Bad input gets its error code and changes nothing, whatever its kind.
 #include <vector>
 
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

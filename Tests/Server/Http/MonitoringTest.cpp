@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "Server/Http/Metrics.h"
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

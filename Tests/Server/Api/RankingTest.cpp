@@ -2,7 +2,7 @@
 #include <regex>
 #include <vector>
 
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Server/ServerFixture.h"
 #include "Server/Tools/Admin.h"
-#include "ServerFixture.h"
 
 namespace ServerTest {
 

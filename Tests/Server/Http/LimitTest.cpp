@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Server/Rules/PushRules.h"
+#include "Server/ServerFixture.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
-#include "ServerFixture.h"
 
 namespace ServerTest {
 

@@ -1,5 +1,5 @@
 // Starting and stopping a whole server, as the binary and the tests do.
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

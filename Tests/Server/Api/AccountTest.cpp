@@ -1,7 +1,7 @@
 // Sign-up, login and sessions over loopback HTTPS.
 #include <regex>
 
-#include "ServerFixture.h"
+#include "Server/ServerFixture.h"
 
 namespace ServerTest {
 

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Server/ServerFixture.h"
 #include "Server/Text/Base64.h"
-#include "ServerFixture.h"
 
 namespace ServerTest {
 

@@ -296,7 +296,7 @@ std::string Api::formatTime(int64_t seconds, char separator) {
     return text;
 }
 
-Api::Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const Config& config)
+Api::Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const ApiConfig& config)
     : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config) {}
 
 int64_t Api::nowMs() const {

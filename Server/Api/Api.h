@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Server/App/Config.h"
+#include "Server/Api/ApiConfig.h"
 #include "Server/Rankings/Rankings.h"
 #include "Server/Rules/PushRules.h"
 #include "Server/Storage/Store.h"
@@ -62,7 +62,7 @@ public:
         int result = 0;
     };
 
-    Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const Config& config);
+    Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const ApiConfig& config);
 
     Reply handle(const Request& request) const;
 
@@ -126,7 +126,7 @@ private:
     Storage::Store& mStore;
     Rankings& mBoard;
     const NgWordList& mNgWords;
-    const Config& mConfig;
+    const ApiConfig& mConfig;
     mutable PushRate mPushRate;
 };
 

@@ -137,7 +137,7 @@ public:
 // The event loop, the acceptor, the worker pool and the live connections.
 class HttpServer::Front {
 public:
-    Front(const RouteTable& routes, const Config& config)
+    Front(const RouteTable& routes, const FrontConfig& config)
         : mRoutes(routes),
           mConfig(config),
           mAcceptor(net::make_strand(mLoop)),
@@ -163,7 +163,7 @@ public:
 
     bool isStopping() const { return mIsStopping.load(); }
     const RouteTable& routes() const { return mRoutes; }
-    const Config& config() const { return mConfig; }
+    const FrontConfig& config() const { return mConfig; }
     net::thread_pool& workers() { return mWorkers; }
     bool isSecure() const { return !mConfig.isHttp; }
     size_t connectionCount() {
@@ -183,7 +183,7 @@ private:
     std::unordered_set<ConnectionBase*> mConnections;
 
     const RouteTable& mRoutes;
-    const Config& mConfig;
+    const FrontConfig& mConfig;
     net::io_context mLoop;
     std::optional<net::executor_work_guard<net::io_context::executor_type>> mWork;
     net::ssl::context mTls{net::ssl::context::tls_server};
@@ -250,7 +250,7 @@ private:
     }
 
     // The header must fit whole, plus one read; a body is taken out as it is parsed.
-    static size_t bufferLimit(const Config& config) {
+    static size_t bufferLimit(const FrontConfig& config) {
         return static_cast<size_t>(config.headerLimitBytes) + 16 * 1024;
     }
 
@@ -658,7 +658,7 @@ void HttpServer::Front::stop() {
     mWorkers.join();
 }
 
-HttpServer::HttpServer(RouteTable routes, const Config& config)
+HttpServer::HttpServer(RouteTable routes, const FrontConfig& config)
     : mRoutes(std::move(routes)), mConfig(config) {}
 
 HttpServer::~HttpServer() { stop(); }

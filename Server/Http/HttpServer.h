@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Server/App/Config.h"
+#include "Server/Http/FrontConfig.h"
 
 namespace Server {
 
@@ -65,7 +65,7 @@ private:
 // time-outs, the stop) and nothing of what the routes do.
 class HttpServer {
 public:
-    HttpServer(RouteTable routes, const Config& config);
+    HttpServer(RouteTable routes, const FrontConfig& config);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -86,7 +86,7 @@ public:
 
 private:
     RouteTable mRoutes;
-    const Config& mConfig;
+    const FrontConfig& mConfig;
     std::unique_ptr<Front> mpFront;
     int mPort = 0;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Server {
+
+// What the game's operations need to know of the instance they run in.
+struct ApiConfig {
+    std::string appCode;
+    std::string appName = "Brindlemoor";
+    std::string filesDir;
+    int64_t sessionSeconds = 3600;
+    // Pushes are taken as they come, without the plausibility rules (tests of
+    // the protocol that push made-up numbers).
+    bool isTrustingPushes = false;
+    // The push rules count this many seconds for each second of the clock:
+    // for tests whose game runs on a virtual clock faster than real time.
+    int64_t timeScale = 1;
+    // Milliseconds since the epoch; the system clock when empty. Tests move time by hand.
+    std::function<int64_t()> clockMs;
+};
+
+}  // namespace Server

@@ -1,0 +1,16 @@
+cmake_minimum_required(VERSION 3.20)
+# Fails when a source of LAYER includes a header of a server layer it does
+# not name in USES: the layers' arrows point one way.
+string(REPLACE "|" ";" USES "${USES}")
+string(REPLACE "|" ";" SOURCES "${SOURCES}")
+set(allowed ${LAYER} ${USES})
+foreach(source ${SOURCES})
+  file(STRINGS ${source} includes REGEX "^#include \"Server/[A-Za-z]+/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"Server/([A-Za-z]+)/.*" "\\1" included "${line}")
+    if(NOT included IN_LIST allowed)
+      message(FATAL_ERROR "${source}: the ${LAYER} layer may not include ${line} (it uses: ${USES})")
+    endif()
+  endforeach()
+endforeach()
+file(WRITE ${STAMP} "")

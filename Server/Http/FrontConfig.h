@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Server {
+
+// How the HTTP front listens and what it puts up with from a client.
+struct FrontConfig {
+    std::string host = "127.0.0.1";
+    int port = 8443;
+    bool isHttp = false;
+    std::string certPath;
+    std::string keyPath;
+    // Threads of the event loop that serves every connection; 0 for one per core.
+    int threads = 0;
+    // Threads that run the game's requests (their database reads and writes);
+    // a request waiting for its write's commit holds one.
+    int workers = 64;
+    // Connections beyond the maximum are closed at once.
+    int maxConnections = 10000;
+    // A kept-alive connection with no request for this long is closed.
+    int idleSeconds = 60;
+    // From its first byte, a request must have come whole, and its answer
+    // gone, within this; a slower client is dropped.
+    int requestSeconds = 10;
+    int64_t headerLimitBytes = 16 * 1024;
+    int64_t bodyLimitBytes = 64 * 1024;
+};
+
+}  // namespace Server

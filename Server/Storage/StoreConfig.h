@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Server {
+
+// Where an instance keeps its data: a SQLite file, or PostgreSQL with the
+// rankings on Redis.
+struct StoreConfig {
+    std::string dbPath = "brindlemoor-server.db";
+    // A libpq connection string; when set, PostgreSQL holds everything instead of dbPath.
+    std::string postgres;
+    // "HOST:PORT" of Redis; when set, the rankings live there, shared by every instance.
+    std::string redis;
+    // Connections each instance keeps to PostgreSQL and to Redis.
+    int storeConnections = 16;
+};
+
+}  // namespace Server

@@ -296,8 +296,8 @@ std::string Api::formatTime(int64_t seconds, char separator) {
     return text;
 }
 
-Api::Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const ApiConfig& config)
-    : mStore(store), mBoard(board), mNgWords(ngWords), mConfig(config) {}
+Api::Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config)
+    : mStore(store), mRankings(rankings), mNgWords(ngWords), mConfig(config) {}
 
 int64_t Api::nowMs() const {
     if (mConfig.clockMs) {
@@ -672,7 +672,7 @@ int Api::rankingPush(Call& call) const {
         }
     }
     int64_t runId = 0;
-    if (mBoard.push(call.gamerId, run, runId) != Status::OK) {
+    if (mRankings.push(call.gamerId, run, runId) != Status::OK) {
         return RESULT_DATABASE_UPDATE;
     }
     call.addInt("id", runId);
@@ -715,7 +715,7 @@ int Api::rankingSelf(Call& call) const {
         return RESULT_INDEX_NOT_CORRECT;
     }
     Rankings::Entry entry;
-    Status status = mBoard.getOwn(static_cast<int>(type), call.gamerId, entry);
+    Status status = mRankings.getOwn(static_cast<int>(type), call.gamerId, entry);
     if (status == Status::FAILED) {
         return RESULT_DATABASE_FIND;
     }
@@ -738,7 +738,7 @@ int Api::rankingList(Call& call) const {
         return RESULT_VALUE_NOT_CORRECT;
     }
     std::vector<Rankings::Entry> entries;
-    if (mBoard.getPage(static_cast<int>(type), offset, count, entries) != Status::OK) {
+    if (mRankings.getPage(static_cast<int>(type), offset, count, entries) != Status::OK) {
         return RESULT_DATABASE_FIND;
     }
     rapidjson::Value ranking(rapidjson::kArrayType);

@@ -62,7 +62,7 @@ public:
         int result = 0;
     };
 
-    Api(Storage::Store& store, Rankings& board, const NgWordList& ngWords, const ApiConfig& config);
+    Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config);
 
     Reply handle(const Request& request) const;
 
@@ -124,7 +124,7 @@ private:
     int changePoints(Call& call, int64_t delta, const std::string& reason) const;
 
     Storage::Store& mStore;
-    Rankings& mBoard;
+    Rankings& mRankings;
     const NgWordList& mNgWords;
     const ApiConfig& mConfig;
     mutable PushRate mPushRate;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Server/Http/WebFiles.h"
-#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/MeasuredStore.h"
 #include "Server/Storage/Postgres/PostgresStore.h"
@@ -179,7 +179,7 @@ bool Application::openStore(std::string& error) {
 
 bool Application::openRankings(std::string& error) {
     if (mConfig.redis.empty()) {
-        auto board = std::make_unique<RankingBoard>(*mpStore);
+        auto board = std::make_unique<InProcessRankings>(*mpStore);
         if (!board->rebuild(error)) {
             return false;
         }

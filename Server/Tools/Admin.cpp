@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Server/Api/Api.h"
-#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/Postgres/PostgresStore.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
@@ -53,15 +53,15 @@ public:
         : mStore(store), mpShared(pShared), mOut(out), mErr(err) {}
 
     int top(int type, long long count) {
-        RankingBoard board(mStore);
-        std::vector<RankingBoard::Entry> entries;
+        InProcessRankings board(mStore);
+        std::vector<InProcessRankings::Entry> entries;
         std::string error;
         if (!board.rebuild(error) || board.getPage(type, 0, count, entries) != Status::OK) {
             mErr << "brindlemoor-server-admin: cannot read the ranking: " << error << "\n";
             return 1;
         }
         mOut << "top " << count << " by " << TYPE_NAMES[type - 1] << " of " << board.size(type) << "\n";
-        for (const RankingBoard::Entry& entry : entries) {
+        for (const InProcessRankings::Entry& entry : entries) {
             mOut << entry.rank << "\t" << entry.ranked.name << "\t";
             writeRun(mOut, entry.ranked.run);
             mOut << "\trun " << entry.ranked.runId << "\n";
@@ -74,7 +74,7 @@ public:
         if (!find(name, account)) {
             return 1;
         }
-        RankingBoard board(mStore);
+        InProcessRankings board(mStore);
         std::string error;
         if (!board.rebuild(error)) {
             mErr << "brindlemoor-server-admin: cannot read the rankings: " << error << "\n";
@@ -83,7 +83,7 @@ public:
         mOut << "player " << account.name << "\tnumber " << account.gamerNumber << "\t"
              << (account.isBanned ? "banned" : "not banned") << "\n";
         for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
-            RankingBoard::Entry entry;
+            InProcessRankings::Entry entry;
             Status status = board.getOwn(type, account.id, entry);
             mOut << "best " << TYPE_NAMES[type - 1] << ":\t";
             if (status == Status::OK) {

@@ -11,7 +11,7 @@
 #include "Fuzz/ScratchFolder.h"
 #include "Server/Api/Api.h"
 #include "Server/App/Options.h"
-#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/InProcessRankings.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
 #include "Server/Text/Base64.h"
 #include "Server/Text/Utf8.h"
@@ -21,7 +21,7 @@ namespace {
 struct ServerUnderTest {
     Fuzz::ScratchFolder folder;
     Server::Storage::SqliteStore store;
-    std::unique_ptr<Server::RankingBoard> board;
+    std::unique_ptr<Server::InProcessRankings> board;
     Server::NgWordList ngWords;
     Server::Config config = Server::Options::defaultConfig();
     std::unique_ptr<Server::Api> api;
@@ -30,7 +30,7 @@ struct ServerUnderTest {
     ServerUnderTest() {
         std::string error;
         if (!store.open(folder.path() + "/server.sqlite", error)) std::abort();
-        board = std::make_unique<Server::RankingBoard>(store);
+        board = std::make_unique<Server::InProcessRankings>(store);
         if (!board->rebuild(error) || !ngWords.load(BRINDLEMOOR_SERVER_NG_WORDS, error)) std::abort();
         api = std::make_unique<Server::Api>(store, *board, ngWords, config);
         Server::Api::Request signup;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Server/Base/Coroutine.h"
-#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/InProcessRankings.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace ServerTest {
@@ -181,7 +181,7 @@ TEST_F(CoroutineStoreTest, WritesOfOneThreadsCoroutinesShareCommits) {
 }
 
 TEST_F(CoroutineStoreTest, PushesOfOnePlayerWaitTheirTurnWithoutHoldingTheThread) {
-    Server::RankingBoard board(mStore);
+    Server::InProcessRankings board(mStore);
     std::string error;
     ASSERT_TRUE(board.rebuild(error)) << error;
     Server::Storage::Account account;

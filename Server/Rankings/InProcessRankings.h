@@ -19,9 +19,9 @@ namespace Server {
 // store, and beside it one order-statistic index per type in this process,
 // so that a rank or a page at any offset costs O(log n) whatever the size of
 // the ranking.
-class RankingBoard : public Rankings {
+class InProcessRankings : public Rankings {
 public:
-    explicit RankingBoard(Storage::Store& store);
+    explicit InProcessRankings(Storage::Store& store);
 
     // Reads every best from the store into the indexes.
     bool rebuild(std::string& error);

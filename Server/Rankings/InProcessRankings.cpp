@@ -1,4 +1,4 @@
-#include "Server/Rankings/RankingBoard.h"
+#include "Server/Rankings/InProcessRankings.h"
 
 #include <mutex>
 
@@ -8,9 +8,9 @@ namespace Server {
 
 using Storage::Status;
 
-RankingBoard::RankingBoard(Storage::Store& store) : mStore(store) {}
+InProcessRankings::InProcessRankings(Storage::Store& store) : mStore(store) {}
 
-bool RankingBoard::rebuild(std::string& error) {
+bool InProcessRankings::rebuild(std::string& error) {
     std::unique_lock<std::shared_mutex> lock(mMutex);
     // The mark before the bests: a removal in between is then applied twice,
     // which changes nothing.
@@ -34,7 +34,7 @@ bool RankingBoard::rebuild(std::string& error) {
     return true;
 }
 
-void RankingBoard::catchUp() {
+void InProcessRankings::catchUp() {
     std::vector<Storage::Removal> removals;
     if (mStore.getRemovalsAfter(mSeenRemoval, removals) != Status::OK || removals.empty()) {
         return;
@@ -51,7 +51,7 @@ void RankingBoard::catchUp() {
     }
 }
 
-Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
+Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
     catchUp();
     // One push of a player at a time, from the read of the old bests to the
     // index update, so two of them cannot both replace the same best; other
@@ -92,7 +92,7 @@ Status RankingBoard::push(int64_t gamerId, const Storage::Run& run, int64_t& run
     return Status::OK;
 }
 
-void RankingBoard::PlayerGate::enter(int64_t gamerId) {
+void InProcessRankings::PlayerGate::enter(int64_t gamerId) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mTaken.emplace(gamerId, std::deque<std::function<void()>>()).second) {
@@ -113,7 +113,7 @@ void RankingBoard::PlayerGate::enter(int64_t gamerId) {
     });
 }
 
-void RankingBoard::PlayerGate::leave(int64_t gamerId) {
+void InProcessRankings::PlayerGate::leave(int64_t gamerId) {
     std::unique_lock<std::mutex> lock(mMutex);
     auto taken = mTaken.find(gamerId);
     if (taken == mTaken.end()) {
@@ -129,12 +129,12 @@ void RankingBoard::PlayerGate::leave(int64_t gamerId) {
     next();
 }
 
-int64_t RankingBoard::rankOf(int type, const Storage::Best& best) const {
+int64_t InProcessRankings::rankOf(int type, const Storage::Best& best) const {
     std::shared_lock<std::shared_mutex> lock(mMutex);
     return mIndexes[type - 1].rankOf(RankKey{best.value, best.runId});
 }
 
-Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
+Status InProcessRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
     catchUp();
     Storage::Best best;
     Status status = mStore.getBest(type, gamerId, best);
@@ -158,7 +158,7 @@ Status RankingBoard::getOwn(int type, int64_t gamerId, Entry& entry) {
     return mStore.getRankedRun(best.runId, entry.ranked);
 }
 
-Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
+Status InProcessRankings::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
     catchUp();
     entries.clear();
     std::vector<int64_t> runIds;
@@ -178,7 +178,7 @@ Status RankingBoard::getPage(int type, int64_t offset, int64_t count, std::vecto
     return readPage(mStore, runIds, offset, entries);
 }
 
-int64_t RankingBoard::size(int type) const {
+int64_t InProcessRankings::size(int type) const {
     std::shared_lock<std::shared_mutex> lock(mMutex);
     return mIndexes[type - 1].size();
 }

@@ -6,7 +6,7 @@
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
-#include "Hosts/Script/ScriptRunner.h"
+#include "Hosts/Script/NodePath.h"
 
 namespace Hosts {
 
@@ -38,7 +38,7 @@ void KeyControls::press(const std::string& keyName) {
     const char* control = controlFor(keyName);
     Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
     if (control == nullptr || dispatcher->isTouchActive()) return;
-    Engine::Node* node = ScriptRunner::findNode(control, true);
+    Engine::Node* node = NodePath::find(control, true);
     if (node == nullptr) return;
     const Engine::Size& size = node->getContentSize();
     Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));

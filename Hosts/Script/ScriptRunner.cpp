@@ -23,6 +23,7 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Storage/UserDefault.h"
+#include "Hosts/Script/NodePath.h"
 #include "Hosts/Script/RunPlayer.h"
 #include "Hosts/Script/WidgetProbe.h"
 
@@ -105,15 +106,6 @@ std::vector<std::string> splitWords(const std::string& text) {
     std::string word;
     while (in >> word) words.push_back(word);
     return words;
-}
-
-Engine::Node* searchDepthFirst(Engine::Node* node, const std::string& name, bool onlyShown, bool isStart) {
-    if (onlyShown && !node->isVisible()) return nullptr;
-    if (!isStart && node->getName() == name) return node;
-    for (Engine::Node* child : node->getChildren()) {
-        if (Engine::Node* found = searchDepthFirst(child, name, onlyShown, false)) return found;
-    }
-    return nullptr;
 }
 
 std::string demangle(const char* name) {
@@ -335,7 +327,7 @@ bool ScriptRunner::runTapIfShown(const std::string& rest, std::string& reason) {
         reason = "tap-if-shown needs a node path";
         return false;
     }
-    if (findNode(rest, true) == nullptr) return true;
+    if (NodePath::find(rest, true) == nullptr) return true;
     return tap(rest, reason);
 }
 
@@ -377,7 +369,7 @@ bool ScriptRunner::runExpectText(const std::string& rest, std::string& reason) {
         reason = "expect-text needs a node path and a text";
         return false;
     }
-    Engine::Node* node = findNode(path, false);
+    Engine::Node* node = NodePath::find(path, false);
     if (node == nullptr) {
         reason = "no node at " + path;
         return false;
@@ -420,7 +412,7 @@ bool ScriptRunner::runWaitForText(const std::string& rest, std::string& reason) 
     }
     std::string shown;
     for (int64_t i = 0; i <= frames; ++i) {
-        Engine::Node* node = findNode(path, false);
+        Engine::Node* node = NodePath::find(path, false);
         shown = node != nullptr ? textOf(node) : std::string();
         if (node != nullptr && shown == text) return true;
         if (i < frames) advanceFrames(1);
@@ -483,7 +475,7 @@ bool ScriptRunner::runWaitForNumber(const std::string& rest, std::string& reason
     }
     std::string shown;
     for (int64_t i = 0; i <= frames; ++i) {
-        Engine::Node* node = findNode(words[0], false);
+        Engine::Node* node = NodePath::find(words[0], false);
         shown = node != nullptr ? textOf(node) : std::string();
         long long value = 0;
         if (node != nullptr && firstNumber(shown, value) && compare(value, words[1], expected)) return true;
@@ -547,7 +539,7 @@ bool ScriptRunner::runExpectColor(const std::string& rest, std::string& reason) 
         reason = "expect-color needs a node path and three channels 0..255";
         return false;
     }
-    Engine::Node* node = findNode(words[0], false);
+    Engine::Node* node = NodePath::find(words[0], false);
     if (node == nullptr) {
         reason = "no node at " + words[0];
         return false;
@@ -613,7 +605,7 @@ void ScriptRunner::advanceFrames(int64_t frames) {
 }
 
 bool ScriptRunner::tap(const std::string& path, std::string& reason) {
-    Engine::Node* node = findNode(path, true);
+    Engine::Node* node = NodePath::find(path, true);
     if (node == nullptr) {
         reason = "no shown node at " + path;
         return false;
@@ -636,14 +628,14 @@ bool ScriptRunner::play(int64_t frames, std::string& reason) {
                            ? dynamic_cast<App::Scene::Action::Scene*>(root->getSceneList().back())
                            : nullptr;
         if (action == nullptr || action->isLeft()) break;
-        Engine::Node* revival = findNode("GameOver/BtnRevival", true);
+        Engine::Node* revival = NodePath::find("GameOver/BtnRevival", true);
         if (revival != nullptr && isEnabled(revival) && !tap("GameOver/BtnRevival", reason)) return false;
         const RunPlayer::Touches touches = RunPlayer::choose(*action);
         const char* const controls[] = {touches.isBoost ? "Boost" : nullptr,
                                         touches.isJump ? "ImageJump" : nullptr,
                                         touches.isAttack ? "ImageAttack" : nullptr};
         for (const char* control : controls) {
-            if (control != nullptr && findNode(control, true) != nullptr && !tap(control, reason))
+            if (control != nullptr && NodePath::find(control, true) != nullptr && !tap(control, reason))
                 return false;
         }
         boosts += touches.isBoost && action->getHero()->isBoost() ? 1 : 0;
@@ -659,7 +651,7 @@ bool ScriptRunner::play(int64_t frames, std::string& reason) {
 }
 
 bool ScriptRunner::drag(const std::string& path, float dx, float dy, std::string& reason) {
-    Engine::Node* node = findNode(path, true);
+    Engine::Node* node = NodePath::find(path, true);
     if (node == nullptr) {
         reason = "no shown node at " + path;
         return false;
@@ -677,7 +669,7 @@ bool ScriptRunner::drag(const std::string& path, float dx, float dy, std::string
 }
 
 bool ScriptRunner::type(const std::string& path, const std::string& text, std::string& reason) {
-    Engine::Node* node = findNode(path, true);
+    Engine::Node* node = NodePath::find(path, true);
     if (node == nullptr) {
         reason = "no shown node at " + path;
         return false;
@@ -690,7 +682,7 @@ bool ScriptRunner::type(const std::string& path, const std::string& text, std::s
 }
 
 bool ScriptRunner::check(const std::string& path, const std::string& state, std::string& reason) const {
-    Engine::Node* node = findNode(path, false);
+    Engine::Node* node = NodePath::find(path, false);
     if (state == "absent") {
         if (node != nullptr) {
             reason = path + " is present";
@@ -708,8 +700,8 @@ bool ScriptRunner::check(const std::string& path, const std::string& state, std:
         return false;
     }
     bool holds = false;
-    if (state == "visible") holds = isShown(node);
-    if (state == "hidden") holds = !isShown(node);
+    if (state == "visible") holds = NodePath::isShown(node);
+    if (state == "hidden") holds = !NodePath::isShown(node);
     if (state == "enabled") holds = isEnabled(node);
     if (state == "disabled") holds = WidgetProbe::isWidget(node) && !isEnabled(node);
     if (!holds) reason = path + " is not " + state;
@@ -719,12 +711,12 @@ bool ScriptRunner::check(const std::string& path, const std::string& state, std:
 // Where a node is drawn on the visible screen: its content rectangle in the
 // running scene's space, which is the visible area's.
 bool ScriptRunner::checkPlace(const std::string& path, const std::string& state, std::string& reason) {
-    Engine::Node* node = findNode(path, false);
+    Engine::Node* node = NodePath::find(path, false);
     if (node == nullptr) {
         reason = "no node at " + path;
         return false;
     }
-    if (!isShown(node)) {
+    if (!NodePath::isShown(node)) {
         reason = path + " is hidden";
         return false;
     }
@@ -753,27 +745,6 @@ bool ScriptRunner::checkPlace(const std::string& path, const std::string& state,
     return true;
 }
 
-Engine::Node* ScriptRunner::findNode(const std::string& path, bool onlyShown) {
-    Engine::Node* current = Engine::Director::getInstance()->getRunningScene();
-    if (current == nullptr) return nullptr;
-    std::stringstream ss(path);
-    std::string name;
-    while (std::getline(ss, name, '/')) {
-        if (name.empty()) continue;
-        current = searchDepthFirst(current, name, onlyShown, true);
-        if (current == nullptr) return nullptr;
-    }
-    if (onlyShown && !isShown(current)) return nullptr;
-    return current;
-}
-
-bool ScriptRunner::isShown(const Engine::Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 bool ScriptRunner::isEnabled(const Engine::Node* node) {
     if (!WidgetProbe::isWidget(node)) return false;
     for (; node != nullptr; node = node->getParent()) {
@@ -795,7 +766,7 @@ void ScriptRunner::dump(std::ostream& out) {
 
 std::string ScriptRunner::topScreenClass() {
     // Screens live in the root layout's scene panel, the top one added last.
-    Engine::Node* panel = findNode("Panel", false);
+    Engine::Node* panel = NodePath::find("Panel", false);
     if (panel == nullptr || panel->getChildren().empty()) return "";
     const Engine::Node* top = panel->getChildren().back();
     return demangle(typeid(*top).name());

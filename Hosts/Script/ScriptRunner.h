@@ -39,12 +39,6 @@ public:
     bool runText(const std::string& text, const std::string& sourceName);
     const std::string& getError() const { return mError; }
 
-    // Finds a node by a path of names joined by '/', each searched depth-first
-    // (pre-order, first match) under the previous match, from the running
-    // scene. With onlyShown, hidden subtrees are not searched.
-    static Engine::Node* findNode(const std::string& path, bool onlyShown);
-    // True when the node and all its ancestors are visible.
-    static bool isShown(const Engine::Node* node);
     // True when the node is a widget and no widget from it up to the root is
     // disabled.
     static bool isEnabled(const Engine::Node* node);

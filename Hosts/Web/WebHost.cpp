@@ -22,6 +22,7 @@
 #include "Engine/Widget/ScrollView.h"
 #include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/KeyControls.h"
+#include "Hosts/Script/NodePath.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/WebAudioBackend.h"
 
@@ -478,10 +479,10 @@ std::string WebHost::cssBox(const Engine::Node* node) const {
 }
 
 std::string WebHost::describeNode(const std::string& path) const {
-    Engine::Node* node = ScriptRunner::findNode(path, false);
+    Engine::Node* node = NodePath::find(path, false);
     if (node == nullptr) return "{\"state\":\"absent\"}";
     std::string out = "{\"state\":\"";
-    out += ScriptRunner::isShown(node) ? "visible" : "hidden";
+    out += NodePath::isShown(node) ? "visible" : "hidden";
     out += "\"," + cssBox(node) + ",\"text\":\"";
     for (char c : ScriptRunner::textOf(node)) {
         if (c == '"' || c == '\\') out += '\\';

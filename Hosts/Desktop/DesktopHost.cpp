@@ -13,10 +13,10 @@
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
+#include "Hosts/Common/GameSession.h"
+#include "Hosts/Common/KeyControls.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
-#include "Hosts/Script/GameSession.h"
-#include "Hosts/Script/KeyControls.h"
 #include "Hosts/Script/ScriptRunner.h"
 
 namespace Hosts {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Engine/Render/DrawList.h"
+#include "Hosts/Common/HostOptions.h"
 #include "Hosts/Desktop/DesktopPlatform.h"
 #include "Hosts/Desktop/FontLibrary.h"
 #include "Hosts/Desktop/TextEntry.h"
 #include "Hosts/Desktop/WindowState.h"
-#include "Hosts/Script/HostOptions.h"
 
 namespace Hosts {
 

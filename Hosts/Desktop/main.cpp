@@ -1,8 +1,8 @@
 // brindlemoor: the game in a desktop window.
 #include <iostream>
 
+#include "Hosts/Common/HostOptions.h"
 #include "Hosts/Desktop/DesktopHost.h"
-#include "Hosts/Script/HostOptions.h"
 
 int main(int argc, char** argv) {
     Hosts::HostOptions options;

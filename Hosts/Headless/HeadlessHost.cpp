@@ -4,8 +4,8 @@
 
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Scene/Director.h"
+#include "Hosts/Common/GameSession.h"
 #include "Hosts/Headless/HeadlessPlatform.h"
-#include "Hosts/Script/GameSession.h"
 #include "Hosts/Script/ScriptRunner.h"
 
 namespace Hosts {

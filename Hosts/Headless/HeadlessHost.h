@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/HostOptions.h"
 
 namespace Hosts {
 

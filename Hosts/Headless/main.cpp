@@ -1,8 +1,8 @@
 // brindlemoor-headless: runs the game on a virtual clock from a script.
 #include <iostream>
 
+#include "Hosts/Common/HostOptions.h"
 #include "Hosts/Headless/HeadlessHost.h"
-#include "Hosts/Script/HostOptions.h"
 
 int main(int argc, char** argv) {
     Hosts::HostOptions options;

@@ -23,7 +23,7 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Storage/UserDefault.h"
-#include "Hosts/Script/NodePath.h"
+#include "Hosts/Common/NodePath.h"
 #include "Hosts/Script/RunPlayer.h"
 #include "Hosts/Script/WidgetProbe.h"
 

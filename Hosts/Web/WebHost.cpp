@@ -20,9 +20,9 @@
 #include "Engine/Storage/UserDefault.h"
 #include "Engine/Widget/EditBox.h"
 #include "Engine/Widget/ScrollView.h"
-#include "Hosts/Script/GameSession.h"
-#include "Hosts/Script/KeyControls.h"
-#include "Hosts/Script/NodePath.h"
+#include "Hosts/Common/GameSession.h"
+#include "Hosts/Common/KeyControls.h"
+#include "Hosts/Common/NodePath.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/WebAudioBackend.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Engine/Render/DrawList.h"
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/HostOptions.h"
 #include "Hosts/Web/BrowserText.h"
 #include "Hosts/Web/GlRenderer.h"
 

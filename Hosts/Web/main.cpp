@@ -1,7 +1,7 @@
 // brindlemoor-web: the game in a browser page (see index.html for the page).
 #include <iostream>
 
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/HostOptions.h"
 #include "Hosts/Web/WebHost.h"
 
 int main(int argc, char** argv) {

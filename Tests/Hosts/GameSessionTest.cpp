@@ -10,8 +10,8 @@
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
-#include "Hosts/Script/GameSession.h"
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/GameSession.h"
+#include "Hosts/Common/HostOptions.h"
 #include "Support/StoreFolder.h"
 
 using Hosts::GameSession;

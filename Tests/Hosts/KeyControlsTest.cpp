@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Hosts/Script/KeyControls.h"
+#include "Hosts/Common/KeyControls.h"
 
 // The keys of the desktop and the browser, by the names each gives them.
 TEST(KeyControlsTest, KeysPressTheRunsControls) {

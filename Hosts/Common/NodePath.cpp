@@ -1,4 +1,4 @@
-#include "Hosts/Script/NodePath.h"
+#include "Hosts/Common/NodePath.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "Hosts/Script/KeyControls.h"
+#include "Hosts/Common/KeyControls.h"
 
 #include <cctype>
 
@@ -6,7 +6,7 @@
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
-#include "Hosts/Script/NodePath.h"
+#include "Hosts/Common/NodePath.h"
 
 namespace Hosts {
 

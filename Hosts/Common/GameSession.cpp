@@ -1,4 +1,4 @@
-#include "Hosts/Script/GameSession.h"
+#include "Hosts/Common/GameSession.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
-#include "Hosts/Script/DemoScene.h"
+#include "Hosts/Common/DemoScene.h"
 #include "Library/Utility/Utility.h"
 
 namespace Hosts {

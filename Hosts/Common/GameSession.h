@@ -5,7 +5,7 @@
 
 #include "AppMain.h"
 #include "Engine/Base/Types.h"
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/HostOptions.h"
 
 namespace Engine {
 class Application;

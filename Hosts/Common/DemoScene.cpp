@@ -1,4 +1,4 @@
-#include "Hosts/Script/DemoScene.h"
+#include "Hosts/Common/DemoScene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Hosts/Script/HostOptions.h"
+#include "Hosts/Common/HostOptions.h"
 
 #include <cstdlib>
 

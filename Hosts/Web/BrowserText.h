@@ -5,28 +5,25 @@
 #include <string>
 #include <unordered_map>
 
+#include "Hosts/Web/GlRenderer.h"
+
 namespace Hosts {
 
 // Text drawn by the browser's canvas (so the phone's own fonts render
 // Japanese) into textures, one per string, pixel size and alignment. An
 // entry not drawn for a while is dropped, so changing figures (score,
 // distance) do not pile up textures.
-class BrowserText {
+class BrowserText : public GlTextSource {
 public:
-    struct Entry {
-        GLuint texture = 0;
-        int width = 0;
-        int height = 0;
+    struct Entry : Texture {
         unsigned int lastFrame = 0;
     };
 
-    ~BrowserText();
-    // The texture of the text in white (the draw tints it); null when the
-    // text has nothing to draw.
-    const Entry* get(const std::string& text, int pixelSize, int alignment);
-    void beginFrame() { ++mFrame; }
+    ~BrowserText() override;
+    const Entry* get(const std::string& text, int pixelSize, int alignment) override;
+    void beginFrame() override { ++mFrame; }
     // Drops the entries unused in the last frames.
-    void endFrame();
+    void endFrame() override;
     size_t getEntryCount() const { return mEntries.size(); }
 
 private:

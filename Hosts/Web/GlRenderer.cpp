@@ -5,7 +5,6 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Render/Texture.h"
-#include "Hosts/Web/BrowserText.h"
 
 namespace Hosts {
 
@@ -64,7 +63,7 @@ GLuint upload(int width, int height, const unsigned char* pixels) {
 }
 }  // namespace
 
-GlRenderer::GlRenderer(BrowserText& text) : mText(text) {}
+GlRenderer::GlRenderer(GlTextSource& text) : mText(text) {}
 
 GlRenderer::~GlRenderer() {
     for (auto& entry : mTextures) glDeleteTextures(1, &entry.second);
@@ -127,7 +126,7 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
 void GlRenderer::addText(const Engine::DrawCommand& command) {
     const int pixelSize = Engine::DrawList::textPixelSize(command, mScale);
     if (pixelSize <= 0 || command.text.empty()) return;
-    const BrowserText::Entry* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
+    const GlTextSource::Texture* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
     if (entry == nullptr) return;
     Engine::Vec2 corners[4];
     Engine::DrawList::placeText(command, static_cast<float>(entry->width) / mScale,

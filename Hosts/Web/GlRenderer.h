@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -9,14 +10,32 @@
 
 namespace Hosts {
 
-class BrowserText;
+// Where the renderer takes the texture of a text from: the browser's canvas
+// in a page, a font library on a host that has one.
+class GlTextSource {
+public:
+    struct Texture {
+        GLuint texture = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    virtual ~GlTextSource() = default;
+    // The text in white (the draw tints it); null when the text has nothing
+    // to draw.
+    virtual const Texture* get(const std::string& text, int pixelSize, int alignment) = 0;
+    // Around each frame drawn, so that a source can drop the texts the last
+    // frames did not ask for.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+};
 
 // Draws the engine's draw list with OpenGL ES 2.0 calls only (WebGL 1 in the
 // browser, so a phone's GLES host can take it as it is): textured and solid
 // quads batched per texture, scissor clips, straight-alpha blending.
 class GlRenderer {
 public:
-    explicit GlRenderer(BrowserText& text);
+    explicit GlRenderer(GlTextSource& text);
     ~GlRenderer();
     bool init();
 
@@ -44,7 +63,7 @@ private:
     void popClip();
     void applyClip();
 
-    BrowserText& mText;
+    GlTextSource& mText;
     GLuint mProgram = 0;
     GLuint mBuffer = 0;
     GLuint mWhite = 0;

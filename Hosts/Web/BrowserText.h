@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "Hosts/Web/GlRenderer.h"
+#include "Hosts/Common/GlRenderer.h"
 
 namespace Hosts {
 

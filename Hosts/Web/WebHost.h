@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Engine/Render/DrawList.h"
+#include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/HostOptions.h"
 #include "Hosts/Web/BrowserText.h"
-#include "Hosts/Web/GlRenderer.h"
 
 namespace Engine {
 class EditBox;

@@ -1,4 +1,4 @@
-#include "Hosts/Web/GlRenderer.h"
+#include "Hosts/Common/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,7 @@
 
 namespace Engine {
 class EditBox;
-class Node;
-}  // namespace Engine
+}
 
 namespace Hosts {
 
@@ -43,12 +42,17 @@ public:
     void onFocusLost();
     void onTextInput(const std::string& text);
     void onTextEnd(bool isReturn, bool isCancel);
-    // What the browser tests read: a node's state and box in CSS pixels, the
-    // boxes of the shown controls, and the frame figures.
-    std::string describeNode(const std::string& path) const;
-    std::string describeControls() const;
-    // Steps and draws frames as fast as it can; the mean cost of one.
-    std::string measureFrames(int frames);
+    // For the probes: the canvas in device pixels, device pixels per CSS
+    // pixel; one frame stepped without waiting for answers, one drawn, and
+    // what the last of each cost.
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+    float getPixelRatio() const { return mPixelRatio; }
+    void stepFrame() { step(false); }
+    void drawFrame() { render(); }
+    double getStepMs() const { return mStepMs; }
+    double getDrawMs() const { return mDrawMs; }
+    int getQuadCount() const { return mRenderer.getQuadCount(); }
     // One turn of the page's frame loop.
     void frame();
 
@@ -60,7 +64,6 @@ private:
     void runScript();
     void beginTextEntry(Engine::EditBox* box);
     void endTextEntry();
-    void installBridge();
     // The page events' work.
     void handleTouch(int phase, float cssX, float cssY);
     void handleKey(const std::string& key);
@@ -72,7 +75,6 @@ private:
     void runExclusive(std::function<void()> event);
     // Runs the events kept meanwhile and ends the busy time.
     void runDeferred();
-    std::string cssBox(const Engine::Node* node) const;
 
     static WebHost* spInstance;
 

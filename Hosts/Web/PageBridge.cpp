@@ -1,0 +1,174 @@
+#include "Hosts/Web/PageBridge.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <vector>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Platform/HostBridge.h"
+#include "Hosts/Web/WebHost.h"
+
+namespace Hosts {
+
+namespace {
+using Value = Engine::HostBridge::Value;
+
+// clang-format off
+EM_JS(int, jsIsPortrait, (), { return window.innerHeight > window.innerWidth ? 1 : 0; });
+EM_JS(double, jsPageHeightPoints, (), { return window.innerHeight; });
+EM_JS(void, jsOpenInNewTab, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// Save data: the folder lives in memory and goes to IndexedDB at each fsync
+// of a flush (the module waits for it) and once more after the flush, which
+// tells the page a save is complete. One copy at a time; a flush during a
+// copy asks for one more. Each copy is one IndexedDB transaction, so a
+// reload keeps the old or the new store file.
+EM_JS(void, jsCopySaveToStorage, (), {
+    const save = Module.saveSync || (Module.saveSync = {busy: false, again: false, count: 0});
+    if (save.busy) { save.again = true; return; }
+    save.busy = true;
+    FS.syncfs(false, error => {
+        save.busy = false;
+        save.count++;
+        if (error) console.warn('save data not kept in the browser: ' + error);
+        if (save.again) { save.again = false; _brindlemoorCopySave(); }
+    });
+});
+EM_JS(void, jsShowTextInput, (float x, float y, float w, float h, const char* text, float fontPx, int maxLength), {
+    const input = document.getElementById('entry');
+    input.style.left = x + 'px';
+    input.style.top = y + 'px';
+    input.style.width = w + 'px';
+    input.style.height = h + 'px';
+    input.style.fontSize = fontPx + 'px';
+    input.value = UTF8ToString(text);
+    input.style.display = 'block';
+    input.focus();
+});
+EM_JS(void, jsSetTextInputValue, (const char* text), {
+    const input = document.getElementById('entry');
+    const value = UTF8ToString(text);
+    if (input.value !== value) input.value = value;
+});
+EM_JS(void, jsHideTextInput, (), {
+    const input = document.getElementById('entry');
+    input.style.display = 'none';
+    input.blur();
+});
+EM_JS(void, jsSignalScript, (const char* result), { Module.scriptResult = UTF8ToString(result); });
+EM_JS(int, jsIsShotTaken, (const char* name), { return Module.shotTaken === UTF8ToString(name) ? 1 : 0; });
+// clang-format on
+
+EM_BOOL touchCallback(int type, const EmscriptenTouchEvent* event, void*) {
+    WebHost* host = WebHost::getInstance();
+    if (host == nullptr) return EM_FALSE;
+    // One finger is the engine's touch: the first one down, until it lifts.
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged) continue;
+        int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
+                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
+                                                         : 3;
+        host->onTouch(phase, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+        break;
+    }
+    // No mouse events are made up from the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL mouseCallback(int type, const EmscriptenMouseEvent* event, void*) {
+    WebHost* host = WebHost::getInstance();
+    if (host == nullptr || event->button != 0) return EM_FALSE;
+    int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
+    host->onTouch(phase, static_cast<float>(event->targetX), static_cast<float>(event->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL keyCallback(int, const EmscriptenKeyboardEvent* event, void*) {
+    WebHost* host = WebHost::getInstance();
+    if (host == nullptr || event->repeat) return EM_FALSE;
+    host->onKey(event->key);
+    // Space would scroll the page.
+    return std::string(event->key) == " " ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL visibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (WebHost* host = WebHost::getInstance()) host->onVisibility(event->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL blurCallback(int, const EmscriptenFocusEvent*, void*) {
+    if (WebHost* host = WebHost::getInstance()) host->onFocusLost();
+    return EM_FALSE;
+}
+}  // namespace
+
+void PageBridge::listen() {
+    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_TRUE, touchCallback);
+    emscripten_set_touchmove_callback(CANVAS, nullptr, EM_TRUE, touchCallback);
+    emscripten_set_touchend_callback(CANVAS, nullptr, EM_TRUE, touchCallback);
+    emscripten_set_touchcancel_callback(CANVAS, nullptr, EM_TRUE, touchCallback);
+    emscripten_set_mousedown_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
+    emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
+    emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyCallback);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityCallback);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, blurCallback);
+}
+
+void PageBridge::installHostBridge(bool isScripted) {
+    Engine::HostBridge& bridge = Engine::HostBridge::getInstance();
+    bridge.setUrlOpener([isScripted](const std::string& url) {
+        Engine::Log::write(Engine::Log::Priority::INFO, Engine::Log::DEFAULT_TAG, "open address: %s",
+                           url.c_str());
+        if (!isScripted) jsOpenInNewTab(url.c_str());
+        return true;
+    });
+    // No ad network in the page: the calls are honoured and show nothing.
+    for (const char* name :
+         {"showAdMobFooterBanner", "hideAdMobFooterBanner", "showAdMobInterstitial", "showGameFeatJNI"}) {
+        bridge.registerMethod(name, "()V", [](const std::vector<Value>&) { return Value(); });
+    }
+    bridge.registerMethod("getDeviceDpHeight", "()F", [](const std::vector<Value>&) {
+        return Value(static_cast<float>(jsPageHeightPoints()));
+    });
+    // No social app in a page: the share reports failure and the game opens
+    // the site's web page instead.
+    for (const char* name : {"sendInviteTwitter", "sendInviteFacebook"}) {
+        bridge.registerMethod(name, "(Ljava/lang/String;)Z",
+                              [](const std::vector<Value>&) { return Value(false); });
+    }
+}
+
+bool PageBridge::isPortrait() { return jsIsPortrait() != 0; }
+
+void PageBridge::copySaveToStorage() { jsCopySaveToStorage(); }
+
+void PageBridge::showTextInput(float x, float y, float width, float height, const std::string& text,
+                               float fontPx, int maxLength) {
+    jsShowTextInput(x, y, width, height, text.c_str(), fontPx, maxLength);
+}
+
+void PageBridge::setTextInputValue(const std::string& text) { jsSetTextInputValue(text.c_str()); }
+
+void PageBridge::hideTextInput() { jsHideTextInput(); }
+
+void PageBridge::signalScript(const char* result) { jsSignalScript(result); }
+
+bool PageBridge::isShotTaken(const std::string& name) { return jsIsShotTaken(name.c_str()) != 0; }
+
+}  // namespace Hosts
+
+// What the page calls.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void brindlemoorCopySave() { Hosts::PageBridge::copySaveToStorage(); }
+EMSCRIPTEN_KEEPALIVE void brindlemoorTextInput(const char* text) {
+    if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextInput(text);
+}
+EMSCRIPTEN_KEEPALIVE void brindlemoorTextEnd(int isReturn, int isCancel) {
+    if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextEnd(isReturn != 0, isCancel != 0);
+}
+}

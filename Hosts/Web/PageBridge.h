@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace Hosts {
+
+// The page around the module: what the host asks of the page's JavaScript,
+// and the page's events, each passed to the running WebHost.
+class PageBridge {
+public:
+    // The canvas the game draws on and takes touches from.
+    static constexpr const char* CANVAS = "#canvas";
+
+    // Sends the canvas's touches and mouse, the window's keys and focus, and
+    // the page's visibility to the host.
+    static void listen();
+    // The game's calls to its platform: addresses open in a new tab (only
+    // logged while a script plays), the ad and share calls are answered as
+    // a page without them would.
+    static void installHostBridge(bool isScripted);
+
+    // True while the page is held upright.
+    static bool isPortrait();
+    // Copies the save data to IndexedDB.
+    static void copySaveToStorage();
+    // The HTML input over an edit box, at a box in CSS pixels.
+    static void showTextInput(float x, float y, float width, float height, const std::string& text,
+                              float fontPx, int maxLength);
+    static void setTextInputValue(const std::string& text);
+    static void hideTextInput();
+    // Tells the page the script's result, "passed" or "failed".
+    static void signalScript(const char* result);
+    // True once the test took the page picture of this name.
+    static bool isShotTaken(const std::string& name);
+};
+
+}  // namespace Hosts

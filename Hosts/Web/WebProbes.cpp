@@ -1,0 +1,120 @@
+#include "Hosts/Web/WebProbes.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Engine/Platform/View.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Node.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Widget/ScrollView.h"
+#include "Engine/Widget/Widget.h"
+#include "Hosts/Common/NodePath.h"
+#include "Hosts/Script/ScriptRunner.h"
+#include "Hosts/Web/WebHost.h"
+
+namespace Hosts {
+
+std::string WebProbes::cssBox(const Engine::Node* node) const {
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    const float scale = view != nullptr ? view->getScale() : 1.0f;
+    const Engine::Size& size = node->getContentSize();
+    Engine::Vec2 a = node->convertToWorldSpace(Engine::Vec2(0.0f, 0.0f));
+    Engine::Vec2 b = node->convertToWorldSpace(Engine::Vec2(size.width, size.height));
+    const float toCss = scale / mHost.getPixelRatio();
+    const float heightPoints = static_cast<float>(mHost.getHeight()) / scale;
+    char text[160];
+    std::snprintf(text, sizeof(text), "\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f",
+                  std::min(a.x, b.x) * toCss, (heightPoints - std::max(a.y, b.y)) * toCss,
+                  std::abs(b.x - a.x) * toCss, std::abs(b.y - a.y) * toCss);
+    return text;
+}
+
+std::string WebProbes::describeNode(const std::string& path) const {
+    Engine::Node* node = NodePath::find(path, false);
+    if (node == nullptr) return "{\"state\":\"absent\"}";
+    std::string out = "{\"state\":\"";
+    out += NodePath::isShown(node) ? "visible" : "hidden";
+    out += "\"," + cssBox(node) + ",\"text\":\"";
+    for (char c : ScriptRunner::textOf(node)) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"}";
+}
+
+std::string WebProbes::describeControls() const {
+    // Every shown widget a finger can use; a scroll view counts as one, its
+    // rows may lie beyond its clip.
+    std::string out = "[";
+    Engine::Scene* scene = Engine::Director::getInstance()->getRunningScene();
+    std::vector<const Engine::Node*> stack;
+    if (scene != nullptr) stack.push_back(scene);
+    while (!stack.empty()) {
+        const Engine::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        const auto* widget = dynamic_cast<const Engine::Widget*>(node);
+        if (widget != nullptr && widget->isTouchEnabled() && widget->isEnabled()) {
+            if (out.size() > 1) out += ",";
+            out += "{\"name\":\"" + node->getName() + "\"," + cssBox(node) + "}";
+        }
+        if (dynamic_cast<const Engine::ScrollView*>(node) != nullptr) continue;
+        for (const Engine::Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return out + "]";
+}
+
+std::string WebProbes::measureFrames(int frames) {
+    double stepMs = 0.0, drawMs = 0.0;
+    // Called from the page, where the module cannot suspend: no waiting.
+    for (int i = 0; i < frames; ++i) {
+        mHost.stepFrame();
+        mHost.drawFrame();
+        const double start = emscripten_get_now();
+        // The drawing is only paid once the GPU (SwiftShader) has done it: a
+        // pixel read back waits for every step of the frame.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        stepMs += mHost.getStepMs();
+        drawMs += mHost.getDrawMs() + (emscripten_get_now() - start);
+    }
+    char text[200];
+    std::snprintf(text, sizeof(text),
+                  "{\"frames\":%d,\"stepMs\":%.2f,\"drawMs\":%.2f,\"frameMs\":%.2f,\"quads\":%d,\"width\":%d,"
+                  "\"height\":%d}",
+                  frames, stepMs / frames, drawMs / frames, (stepMs + drawMs) / frames, mHost.getQuadCount(),
+                  mHost.getWidth(), mHost.getHeight());
+    return text;
+}
+
+}  // namespace Hosts
+
+// What the browser tests call; each takes one text argument (the page's
+// Module.query passes one).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeNode(const char* path) {
+    static std::string answer;
+    Hosts::WebHost* host = Hosts::WebHost::getInstance();
+    answer = host != nullptr ? Hosts::WebProbes(*host).describeNode(path) : "{\"state\":\"absent\"}";
+    return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls(const char*) {
+    static std::string answer;
+    Hosts::WebHost* host = Hosts::WebHost::getInstance();
+    answer = host != nullptr ? Hosts::WebProbes(*host).describeControls() : "[]";
+    return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(const char* frames) {
+    static std::string answer;
+    Hosts::WebHost* host = Hosts::WebHost::getInstance();
+    answer = host != nullptr ? Hosts::WebProbes(*host).measureFrames(std::max(1, std::atoi(frames))) : "{}";
+    return answer.c_str();
+}
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class Node;
+}
+
+namespace Hosts {
+
+class WebHost;
+
+// What the browser tests read from the running page: a node's state and box
+// in CSS pixels, the boxes of the shown controls, and the frame figures.
+class WebProbes {
+public:
+    explicit WebProbes(WebHost& host) : mHost(host) {}
+
+    std::string describeNode(const std::string& path) const;
+    std::string describeControls() const;
+    // Steps and draws frames as fast as it can; the mean cost of one.
+    std::string measureFrames(int frames);
+
+private:
+    std::string cssBox(const Engine::Node* node) const;
+
+    WebHost& mHost;
+};
+
+}  // namespace Hosts

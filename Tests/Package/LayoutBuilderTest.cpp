@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Package/Package.h"
 #include "Engine/Layout/LayoutReader.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Scene/Node.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Support/PngFiles.h"
 #include "Support/SoundFiles.h"
 

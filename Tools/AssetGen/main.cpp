@@ -2,7 +2,7 @@
 // sounds) below OUTPUT_DIR.
 #include <cstdio>
 
-#include "AssetGen/Package.h"
+#include "AssetGen/Package/Package.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "App/Scene/Action/Boost.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Layout/Timeline.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Widget/LoadingBar.h"

@@ -15,7 +15,7 @@
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Select/Scene.h"
 #include "App/Scene/ShowingCounts.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Network/HttpClient.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Library/Ui/Ui.h"

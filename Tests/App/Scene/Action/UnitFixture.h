@@ -9,7 +9,7 @@
 
 #include "App/Scene/Action/Block.h"
 #include "App/Scene/Action/Land.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Platform/FileUtils.h"
 #include "Engine/Scene/Director.h"
 #include "Support/EngineFixture.h"

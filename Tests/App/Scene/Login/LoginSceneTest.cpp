@@ -9,7 +9,7 @@
 #include "App/Scene/Login/Scene.h"
 #include "App/Scene/MenuSceneFixture.h"
 #include "App/Scene/Title/Scene.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Library/Ui/TextField.h"
 

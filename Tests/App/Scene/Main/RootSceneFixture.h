@@ -12,7 +12,7 @@
 #include "App/Scene/Base.h"
 #include "App/Scene/Main/Scene.h"
 #include "App/Sound/Utility.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Network/HttpClient.h"

@@ -4,7 +4,7 @@
 #include "App/Scene/Logo/Scene.h"
 #include "App/Scene/Main/RootSceneFixture.h"
 #include "App/Scene/Main/Scene.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Action/CallFunc.h"
 #include "Engine/Action/DelayTime.h"
 #include "Engine/Action/Sequence.h"

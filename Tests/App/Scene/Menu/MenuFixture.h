@@ -11,7 +11,7 @@
 
 #include "App/Scene/Main/Scene.h"
 #include "App/Scene/MenuSceneFixture.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Engine/Widget/Text.h"
 #include "Library/Ui/Utility.h"

@@ -20,7 +20,7 @@
 #include "App/Scene/Select/Scene.h"
 #include "App/Scene/ShowingCounts.h"
 #include "App/Scene/Status/Scene.h"
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 #include "Engine/Storage/UserDefault.h"
 #include "Engine/Widget/ListView.h"
 #include "Library/Ui/Ui.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 
 namespace AssetGen {
 

@@ -1,10 +1,10 @@
 // The screens around a finished run: result, best score, ranking, status and option.
 #include <string>
 
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/MenuLayouts.h"
-#include "AssetGen/MenuStyle.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Layouts/MenuLayouts.h"
+#include "AssetGen/Layouts/MenuStyle.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

@@ -1,4 +1,4 @@
-#include "AssetGen/Random.h"
+#include "AssetGen/Drawing/Random.h"
 
 namespace AssetGen {
 

@@ -1,16 +1,16 @@
-#include "AssetGen/Package.h"
+#include "AssetGen/Package/Package.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Layouts.h"
-#include "AssetGen/OggEncoder.h"
-#include "AssetGen/Pictures.h"
-#include "AssetGen/PngEncoder.h"
-#include "AssetGen/Sounds.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Drawing/PngEncoder.h"
+#include "AssetGen/Layouts/Layouts.h"
+#include "AssetGen/Pictures/Pictures.h"
+#include "AssetGen/Sound/OggEncoder.h"
+#include "AssetGen/Sound/Sounds.h"
 
 namespace AssetGen {
 

@@ -1,4 +1,4 @@
-#include "AssetGen/Synth.h"
+#include "AssetGen/Sound/Synth.h"
 
 #include <algorithm>
 #include <cmath>

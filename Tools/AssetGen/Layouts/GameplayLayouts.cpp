@@ -1,11 +1,11 @@
-#include "AssetGen/GameplayLayouts.h"
+#include "AssetGen/Layouts/GameplayLayouts.h"
 
 #include <string>
 
-#include "AssetGen/GameplayCharacterLayouts.h"
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/MenuStyle.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/GameplayCharacterLayouts.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Layouts/MenuStyle.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

@@ -1,12 +1,12 @@
-#include "AssetGen/MonsterPictures.h"
+#include "AssetGen/Pictures/MonsterPictures.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Package.h"
-#include "AssetGen/Pen.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Drawing/Pen.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

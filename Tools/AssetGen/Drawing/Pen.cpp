@@ -1,4 +1,4 @@
-#include "AssetGen/Pen.h"
+#include "AssetGen/Drawing/Pen.h"
 
 #include <cmath>
 

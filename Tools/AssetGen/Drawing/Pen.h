@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AssetGen/Canvas.h"
+#include "AssetGen/Drawing/Canvas.h"
 
 namespace AssetGen {
 

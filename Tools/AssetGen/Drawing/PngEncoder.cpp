@@ -1,8 +1,8 @@
-#include "AssetGen/PngEncoder.h"
+#include "AssetGen/Drawing/PngEncoder.h"
 
 #include <png.h>
 
-#include "AssetGen/Canvas.h"
+#include "AssetGen/Drawing/Canvas.h"
 
 namespace AssetGen {
 

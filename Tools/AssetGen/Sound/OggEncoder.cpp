@@ -1,4 +1,4 @@
-#include "AssetGen/OggEncoder.h"
+#include "AssetGen/Sound/OggEncoder.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -1,4 +1,4 @@
-#include "AssetGen/MenuStyle.h"
+#include "AssetGen/Layouts/MenuStyle.h"
 
 namespace AssetGen {
 

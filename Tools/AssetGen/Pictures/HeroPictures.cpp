@@ -1,12 +1,12 @@
-#include "AssetGen/HeroPictures.h"
+#include "AssetGen/Pictures/HeroPictures.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Package.h"
-#include "AssetGen/Pen.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Drawing/Pen.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

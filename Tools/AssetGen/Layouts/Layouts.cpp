@@ -1,7 +1,7 @@
-#include "AssetGen/Layouts.h"
+#include "AssetGen/Layouts/Layouts.h"
 
-#include "AssetGen/GameplayLayouts.h"
-#include "AssetGen/MenuLayouts.h"
+#include "AssetGen/Layouts/GameplayLayouts.h"
+#include "AssetGen/Layouts/MenuLayouts.h"
 
 namespace AssetGen {
 

@@ -1,4 +1,4 @@
-#include "AssetGen/Canvas.h"
+#include "AssetGen/Drawing/Canvas.h"
 
 namespace AssetGen {
 

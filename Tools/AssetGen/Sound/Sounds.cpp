@@ -1,10 +1,10 @@
-#include "AssetGen/Sounds.h"
+#include "AssetGen/Sound/Sounds.h"
 
 #include <utility>
 #include <vector>
 
-#include "AssetGen/Package.h"
-#include "AssetGen/Synth.h"
+#include "AssetGen/Package/Package.h"
+#include "AssetGen/Sound/Synth.h"
 
 namespace AssetGen {
 

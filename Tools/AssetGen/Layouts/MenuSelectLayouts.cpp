@@ -1,10 +1,10 @@
 // The select screen, its two popups and the princess tile.
 #include <string>
 
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/MenuLayouts.h"
-#include "AssetGen/MenuStyle.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Layouts/MenuLayouts.h"
+#include "AssetGen/Layouts/MenuStyle.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

@@ -1,11 +1,11 @@
-#include "AssetGen/CommonPictures.h"
+#include "AssetGen/Pictures/CommonPictures.h"
 
 #include <cmath>
 #include <string>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Package.h"
-#include "AssetGen/Pen.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Drawing/Pen.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

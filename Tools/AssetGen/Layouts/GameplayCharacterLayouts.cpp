@@ -1,13 +1,13 @@
-#include "AssetGen/GameplayCharacterLayouts.h"
+#include "AssetGen/Layouts/GameplayCharacterLayouts.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/MenuStyle.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Layouts/MenuStyle.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

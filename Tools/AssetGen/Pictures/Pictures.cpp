@@ -1,9 +1,9 @@
-#include "AssetGen/Pictures.h"
+#include "AssetGen/Pictures/Pictures.h"
 
-#include "AssetGen/CommonPictures.h"
-#include "AssetGen/HeroPictures.h"
-#include "AssetGen/MonsterPictures.h"
-#include "AssetGen/StagePictures.h"
+#include "AssetGen/Pictures/CommonPictures.h"
+#include "AssetGen/Pictures/HeroPictures.h"
+#include "AssetGen/Pictures/MonsterPictures.h"
+#include "AssetGen/Pictures/StagePictures.h"
 
 namespace AssetGen {
 

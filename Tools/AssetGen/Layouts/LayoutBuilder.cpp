@@ -1,10 +1,10 @@
-#include "AssetGen/LayoutBuilder.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
 
 #include <cmath>
 #include <cstdio>
 #include <set>
 
-#include "AssetGen/Package.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

@@ -1,13 +1,13 @@
-#include "AssetGen/StagePictures.h"
+#include "AssetGen/Pictures/StagePictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Package.h"
-#include "AssetGen/Random.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Drawing/Random.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

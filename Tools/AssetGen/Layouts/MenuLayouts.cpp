@@ -1,11 +1,11 @@
-#include "AssetGen/MenuLayouts.h"
+#include "AssetGen/Layouts/MenuLayouts.h"
 
 #include <string>
 
-#include "AssetGen/LayoutBuilder.h"
-#include "AssetGen/MenuPictures.h"
-#include "AssetGen/MenuStyle.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Layouts/LayoutBuilder.h"
+#include "AssetGen/Layouts/MenuStyle.h"
+#include "AssetGen/Package/Package.h"
+#include "AssetGen/Pictures/MenuPictures.h"
 
 namespace AssetGen {
 

@@ -1,11 +1,11 @@
-#include "AssetGen/MenuPictures.h"
+#include "AssetGen/Pictures/MenuPictures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "AssetGen/Canvas.h"
-#include "AssetGen/Package.h"
+#include "AssetGen/Drawing/Canvas.h"
+#include "AssetGen/Package/Package.h"
 
 namespace AssetGen {
 

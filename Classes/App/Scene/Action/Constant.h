@@ -1,7 +1,8 @@
 #pragma once
 
 // Numbers and node names of a run, shared by the action scene, its units,
-// its terrain and its read-outs. The overlays keep their own names.
+// its terrain and its read-outs. The overlays keep their names in
+// OverlayNames.h.
 namespace App {
 namespace Scene {
 namespace Action {

@@ -4,14 +4,12 @@
 #include <memory>
 
 #include "App/Scene/Action/Overlay.h"
+#include "App/Scene/Action/OverlayNames.h"
 
 namespace App {
 namespace Scene {
 namespace Action {
 
-constexpr const char* UI_PAUSE_REVIVAL_BUTTON = "BtnRevival";
-constexpr const char* UI_PAUSE_TWITTER_BUTTON = "BtnTwitter";
-constexpr const char* UI_PAUSE_END_BUTTON = "BtnEnd";
 // Coins a revival costs.
 constexpr int REVIVAL_COIN_NUM = 500;
 

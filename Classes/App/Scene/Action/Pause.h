@@ -1,14 +1,11 @@
 #pragma once
 
 #include "App/Scene/Action/Overlay.h"
+#include "App/Scene/Action/OverlayNames.h"
 
 namespace App {
 namespace Scene {
 namespace Action {
-
-// The pause layout reuses two button names of the game-over layout.
-constexpr const char* UI_PAUSE_RETURN_BUTTON = "BtnTwitter";
-constexpr const char* UI_PAUSE_CLOSE_BUTTON = "BtnRevival";
 
 // The pause overlay: resume the run, or drop it for a new select screen.
 // Every second showing in the life of the process brings an interstitial.

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "App/Scene/Action/Overlay.h"
+#include "App/Scene/Action/OverlayNames.h"
 
 namespace App {
 namespace Scene {
 namespace Action {
 
-constexpr const char* UI_PAGE_PANEL = "Panel0";
-constexpr const char* UI_PREV_BUTTON = "BtnPrev";
-constexpr const char* UI_NEXT_BUTTON = "BtnNext";
-constexpr const char* UI_CLOSE_BUTTON = "BtnClose";
 constexpr int TUTORIAL_PAGE_NUM = 4;
 
 // The how-to pages shown before every run; closing them on any page starts

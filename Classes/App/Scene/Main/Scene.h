@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "App/Scene/Main/GlobalData.h"
+#include "App/Scene/Main/LayoutNames.h"
 #include "Engine/Scene/Layer.h"
 
 namespace Engine {
@@ -25,19 +26,6 @@ namespace Main {
 // The design resolution in points, and the root scene's size.
 inline constexpr int SCREEN_WIDTH = 1704;
 inline constexpr int SCREEN_HEIGHT = 960;
-
-// Nodes and animations of the root layout.
-inline constexpr const char* UI_SCENE_PANEL = "Panel";
-inline constexpr const char* UI_SPINNER_PANEL = "Spinner";
-inline constexpr const char* UI_POPUP_PANEL = "ErrorPopUp";
-inline constexpr const char* UI_POPUP_LABEL_PANEL = "Back";
-inline constexpr const char* UI_POPUP_LABEL_CONNECT_ERROR = "LabelError";
-inline constexpr const char* UI_POPUP_LABEL_NG_WORD = "LabelWarning";
-inline constexpr const char* UI_POPUP_LABEL_NAME_ALREADY_REGISTED = "LabelOverlap";
-inline constexpr const char* UI_POPUP_LABEL_SAVE_ERROR = "LabelStorage";
-inline constexpr const char* UI_POPUP_BUTTON = "BtnOk";
-inline constexpr const char* UI_SPINNER_ANIMATION = "Move";
-inline constexpr const char* UI_LOADING_ANIMATION = "Stop";
 
 // The root scene: created once at launch, it hosts every screen in its scene
 // panel (the screen stack), covers them with the busy overlay or a message

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "App/Scene/Result/LayoutNames.h"
 #include "Engine/Widget/Layout.h"
 
 namespace Library::Ui {
@@ -11,10 +12,6 @@ class Ui;
 namespace App {
 namespace Scene {
 namespace Result {
-
-// Buttons of the best-score popup.
-inline constexpr const char* UI_BEST_SCORE_YES_BUTTON = "BtnYes";
-inline constexpr const char* UI_BEST_SCORE_NO_BUTTON = "BtnNo";
 
 // Offers to enter a new best run in the online ranking. "Yes" calls the
 // register callback and the popup stays until its owner hides it; "No"

@@ -2,6 +2,7 @@
 
 #include "App/Scene/Base.h"
 #include "App/Scene/Result/Data.h"
+#include "App/Scene/Result/LayoutNames.h"
 #include "App/Scene/ShowingCounts.h"
 
 namespace App::Data {
@@ -16,20 +17,6 @@ namespace Scene {
 namespace Result {
 
 class BestScorePopup;
-
-// Nodes of the result layout.
-inline constexpr const char* UI_SCORE_TEXT = "ScoreNum";
-inline constexpr const char* UI_DISTANCE_TEXT = "DistanceNum";
-inline constexpr const char* UI_KILL_COUNT_TEXT = "KillsNum";
-inline constexpr const char* UI_COIN_TEXT = "CoinNum";
-inline constexpr const char* UI_COIN_MAX_TEXT = "HighNum";
-inline constexpr const char* UI_COIN_TOTAL_TEXT = "TotalNum";
-inline constexpr const char* UI_SELECT_BUTTON = "BtnBack";
-inline constexpr const char* UI_ACTION_BUTTON = "BtnRetry";
-inline constexpr const char* UI_RANKING_BUTTON = "BtnRanking";
-inline constexpr const char* UI_STATUS_BUTTON = "BtnStatus";
-inline constexpr const char* UI_APP_BUTTON = "BtnFeatured";
-inline constexpr const char* UI_OPTION_BUTTON = "BtnOption";
 
 // Every this many returns to a result screen from a screen pushed over it
 // (over the process), an interstitial is shown.

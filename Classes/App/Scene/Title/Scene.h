@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Scene/Base.h"
+#include "App/Scene/Title/LayoutNames.h"
 
 namespace Library::Ui {
 class Ui;
@@ -9,9 +10,6 @@ class Ui;
 namespace App {
 namespace Scene {
 namespace Title {
-
-// The title layout's panel that takes the touch.
-inline constexpr const char* UI_BG_PANEL = "Animation";
 
 // The title: looping animation, title music and the footer banner; a touch
 // anywhere leads to the select screen.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "App/Scene/Action/Constant.h"
+#include "App/Scene/Select/Constant.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
 #include "AssetGen/Layouts/MenuStyle.h"
 #include "AssetGen/Package/Package.h"
@@ -16,6 +18,8 @@ namespace {
 using N = LayoutBuilder::Node;
 using V = LayoutBuilder::Value;
 using Timeline = LayoutBuilder::Timeline;
+namespace Action = App::Scene::Action;
+namespace Select = App::Scene::Select;
 
 // Hero pictures are 180 wide with the feet at x = 80, four pixels above the
 // bottom edge. The body node is 160 wide, so that the game, which centres a
@@ -71,12 +75,12 @@ void writeHeroBody(Package* package, const std::string& folder) {
     doc.getRoot().add(body);
 
     Timeline& t = doc.getTimeline();
-    t.animation("Run", 0, 32)
-        .animation("Jump", 34, 114)
-        .animation("Attack", 116, 134)
-        .animation("Attack2", 136, 154)
-        .animation("Damage", 156, 186)
-        .animation("GameOver", 188, 230);
+    t.animation(Action::UI_UNIT_RUN_ANIMATION, 0, 32)
+        .animation(Action::UI_UNIT_JUMP_ANIMATION, 34, 114)
+        .animation(Action::UI_UNIT_ATTACK_ANIMATION, 116, 134)
+        .animation(Action::UI_UNIT_ATTACK2_ANIMATION, 136, 154)
+        .animation(Action::UI_UNIT_DAMAGE_ANIMATION, 156, 186)
+        .animation(Action::UI_UNIT_DEAD_ANIMATION, 188, 230);
     pictures(t, "Body/Image", dir,
              {{0, "run_a"},
               {8, "run_b"},
@@ -120,10 +124,10 @@ void writeHeroWalk(Package* package, const std::string& folder) {
     const std::string dir = "Ui/Image/animation/yuusya/" + folder + "/";
     // Placed like the princess of the same list, so that all stand on the tiles' shadows.
     LayoutBuilder doc(N::node("HeroRun").size(SELECT_TILE_WIDTH, SELECT_TILE_HEIGHT));
-    doc.getRoot().add(N::imageView("Run", dir + "run_a.png").anchor(0.125, 0).position(79, 44));
+    doc.getRoot().add(N::imageView(Select::UI_HERO_RUN, dir + "run_a.png").anchor(0.125, 0).position(79, 44));
     Timeline& t = doc.getTimeline();
     t.duration(32);
-    pictures(t, "Run", dir, {{0, "run_a"}, {8, "run_b"}, {16, "run_c"}, {24, "run_b"}});
+    pictures(t, Select::UI_HERO_RUN, dir, {{0, "run_a"}, {8, "run_b"}, {16, "run_c"}, {24, "run_b"}});
     doc.write(package, "Ui/Layer/Animation/Yuusya/" + folder + "/Run.csb");
 }
 
@@ -189,7 +193,8 @@ void writeSpeed(Package* package) {
     holder.add(N::sprite("Arrow", dir + "speed_up.png").anchor(0.5, 0.5).position(190, 170).opacity(0));
     doc.getRoot().add(holder);
     Timeline& t = doc.getTimeline();
-    t.animation("SpeedUp", 0, 40).animation("SpeedDown", 42, 82);
+    t.animation(Action::UI_HERO_SPEED_UP_ANIMATION, 0, 40)
+        .animation(Action::UI_HERO_SPEED_DOWN_ANIMATION, 42, 82);
     t.key("Holder/Arrow", "image", 0, V(dir + "speed_up.png"), false)
         .key("Holder/Arrow", "image", 42, V(dir + "speed_down.png"), false);
     t.key("Holder/Arrow", "position", 0, V::vec2(190, 150))
@@ -219,7 +224,9 @@ void writeMonster(Package* package, const std::string& folder) {
     body.add(N::sprite("Image", dir + "run_a.png").anchor(0.5, FEET_MARGIN / size.height).position(feetX, 0));
     doc.getRoot().add(body);
     Timeline& t = doc.getTimeline();
-    t.animation("Run", 0, 30).animation("Attack", 32, 56).animation("Damage", 58, 100);
+    t.animation(Action::UI_UNIT_RUN_ANIMATION, 0, 30)
+        .animation(Action::UI_UNIT_ATTACK_ANIMATION, 32, 56)
+        .animation(Action::UI_UNIT_DAMAGE_ANIMATION, 58, 100);
     pictures(t, "Body/Image", dir,
              {{0, "run_a"}, {15, "run_b"}, {32, "attack_a"}, {44, "attack_b"}, {58, "damage"}});
     t.key("Body/Image", "position", 0, V::vec2(feetX, 0), false)

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "App/Scene/Action/Constant.h"
+#include "App/Scene/Action/OverlayNames.h"
 #include "AssetGen/Layouts/GameplayCharacterLayouts.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
 #include "AssetGen/Layouts/MenuStyle.h"
@@ -13,6 +15,7 @@ namespace {
 
 using N = LayoutBuilder::Node;
 using V = LayoutBuilder::Value;
+namespace Action = App::Scene::Action;
 
 const std::string COMMON = "Ui/Image/common/";
 const double WIDTH = MenuStyle::WIDTH;
@@ -64,29 +67,31 @@ void writeMain(Package* package) {
     // The play area covers the screen; the world panels move with the camera
     // inside it and are as wide as what is seen, so a wider screen shows
     // more of the stage ahead.
-    N scroll = N::panel("PanelScroll")
+    N scroll = N::panel(Action::UI_SCROLL_PANEL)
                    .size(WIDTH, HEIGHT)
                    .backgroundColor(150, 200, 240)
                    .clipping(true)
                    .screen("stretch");
-    for (const char* world : {"StageBack", "Stage", "Coin", "Enemy", "Yuusya"}) {
+    for (const char* world : {Action::UI_BG_PANEL, Action::UI_LAND_PANEL, Action::UI_COIN_PANEL,
+                              Action::UI_MONSTER_PANEL, Action::UI_HERO_PANEL}) {
         scroll.add(N::panel(world).size(WIDTH, HEIGHT).screen("stretch"));
     }
     root.add(scroll);
 
     // Each half of a 4:3 screen; the hints keep to the screen's edges.
-    root.add(touchArea("ImageJump", "tap_jump.png", "ジャンプ", 0, 640, 220, "left"));
-    root.add(touchArea("ImageAttack", "tap_attack.png", "アタック", WIDTH - 640, 640, 640 - 220, "right"));
+    root.add(touchArea(Action::UI_JUMP_BUTTON, "tap_jump.png", "ジャンプ", 0, 640, 220, "left"));
+    root.add(touchArea(Action::UI_ATTACK_BUTTON, "tap_attack.png", "アタック", WIDTH - 640, 640, 640 - 220,
+                       "right"));
 
     // The read-outs keep to the left edge, beside the hearts, so that the
     // hearts, both bars and the pause button fit a 4:3 screen.
     // Distance of the stage: the metres and the way to the goal.
-    N header = N::panel("PanelHeader").position(370, 866).size(700, 84).screen("left");
+    N header = N::panel(Action::UI_HEADER_PANEL).position(370, 866).size(700, 84).screen("left");
     header.add(N::imageView("HeaderBack", COMMON + "panel_dark.png")
                    .capInsets(30, 30, 36, 36)
                    .size(700, 84)
                    .position(350, 42));
-    header.add(N::text("DistanceNum", "0m", 38)
+    header.add(N::text(Action::UI_DISTANCE_NUM_TEXT, "0m", 38)
                    .anchor(1, 0.5)
                    .position(200, 42)
                    .size(180, 50)
@@ -96,13 +101,14 @@ void writeMain(Package* package) {
                    .capInsets(20, 18, 24, 4)
                    .size(440, 40)
                    .position(440, 42));
-    header.add(
-        N::loadingBar("DistanceGauge", COMMON + "gauge_distance.png", 0).size(420, 22).position(440, 42));
+    header.add(N::loadingBar(Action::UI_DISTANCE_BAR, COMMON + "gauge_distance.png", 0)
+                   .size(420, 22)
+                   .position(440, 42));
     header.add(N::imageView("Goal", COMMON + "ico_goal.png").position(670, 46).scale(0.9));
     root.add(header);
 
     // Hearts, one per life point; the read-out hides the ones beyond the life.
-    N life = N::panel("PanelHert").position(20, 866).size(340, 84).screen("left");
+    N life = N::panel(Action::UI_LIFE_PANEL).position(20, 866).size(340, 84).screen("left");
     for (int i = 0; i < 5; ++i) {
         life.add(N::imageView("0" + std::to_string(i + 1), COMMON + "heart.png").position(38 + 66 * i, 42));
     }
@@ -116,14 +122,23 @@ void writeMain(Package* package) {
                  .size(700, 64)
                  .position(350, 32));
     info.add(N::text("ScoreTitle", "スコア", 26).anchor(0, 0.5).position(20, 32).textColor(255, 236, 150));
-    info.add(
-        N::text("ScoreNum", "0", 34).anchor(1, 0.5).position(290, 32).size(190, 44).align("right", "center"));
+    info.add(N::text(Action::UI_INFO_SCORE_TEXT, "0", 34)
+                 .anchor(1, 0.5)
+                 .position(290, 32)
+                 .size(190, 44)
+                 .align("right", "center"));
     info.add(N::imageView("CoinIcon", COMMON + "ico_coin.png").position(330, 32).scale(0.6));
-    info.add(
-        N::text("CoinNum", "0", 34).anchor(1, 0.5).position(480, 32).size(120, 44).align("right", "center"));
+    info.add(N::text(Action::UI_INFO_COIN_TEXT, "0", 34)
+                 .anchor(1, 0.5)
+                 .position(480, 32)
+                 .size(120, 44)
+                 .align("right", "center"));
     info.add(N::text("ComboTitle", "コンボ", 26).anchor(0, 0.5).position(505, 32).textColor(255, 236, 150));
-    info.add(
-        N::text("ComboNum", "0", 34).anchor(1, 0.5).position(680, 32).size(80, 44).align("right", "center"));
+    info.add(N::text(Action::UI_INFO_COMBO_TEXT, "0", 34)
+                 .anchor(1, 0.5)
+                 .position(680, 32)
+                 .size(80, 44)
+                 .align("right", "center"));
     root.add(info);
 
     // The boost: gauge, button and the glow that turns around it when the
@@ -132,9 +147,11 @@ void writeMain(Package* package) {
     // gauge plays and pauses.
     // It stands above the advertisement strip at the bottom centre.
     N footerBack = N::panel("FooterBack").position(WIDTH / 2 - 200, 80).size(400, 270);
-    N footer = N::panel("PanelFooter").size(400, 270);
-    footer.add(N::imageView("BoostAnimation", COMMON + "boost_glow.png").position(200, 160).visible(false));
-    footer.add(N::button("Boost", COMMON + "btn_boost.png", COMMON + "btn_boost_on.png")
+    N footer = N::panel(Action::UI_FOOTER_PANEL).size(400, 270);
+    footer.add(N::imageView(Action::UI_BOOST_ANIMATION, COMMON + "boost_glow.png")
+                   .position(200, 160)
+                   .visible(false));
+    footer.add(N::button(Action::UI_BOOST_BUTTON, COMMON + "btn_boost.png", COMMON + "btn_boost_on.png")
                    .disabledImage(COMMON + "btn_boost_off.png")
                    .position(200, 160)
                    .enabled(false));
@@ -142,32 +159,36 @@ void writeMain(Package* package) {
                    .capInsets(20, 18, 24, 4)
                    .size(380, 40)
                    .position(200, 34));
-    footer.add(N::loadingBar("BoostGauge", COMMON + "gauge_boost.png", 0).size(360, 24).position(200, 34));
+    footer.add(
+        N::loadingBar(Action::UI_BOOST_BAR, COMMON + "gauge_boost.png", 0).size(360, 24).position(200, 34));
     footerBack.add(footer);
     root.add(footerBack);
 
-    root.add(N::button("BtnPause", COMMON + "btn_pause.png", COMMON + "btn_pause_on.png")
+    root.add(N::button(Action::UI_PAUSE_BUTTON, COMMON + "btn_pause.png", COMMON + "btn_pause_on.png")
                  .position(1624, 890)
                  .scale(0.9)
                  .screen("right"));
 
     // Fade layer and overlays go here, above everything else. It stays the
     // design frame: the overlays anchor their own nodes.
-    root.add(N::panel("PanelPopup").size(WIDTH, HEIGHT));
+    root.add(N::panel(Action::UI_POPUP_PANEL).size(WIDTH, HEIGHT));
 
+    const std::string footerPath = std::string("FooterBack/") + Action::UI_FOOTER_PANEL + "/";
+    const std::string glow = footerPath + Action::UI_BOOST_ANIMATION;
+    const std::string button = footerPath + Action::UI_BOOST_BUTTON;
     doc.getTimeline()
         .animation("BoostAnimation", 0, 120)
-        .key("FooterBack/PanelFooter/BoostAnimation", "rotation", 0, V(0))
-        .key("FooterBack/PanelFooter/BoostAnimation", "rotation", 120, V(360))
-        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 0, V(1.0))
-        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 30, V(1.15))
-        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 60, V(1.0))
-        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 90, V(1.15))
-        .key("FooterBack/PanelFooter/BoostAnimation", "scale", 120, V(1.0))
-        .key("FooterBack/PanelFooter/Boost", "scale", 0, V(1.0))
-        .key("FooterBack/PanelFooter/Boost", "scale", 15, V(1.08))
-        .key("FooterBack/PanelFooter/Boost", "scale", 30, V(1.0))
-        .key("FooterBack/PanelFooter/Boost", "scale", 120, V(1.0));
+        .key(glow, "rotation", 0, V(0))
+        .key(glow, "rotation", 120, V(360))
+        .key(glow, "scale", 0, V(1.0))
+        .key(glow, "scale", 30, V(1.15))
+        .key(glow, "scale", 60, V(1.0))
+        .key(glow, "scale", 90, V(1.15))
+        .key(glow, "scale", 120, V(1.0))
+        .key(button, "scale", 0, V(1.0))
+        .key(button, "scale", 15, V(1.08))
+        .key(button, "scale", 30, V(1.0))
+        .key(button, "scale", 120, V(1.0));
     doc.write(package, "Ui/Layer/GamePlay/Main.csb");
 }
 
@@ -200,8 +221,10 @@ void writeHowTo(Package* package) {
     root.add(popupWindow("Window", WIDTH / 2, 500, 1240, 760));
     for (int i = 0; i < 4; ++i) {
         const Page& page = pages[i];
-        N panel =
-            N::panel("Panel0" + std::to_string(i + 1)).position(232, 240).size(1240, 600).visible(i == 0);
+        N panel = N::panel(Action::UI_PAGE_PANEL + std::to_string(i + 1))
+                      .position(232, 240)
+                      .size(1240, 600)
+                      .visible(i == 0);
         panel.add(inkText("Title", page.title, 56).position(620, 540));
         panel.add(inkText("Page", std::to_string(i + 1) + " / 4", 28).position(1120, 540));
         int count = 0;
@@ -221,10 +244,11 @@ void writeHowTo(Package* package) {
         root.add(panel);
     }
     // The page buttons stand inside the window's edges, so a 4:3 screen shows them.
-    root.add(N::button("BtnPrev", COMMON + "btn_prev.png", COMMON + "btn_prev_on.png").position(300, 540));
-    root.add(
-        N::button("BtnNext", COMMON + "btn_next.png", COMMON + "btn_next_on.png").position(WIDTH - 300, 540));
-    root.add(bigButton("BtnClose", "orange", "ゲームスタート").position(WIDTH / 2, 150));
+    root.add(N::button(Action::UI_PREV_BUTTON, COMMON + "btn_prev.png", COMMON + "btn_prev_on.png")
+                 .position(300, 540));
+    root.add(N::button(Action::UI_NEXT_BUTTON, COMMON + "btn_next.png", COMMON + "btn_next_on.png")
+                 .position(WIDTH - 300, 540));
+    root.add(bigButton(Action::UI_CLOSE_BUTTON, "orange", "ゲームスタート").position(WIDTH / 2, 150));
     doc.write(package, "Ui/Layer/GamePlay/HowTo.csb");
 }
 
@@ -234,8 +258,8 @@ void writePause(Package* package) {
     root.add(dimmer());
     root.add(popupWindow("Window", WIDTH / 2, 480, 860, 600));
     root.add(inkText("Title", "ポーズ", 64).position(WIDTH / 2, 690));
-    root.add(bigButton("BtnRevival", "green", "ゲームにもどる").position(WIDTH / 2, 520));
-    root.add(bigButton("BtnTwitter", "blue", "セレクトへもどる").position(WIDTH / 2, 360));
+    root.add(bigButton(Action::UI_PAUSE_CLOSE_BUTTON, "green", "ゲームにもどる").position(WIDTH / 2, 520));
+    root.add(bigButton(Action::UI_PAUSE_RETURN_BUTTON, "blue", "セレクトへもどる").position(WIDTH / 2, 360));
     root.add(
         inkText("Notice", "セレクトへもどると、このプレイの記録は残りません。", 26).position(WIDTH / 2, 250));
     doc.write(package, "Ui/Layer/GamePlay/Pause.csb");
@@ -248,11 +272,12 @@ void writeGameOver(Package* package) {
     root.add(popupWindow("Window", WIDTH / 2, 470, 900, 740));
     root.add(N::text("Title", "ゲームオーバー", 70).position(WIDTH / 2, 760).textColor(220, 60, 50));
     root.add(inkText("Message", "復活してつづきから走りますか？", 34).position(WIDTH / 2, 660));
-    N revival = bigButton("BtnRevival", "orange", "500コインで復活").title("500コインで復活", 32);
+    N revival =
+        bigButton(Action::UI_PAUSE_REVIVAL_BUTTON, "orange", "500コインで復活").title("500コインで復活", 32);
     revival.add(N::imageView("Coin", COMMON + "ico_coin.png").position(40, 66).scale(0.6));
     root.add(revival.position(WIDTH / 2, 530));
-    root.add(bigButton("BtnTwitter", "blue", "シェアして復活").position(WIDTH / 2, 380));
-    root.add(bigButton("BtnEnd", "red", "おわる").position(WIDTH / 2, 230));
+    root.add(bigButton(Action::UI_PAUSE_TWITTER_BUTTON, "blue", "シェアして復活").position(WIDTH / 2, 380));
+    root.add(bigButton(Action::UI_PAUSE_END_BUTTON, "red", "おわる").position(WIDTH / 2, 230));
     doc.write(package, "Ui/Layer/GamePlay/GameOver.csb");
 }
 

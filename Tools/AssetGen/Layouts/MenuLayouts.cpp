@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "App/Scene/Login/Constant.h"
+#include "App/Scene/Main/LayoutNames.h"
+#include "App/Scene/Title/LayoutNames.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
 #include "AssetGen/Layouts/MenuStyle.h"
 #include "AssetGen/Package/Package.h"
@@ -15,6 +18,9 @@ using Node = LayoutBuilder::Node;
 using Value = LayoutBuilder::Value;
 using Size = MenuStyle::ButtonSize;
 using Tone = MenuStyle::TextTone;
+namespace Login = App::Scene::Login;
+namespace Main = App::Scene::Main;
+namespace Title = App::Scene::Title;
 
 const double W = MenuStyle::WIDTH;
 const double H = MenuStyle::HEIGHT;
@@ -52,12 +58,14 @@ void MenuLayouts::write(Package* package) {
 void MenuLayouts::writeFrame(Package* package) {
     const double popupW = 940;
     const double popupH = 500;
-    Node back = MenuStyle::window("Back", "panel_popup.png", CX, CY, popupW, popupH);
+    Node back = MenuStyle::window(Main::UI_POPUP_LABEL_PANEL, "panel_popup.png", CX, CY, popupW, popupH);
     const char* labels[][2] = {
-        {"LabelError", "通信エラーが発生しました。\n電波の良い所でもう一度お試しください。"},
-        {"LabelWarning", "使用できない言葉が含まれています。\n別の名前を入力してください。"},
-        {"LabelOverlap", "その名前はすでに使われています。\n別の名前を入力してください。"},
-        {"LabelStorage",
+        {Main::UI_POPUP_LABEL_CONNECT_ERROR,
+         "通信エラーが発生しました。\n電波の良い所でもう一度お試しください。"},
+        {Main::UI_POPUP_LABEL_NG_WORD, "使用できない言葉が含まれています。\n別の名前を入力してください。"},
+        {Main::UI_POPUP_LABEL_NAME_ALREADY_REGISTED,
+         "その名前はすでに使われています。\n別の名前を入力してください。"},
+        {Main::UI_POPUP_LABEL_SAVE_ERROR,
          "端末の空き容量が足りず、データを保存できません。\n空きを作ってからOKを押してください。"},
     };
     for (const auto& label : labels) {
@@ -65,12 +73,13 @@ void MenuLayouts::writeFrame(Package* package) {
         back.add(MenuStyle::message(label[0], label[1], 40, Tone::DARK, popupW / 2, 300, popupW - 100, 240)
                      .visible(false));
     }
-    back.add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", popupW / 2, 100));
+    back.add(MenuStyle::button(Main::UI_POPUP_BUTTON, "green", Size::MEDIUM, "OK", popupW / 2, 100));
 
+    const std::string spinner = Main::UI_SPINNER_PANEL;
     LayoutBuilder doc(screenRoot("Frame"));
     doc.getRoot()
-        .add(Node::panel("Panel").position(0, 0).size(W, H))
-        .add(Node::panel("Spinner")
+        .add(Node::panel(Main::UI_SCENE_PANEL).position(0, 0).size(W, H))
+        .add(Node::panel(spinner)
                  .position(0, 0)
                  .size(W, H)
                  .screen("stretch")
@@ -81,7 +90,7 @@ void MenuLayouts::writeFrame(Package* package) {
                  .add(MenuStyle::label("Loading", "読み込み中…", 44, Tone::LIGHT, W - 60, 60, 1)
                           .screen("right")
                           .visible(false)))
-        .add(Node::panel("ErrorPopUp")
+        .add(Node::panel(Main::UI_POPUP_PANEL)
                  .position(0, 0)
                  .size(W, H)
                  .screen("stretch")
@@ -90,16 +99,16 @@ void MenuLayouts::writeFrame(Package* package) {
                  .visible(false)
                  .add(back));
     doc.getTimeline()
-        .animation("Move", 0, 60)
-        .animation("Stop", 61, 91)
-        .key("Spinner/Wheel", "rotation", 0, 0)
-        .key("Spinner/Wheel", "rotation", 60, 360)
-        .key("Spinner/Wheel", "visible", 0, true)
-        .key("Spinner/Wheel", "visible", 61, false)
-        .key("Spinner/Loading", "visible", 0, false)
-        .key("Spinner/Loading", "visible", 61, true)
-        .key("Spinner/Loading", "opacity", 61, 0)
-        .key("Spinner/Loading", "opacity", 91, 255);
+        .animation(Main::UI_SPINNER_ANIMATION, 0, 60)
+        .animation(Main::UI_LOADING_ANIMATION, 61, 91)
+        .key(spinner + "/Wheel", "rotation", 0, 0)
+        .key(spinner + "/Wheel", "rotation", 60, 360)
+        .key(spinner + "/Wheel", "visible", 0, true)
+        .key(spinner + "/Wheel", "visible", 61, false)
+        .key(spinner + "/Loading", "visible", 0, false)
+        .key(spinner + "/Loading", "visible", 61, true)
+        .key(spinner + "/Loading", "opacity", 61, 0)
+        .key(spinner + "/Loading", "opacity", 91, 255);
     doc.write(package, "Ui/Layer/Frame.csb");
 }
 
@@ -133,7 +142,8 @@ void MenuLayouts::writeTitle(Package* package) {
     Node prompt = MenuStyle::window("PromptBack", "panel_dark.png", CX, 110, 820, 96);
     prompt.add(MenuStyle::label("Prompt", "画面をタップしてスタート", 48, Tone::LIGHT, 410, 48, 0.5));
 
-    Node panel = Node::panel("Animation").position(0, 0).size(W, H).touchEnabled(true).screen("stretch");
+    const std::string touch = Title::UI_BG_PANEL;
+    Node panel = Node::panel(touch).position(0, 0).size(W, H).touchEnabled(true).screen("stretch");
     panel.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::picture("Shadow1", MenuStyle::menu("shadow.png"), 600, 190, 1))
         .add(MenuStyle::picture("Shadow2", MenuStyle::menu("shadow.png"), 1104, 190, 1))
@@ -157,21 +167,21 @@ void MenuLayouts::writeTitle(Package* package) {
     t.duration(60).animation("Loop", 0, 60);
     for (int frame = 0; frame < 60; frame += 10) {
         const char* pictures[] = {"run_a.png", "run_b.png", "run_c.png"};
-        t.key("Animation/Hero", "image", frame, hero + pictures[(frame / 10) % 3]);
+        t.key(touch + "/Hero", "image", frame, hero + pictures[(frame / 10) % 3]);
     }
-    t.key("Animation/Princess", "image", 0, "Ui/Image/animation/princess/walk_a.png")
-        .key("Animation/Princess", "image", 15, "Ui/Image/animation/princess/walk_b.png")
-        .key("Animation/Princess", "image", 30, "Ui/Image/animation/princess/walk_a.png")
-        .key("Animation/Princess", "image", 45, "Ui/Image/animation/princess/walk_b.png")
-        .key("Animation/Ribbon", "position", 0, Value::vec2(CX, 700))
-        .key("Animation/Ribbon", "position", 30, Value::vec2(CX, 716))
-        .key("Animation/Ribbon", "position", 60, Value::vec2(CX, 700))
-        .key("Animation/PromptBack", "opacity", 0, 255)
-        .key("Animation/PromptBack", "opacity", 30, 110)
-        .key("Animation/PromptBack", "opacity", 60, 255);
+    t.key(touch + "/Princess", "image", 0, "Ui/Image/animation/princess/walk_a.png")
+        .key(touch + "/Princess", "image", 15, "Ui/Image/animation/princess/walk_b.png")
+        .key(touch + "/Princess", "image", 30, "Ui/Image/animation/princess/walk_a.png")
+        .key(touch + "/Princess", "image", 45, "Ui/Image/animation/princess/walk_b.png")
+        .key(touch + "/Ribbon", "position", 0, Value::vec2(CX, 700))
+        .key(touch + "/Ribbon", "position", 30, Value::vec2(CX, 716))
+        .key(touch + "/Ribbon", "position", 60, Value::vec2(CX, 700))
+        .key(touch + "/PromptBack", "opacity", 0, 255)
+        .key(touch + "/PromptBack", "opacity", 30, 110)
+        .key(touch + "/PromptBack", "opacity", 60, 255);
     const int offsets[] = {0, 20, 40};
     for (int i = 0; i < 3; ++i) {
-        std::string node = "Animation/Sparkle" + std::to_string(i + 1);
+        std::string node = touch + "/Sparkle" + std::to_string(i + 1);
         int at = offsets[i];
         t.key(node, "scale", 0, 0.4);
         if (at > 0) {
@@ -193,7 +203,7 @@ void MenuLayouts::writeFirst(Package* package) {
     window
         .add(MenuStyle::label("Message", "プレイヤーの名前を決めてください", 44, Tone::DARK, w / 2, 470, 0.5))
         .add(MenuStyle::window("FieldBack", "panel_row.png", w / 2, 335, 660, 110))
-        .add(Node::textField("TextField")
+        .add(Node::textField(Login::UI_NAME_TEXT_FIELD)
                  .anchor(0.5, 0.5)
                  .position(w / 2, 335)
                  .size(600, 80)
@@ -203,7 +213,7 @@ void MenuLayouts::writeFirst(Package* package) {
                  .set("placeholderColor", Value::rgb(66, 33, 11))
                  .set("maxLength", 8))
         .add(MenuStyle::label("Note", "8文字まで入力できます", 30, Tone::SOFT, w / 2, 240, 0.5))
-        .add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", w / 2, 110));
+        .add(MenuStyle::button(Login::UI_OK_BUTTON, "green", Size::MEDIUM, "OK", w / 2, 110));
 
     LayoutBuilder doc(screenRoot("First"));
     doc.getRoot()
@@ -220,9 +230,10 @@ void MenuLayouts::writeNameCheck(Package* package) {
     Node window = MenuStyle::window("Window", "panel_popup.png", CX, 500, w, h);
     window.add(MenuStyle::label("Message", "この名前でよろしいですか？", 44, Tone::DARK, w / 2, 470, 0.5))
         .add(MenuStyle::window("NameBack", "panel_row.png", w / 2, 330, 660, 120))
-        .add(MenuStyle::label("Name", "", 56, Tone::DARK, w / 2, 330, 0.5))
-        .add(MenuStyle::button("BtnCancel", "grey", Size::MEDIUM, "キャンセル", w / 2 - 200, 110))
-        .add(MenuStyle::button("BtnOk", "green", Size::MEDIUM, "OK", w / 2 + 200, 110));
+        .add(MenuStyle::label(Login::CHECK_UI_NAME_TEXT, "", 56, Tone::DARK, w / 2, 330, 0.5))
+        .add(MenuStyle::button(Login::CHECK_UI_CANCEL_BUTTON, "grey", Size::MEDIUM, "キャンセル", w / 2 - 200,
+                               110))
+        .add(MenuStyle::button(Login::CHECK_UI_OK_BUTTON, "green", Size::MEDIUM, "OK", w / 2 + 200, 110));
 
     LayoutBuilder doc(screenRoot("NameCheck"));
     doc.getRoot()

@@ -1,6 +1,10 @@
 // The screens around a finished run: result, best score, ranking, status and option.
 #include <string>
 
+#include "App/Scene/Option/LayoutNames.h"
+#include "App/Scene/Ranking/LayoutNames.h"
+#include "App/Scene/Result/LayoutNames.h"
+#include "App/Scene/Status/LayoutNames.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
 #include "AssetGen/Layouts/MenuLayouts.h"
 #include "AssetGen/Layouts/MenuStyle.h"
@@ -13,6 +17,10 @@ namespace {
 using Node = LayoutBuilder::Node;
 using Size = MenuStyle::ButtonSize;
 using Tone = MenuStyle::TextTone;
+namespace Option = App::Scene::Option;
+namespace Ranking = App::Scene::Ranking;
+namespace Result = App::Scene::Result;
+namespace Status = App::Scene::Status;
 
 const double W = MenuStyle::WIDTH;
 const double H = MenuStyle::HEIGHT;
@@ -25,21 +33,24 @@ const double ROW_SPACING = 8;
 
 Node screenRoot(const std::string& name) { return Node::node(name).size(W, H); }
 
-Node backButton() { return MenuStyle::iconButton("BtnBack", "back", 96, 880, 0.85).screen("left"); }
+Node backButton(const std::string& name) {
+    return MenuStyle::iconButton(name, "back", 96, 880, 0.85).screen("left");
+}
 
-// A vertical list of the ten row slots "Panel1".."Panel10", each holding the
-// container "Panel" that receives the row.
-Node recordList(double x, double y, double w, double h) {
-    Node list = Node::listView("ListViewRecord")
+// A vertical list of the ten row slots slot + "1".."10", each holding the
+// container row that receives the row.
+Node recordList(const std::string& name, const std::string& slot, const std::string& row, double x, double y,
+                double w, double h) {
+    Node list = Node::listView(name)
                     .position(x, y)
                     .size(w, h)
                     .direction("vertical")
                     .itemSpacing(ROW_SPACING)
                     .set("gravity", "center");
     for (int i = 1; i <= ROWS; ++i) {
-        list.add(Node::panel("Panel" + std::to_string(i))
+        list.add(Node::panel(slot + std::to_string(i))
                      .size(w - 40, ROW_H)
-                     .add(Node::panel("Panel").position(0, 0).size(w - 40, ROW_H)));
+                     .add(Node::panel(row).position(0, 0).size(w - 40, ROW_H)));
     }
     return list;
 }
@@ -80,20 +91,20 @@ void MenuLayouts::writeResult(Package* package) {
     const double w = 880;
     const double h = 540;
     Node board = MenuStyle::window("ScoreBoard", "panel_popup.png", 50 + w / 2, 500, w, h).screen("left");
-    addFigure(&board, "スコア", "ScoreNum", "点", 455, 660, 60);
-    addFigure(&board, "きょり", "DistanceNum", "ｍ", 367, 660, 60);
-    addFigure(&board, "げきは", "KillsNum", "体", 279, 660, 60);
+    addFigure(&board, "スコア", Result::UI_SCORE_TEXT, "点", 455, 660, 60);
+    addFigure(&board, "きょり", Result::UI_DISTANCE_TEXT, "ｍ", 367, 660, 60);
+    addFigure(&board, "げきは", Result::UI_KILL_COUNT_TEXT, "体", 279, 660, 60);
     board.add(Node::imageView("Line", MenuStyle::common("white.png"))
                   .anchor(0.5, 0.5)
                   .position(w / 2, 205)
                   .size(w - 100, 4)
                   .color(220, 190, 150));
     board.add(MenuStyle::picture("CoinIcon", MenuStyle::common("ico_coin.png"), 80, 140, 1))
-        .add(MenuStyle::label("CoinNum", "0", 56, Tone::ACCENT, 290, 140, 1))
+        .add(MenuStyle::label(Result::UI_COIN_TEXT, "0", 56, Tone::ACCENT, 290, 140, 1))
         .add(MenuStyle::label("HighCaption", "最高", 30, Tone::SOFT, 330, 140, 0))
-        .add(MenuStyle::label("HighNum", "0", 40, Tone::DARK, 550, 140, 1))
+        .add(MenuStyle::label(Result::UI_COIN_MAX_TEXT, "0", 40, Tone::DARK, 550, 140, 1))
         .add(MenuStyle::label("TotalCaption", "合計", 30, Tone::SOFT, 590, 140, 0))
-        .add(MenuStyle::label("TotalNum", "0", 40, Tone::DARK, 840, 140, 1))
+        .add(MenuStyle::label(Result::UI_COIN_TOTAL_TEXT, "0", 40, Tone::DARK, 840, 140, 1))
         .add(MenuStyle::label("CoinCaption", "今回のコイン", 28, Tone::SOFT, 60, 60, 0));
 
     LayoutBuilder doc(screenRoot("Result"));
@@ -101,12 +112,14 @@ void MenuLayouts::writeResult(Package* package) {
     root.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::header("Header", "HeaderText", "リザルト"))
         .add(board)
-        .add(MenuStyle::button("BtnBack", "grey", Size::LARGE, "もどる", 260, 136).screen("left"))
-        .add(MenuStyle::button("BtnRetry", "green", Size::LARGE, "もう一度", 700, 136).screen("left"));
-    addIconWithCaption(&root, "BtnRanking", "ranking", "ランキング", W - 264, 640);
-    addIconWithCaption(&root, "BtnStatus", "status", "ステータス", W - 104, 640);
-    addIconWithCaption(&root, "BtnOption", "option", "オプション", W - 264, 400);
-    addIconWithCaption(&root, "BtnFeatured", "featured", "おすすめ", W - 104, 400);
+        .add(MenuStyle::button(Result::UI_SELECT_BUTTON, "grey", Size::LARGE, "もどる", 260, 136)
+                 .screen("left"))
+        .add(MenuStyle::button(Result::UI_ACTION_BUTTON, "green", Size::LARGE, "もう一度", 700, 136)
+                 .screen("left"));
+    addIconWithCaption(&root, Result::UI_RANKING_BUTTON, "ranking", "ランキング", W - 264, 640);
+    addIconWithCaption(&root, Result::UI_STATUS_BUTTON, "status", "ステータス", W - 104, 640);
+    addIconWithCaption(&root, Result::UI_OPTION_BUTTON, "option", "オプション", W - 264, 400);
+    addIconWithCaption(&root, Result::UI_APP_BUTTON, "featured", "おすすめ", W - 104, 400);
     doc.write(package, "Ui/Layer/GamePlay/Result.csb");
 }
 
@@ -121,8 +134,10 @@ void MenuLayouts::writeBestScore(Package* package) {
                  .color(250, 180, 40))
         .add(MenuStyle::label("Message", "ベストスコア更新！", 60, Tone::ACCENT, w / 2, 410, 0.5))
         .add(MenuStyle::label("Question", "ランキングに登録しますか？", 42, Tone::DARK, w / 2, 290, 0.5))
-        .add(MenuStyle::button("BtnNo", "grey", Size::MEDIUM, "しない", w / 2 - 190, 100))
-        .add(MenuStyle::button("BtnYes", "green", Size::MEDIUM, "登録する", w / 2 + 190, 100));
+        .add(MenuStyle::button(Result::UI_BEST_SCORE_NO_BUTTON, "grey", Size::MEDIUM, "しない", w / 2 - 190,
+                               100))
+        .add(MenuStyle::button(Result::UI_BEST_SCORE_YES_BUTTON, "green", Size::MEDIUM, "登録する",
+                               w / 2 + 190, 100));
     LayoutBuilder doc(Node::node("BestScore").size(W, H));
     doc.getRoot().add(MenuStyle::shade("Shade")).add(window);
     doc.write(package, "Ui/Layer/GamePlay/BestScore.csb");
@@ -137,24 +152,26 @@ void MenuLayouts::writeRanking(Package* package) {
     // screen also leaves the points tab highlighted after another is chosen,
     // so the highlighted (pressed) look must not look chosen: it is the
     // unlit picture.
-    Node tabs[3] = {
-        Node::button("TabScore", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png")),
-        Node::button("TabDistance", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png")),
-        Node::button("TabKills", MenuStyle::common("tab_off.png"), MenuStyle::common("tab_off.png"))};
+    Node tabs[3] = {Node::button(Ranking::UI_SCORE_BUTTON, MenuStyle::common("tab_off.png"),
+                                 MenuStyle::common("tab_off.png")),
+                    Node::button(Ranking::UI_DISTANCE_BUTTON, MenuStyle::common("tab_off.png"),
+                                 MenuStyle::common("tab_off.png")),
+                    Node::button(Ranking::UI_KILL_BUTTON, MenuStyle::common("tab_off.png"),
+                                 MenuStyle::common("tab_off.png"))};
     const char* titles[3] = {"スコア", "距離", "撃破"};
 
     const double mineW = 880;
-    Node mine = MenuStyle::window("MyInfo", "panel_yellow.png", 700, 142, mineW, 112);
-    mine.add(MenuStyle::label("Rank", "現在 - 位", 40, Tone::DARK, 30, 56, 0))
-        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 250, 56, 0))
-        .add(MenuStyle::label("Score", "Best スコア", 30, Tone::SOFT, 520, 56, 0))
-        .add(MenuStyle::label("ScoreNum", "-点", 44, Tone::ACCENT, mineW - 30, 56, 1));
+    Node mine = MenuStyle::window(Ranking::UI_MY_SCORE_PANEL, "panel_yellow.png", 700, 142, mineW, 112);
+    mine.add(MenuStyle::label(Ranking::UI_MY_ORDER_TEXT, "現在 - 位", 40, Tone::DARK, 30, 56, 0))
+        .add(MenuStyle::label(Ranking::UI_MY_NAME_TEXT, "", 40, Tone::DARK, 250, 56, 0))
+        .add(MenuStyle::label(Ranking::UI_MY_TYPE_TEXT, "Best スコア", 30, Tone::SOFT, 520, 56, 0))
+        .add(MenuStyle::label(Ranking::UI_MY_SCORE_TEXT, "-点", 44, Tone::ACCENT, mineW - 30, 56, 1));
 
     LayoutBuilder doc(screenRoot("Ranking"));
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
-        .add(MenuStyle::header("ImageHeader", "Score", "スコア"))
-        .add(backButton());
+        .add(MenuStyle::header(Ranking::UI_HEADER_PANEL, Ranking::UI_TYPE_NAME, "スコア"))
+        .add(backButton(Ranking::UI_BACK_BUTTON));
     for (int i = 0; i < 3; ++i) {
         root.add(tabs[i]
                      .anchor(0.5, 0.5)
@@ -165,11 +182,12 @@ void MenuLayouts::writeRanking(Package* package) {
                      .set("pressedActionEnabled", false));
     }
     root.add(MenuStyle::window("ListBack", "panel_dark.png", CX, 461, listW + 40, 498))
-        .add(recordList(CX - listW / 2, 222, listW, 478))
-        .add(MenuStyle::iconButton("Prev", "prev", CX - 580, 461, 0.9))
-        .add(MenuStyle::iconButton("Next", "next", CX + 580, 461, 0.9))
+        .add(recordList(Ranking::UI_RANKING_LIST_VIEW, Ranking::UI_RANKING_PARENT_PANEL,
+                        Ranking::UI_RANKING_SCORE_PANEL, CX - listW / 2, 222, listW, 478))
+        .add(MenuStyle::iconButton(Ranking::UI_PREV_BUTTON, "prev", CX - 580, 461, 0.9))
+        .add(MenuStyle::iconButton(Ranking::UI_NEXT_BUTTON, "next", CX + 580, 461, 0.9))
         .add(mine)
-        .add(MenuStyle::button("MyRank", "orange", Size::SMALL, "自分の順位", 1290, 142));
+        .add(MenuStyle::button(Ranking::UI_SELF_BUTTON, "orange", Size::SMALL, "自分の順位", 1290, 142));
     doc.write(package, "Ui/Layer/Ranking/Main.csb");
 }
 
@@ -177,11 +195,11 @@ void MenuLayouts::writeRankingRow(Package* package) {
     const double w = 960;
     LayoutBuilder doc(Node::node("RankingRow").size(w, ROW_H));
     doc.getRoot()
-        .add(MenuStyle::window("Background", "panel_row.png", w / 2, ROW_H / 2, w, ROW_H))
-        .add(MenuStyle::label("RankNum", "-", 48, Tone::ACCENT, 90, ROW_H / 2, 0.5))
-        .add(Node::panel("PanelChara").position(170, 1).size(110, 122))
-        .add(MenuStyle::label("Name", "", 40, Tone::DARK, 300, ROW_H / 2, 0))
-        .add(MenuStyle::label("Score", "--------", 44, Tone::DARK, w - 50, ROW_H / 2, 1));
+        .add(MenuStyle::window(Ranking::UI_IMAGE, "panel_row.png", w / 2, ROW_H / 2, w, ROW_H))
+        .add(MenuStyle::label(Ranking::UI_ORDER_TEXT, "-", 48, Tone::ACCENT, 90, ROW_H / 2, 0.5))
+        .add(Node::panel(Ranking::UI_HERO_PANEL).position(170, 1).size(110, 122))
+        .add(MenuStyle::label(Ranking::UI_NAME_TEXT, "", 40, Tone::DARK, 300, ROW_H / 2, 0))
+        .add(MenuStyle::label(Ranking::UI_SCORE_TEXT, "--------", 44, Tone::DARK, w - 50, ROW_H / 2, 1));
     doc.write(package, "Ui/Layer/Ranking/List.csb");
 }
 
@@ -192,15 +210,17 @@ void MenuLayouts::writeStatus(Package* package) {
     const double boardW = 440;
     const double boardH = 600;
     const double boardX = 242;
-    Node board = MenuStyle::window("MyInfo", "panel_popup.png", boardX + boardW / 2, 430, boardW, boardH);
+    Node board = MenuStyle::window(Status::UI_RECORD_PANEL, "panel_popup.png", boardX + boardW / 2, 430,
+                                   boardW, boardH);
     struct Section {
         const char* title;
         const char* best;
         const char* total;
     };
-    const Section sections[] = {{"スコア", "HighScoreNum", "TotalScoreNum"},
-                                {"きょり", "HighDistanceNum", "TotalDistanceNum"},
-                                {"げきは", "HighKillsNum", "TotalKillsNum"}};
+    const Section sections[] = {
+        {"スコア", Status::UI_RECORD_SCORE_TEXT, Status::UI_RECORD_TOTAL_SCORE_TEXT},
+        {"きょり", Status::UI_RECORD_DISTANCE_TEXT, Status::UI_RECORD_TOTAL_DISTANCE_TEXT},
+        {"げきは", Status::UI_RECORD_KILL_TEXT, Status::UI_RECORD_TOTAL_KILL_TEXT}};
     for (int i = 0; i < 3; ++i) {
         double top = boardH - 60 - i * 180;
         board
@@ -217,7 +237,7 @@ void MenuLayouts::writeStatus(Package* package) {
     // Clear of the header on a 4:3 screen.
     Node coins = MenuStyle::window("CoinBack", "panel_dark.png", W - 30 - 150, 880, 300, 100).screen("right");
     coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 50, 50, 1))
-        .add(MenuStyle::label("CoinNum", "", 48, Tone::LIGHT, 276, 50, 1));
+        .add(MenuStyle::label(Status::UI_COIN_TEXT, "", 48, Tone::LIGHT, 276, 50, 1));
 
     const double listX = boardX + boardW + 40;
     const double listW = 720;
@@ -225,7 +245,7 @@ void MenuLayouts::writeStatus(Package* package) {
     Node& root = doc.getRoot();
     root.add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::header("Header", "HeaderText", "ステータス"))
-        .add(backButton())
+        .add(backButton(Status::UI_BACK_BUTTON))
         .add(coins)
         .add(board)
         .add(MenuStyle::window("ListBack", "panel_dark.png", listX + listW / 2, 430, listW + 40, boardH));
@@ -236,7 +256,8 @@ void MenuLayouts::writeStatus(Package* package) {
         root.add(MenuStyle::label(std::string("Column") + std::to_string(i + 1), captions[i], 28, Tone::LIGHT,
                                   listX + captionX[i], 700, 0.5));
     }
-    root.add(recordList(listX, 150, listW, 530));
+    root.add(recordList(Status::UI_RANKING_LIST_VIEW, Status::UI_RANKING_PARENT_PANEL,
+                        Status::UI_RANKING_SCORE_PANEL, listX, 150, listW, 530));
     doc.write(package, "Ui/Layer/Status/Main.csb");
 }
 
@@ -246,12 +267,12 @@ void MenuLayouts::writeStatusRow(Package* package) {
     LayoutBuilder doc(Node::node("StatusRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, y, w, ROW_H))
-        .add(MenuStyle::label("RankNum", "-", 40, Tone::ACCENT, 50, y, 0.5))
-        .add(Node::panel("PanelChara").position(90, 1).size(110, 122))
-        .add(MenuStyle::label("Score", "--------", 28, Tone::DARK, 320, y, 1))
-        .add(MenuStyle::label("Distance", "--------", 28, Tone::DARK, 450, y, 1))
-        .add(MenuStyle::label("Kills", "--------", 28, Tone::DARK, 560, y, 1))
-        .add(MenuStyle::label("Combo", "--------", 28, Tone::DARK, 660, y, 1));
+        .add(MenuStyle::label(Status::UI_ORDER_TEXT, "-", 40, Tone::ACCENT, 50, y, 0.5))
+        .add(Node::panel(Status::UI_HERO_PANEL).position(90, 1).size(110, 122))
+        .add(MenuStyle::label(Status::UI_SCORE_TEXT, "--------", 28, Tone::DARK, 320, y, 1))
+        .add(MenuStyle::label(Status::UI_DISTANCE_TEXT, "--------", 28, Tone::DARK, 450, y, 1))
+        .add(MenuStyle::label(Status::UI_KILL_TEXT, "--------", 28, Tone::DARK, 560, y, 1))
+        .add(MenuStyle::label(Status::UI_COMBO_TEXT, "--------", 28, Tone::DARK, 660, y, 1));
     doc.write(package, "Ui/Layer/Status/List.csb");
 }
 
@@ -268,8 +289,9 @@ void MenuLayouts::writeOption(Package* package) {
         const char* caption;
         double y;
     };
-    const Switch switches[] = {{"MusicOn", "MusicOff", "ico_music.png", "BGM", 470},
-                               {"SoundOn", "SoundOff", "ico_sound.png", "効果音", 320}};
+    const Switch switches[] = {
+        {Option::UI_BGM_ON_BUTTON, Option::UI_BGM_OFF_BUTTON, "ico_music.png", "BGM", 470},
+        {Option::UI_SE_ON_BUTTON, Option::UI_SE_OFF_BUTTON, "ico_sound.png", "効果音", 320}};
     for (const Switch& s : switches) {
         window
             .add(MenuStyle::picture(std::string(s.on) + "Icon", MenuStyle::common(s.icon), 200, s.y, 0.9)
@@ -278,14 +300,17 @@ void MenuLayouts::writeOption(Package* package) {
             .add(switchButton(s.on, true, s.y))
             .add(switchButton(s.off, false, s.y).visible(false));
     }
-    window.add(MenuStyle::button("Featured", "orange", Size::MEDIUM, "おすすめ", w / 2 - 200, 120))
-        .add(MenuStyle::button("OrvaneApp", "purple", Size::MEDIUM, "ほかのアプリ", w / 2 + 200, 120));
+    window
+        .add(MenuStyle::button(Option::UI_FEATURED_BUTTON, "orange", Size::MEDIUM, "おすすめ", w / 2 - 200,
+                               120))
+        .add(MenuStyle::button(Option::UI_DEVELOPER_BUTTON, "purple", Size::MEDIUM, "ほかのアプリ",
+                               w / 2 + 200, 120));
 
     LayoutBuilder doc(screenRoot("Option"));
     doc.getRoot()
         .add(MenuStyle::backdrop("Background"))
         .add(MenuStyle::header("Header", "HeaderText", "オプション"))
-        .add(backButton())
+        .add(backButton(Option::UI_BACK_BUTTON))
         .add(window);
     doc.write(package, "Ui/Layer/Option.csb");
 }

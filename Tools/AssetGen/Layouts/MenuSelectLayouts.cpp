@@ -1,6 +1,7 @@
 // The select screen, its two popups and the princess tile.
 #include <string>
 
+#include "App/Scene/Select/Constant.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
 #include "AssetGen/Layouts/MenuLayouts.h"
 #include "AssetGen/Layouts/MenuStyle.h"
@@ -14,6 +15,7 @@ using Node = LayoutBuilder::Node;
 using Value = LayoutBuilder::Value;
 using Size = MenuStyle::ButtonSize;
 using Tone = MenuStyle::TextTone;
+namespace Select = App::Scene::Select;
 
 const double W = MenuStyle::WIDTH;
 const double H = MenuStyle::HEIGHT;
@@ -44,7 +46,7 @@ Node tile(const std::string& name) {
     return Node::panel(name)
         .size(TILE_W, TILE_H)
         .add(MenuStyle::picture("Shadow", MenuStyle::menu("shadow.png"), TILE_W / 2, BODY_Y + 4, 1))
-        .add(Node::panel("Animation").position(0, 0).size(TILE_W, TILE_H).touchEnabled(true));
+        .add(Node::panel(Select::UI_ANIMATION_PANEL).position(0, 0).size(TILE_W, TILE_H).touchEnabled(true));
 }
 
 // A row of five icons "01".."05" over five dimmed ones, with a caption.
@@ -68,18 +70,18 @@ Node infoPanel() {
     // Narrow enough for a 4:3 screen (1280 points).
     const double w = 1240;
     const double h = 270;
-    Node panel = MenuStyle::window("CharacterInfo", "panel_popup.png", CX, 188, w, h);
-    panel.add(MenuStyle::label("Name", "", 50, Tone::DARK, 60, 190, 0))
-        .add(MenuStyle::label("Description", "", 34, Tone::SOFT, 60, 100, 0))
-        .add(iconRow("HpBack", "体力", "heart.png", 160))
-        .add(iconRow("AtkBack", "攻撃力", "ico_atk.png", 70))
-        .add(Node::panel("HeroBuy")
+    Node panel = MenuStyle::window(Select::UI_HERO_DATA_PANEL, "panel_popup.png", CX, 188, w, h);
+    panel.add(MenuStyle::label(Select::UI_INFO_NAME_TEXT, "", 50, Tone::DARK, 60, 190, 0))
+        .add(MenuStyle::label(Select::UI_INFO_DETAIL_TEXT, "", 34, Tone::SOFT, 60, 100, 0))
+        .add(iconRow(Select::UI_INFO_HP_PANEL, "体力", "heart.png", 160))
+        .add(iconRow(Select::UI_INFO_ATK_PANEL, "攻撃力", "ico_atk.png", 70))
+        .add(Node::panel(Select::UI_INFO_COIN_PANEL)
                  .position(720, 60)
                  .size(500, 150)
                  .visible(false)
                  .add(MenuStyle::label("Caption", "仲間にするには", 34, Tone::DARK, 0, 110, 0))
                  .add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 60, 45, 1))
-                 .add(MenuStyle::label("CoinNum", "0", 56, Tone::ACCENT, 400, 45, 1))
+                 .add(MenuStyle::label(Select::UI_INFO_COIN_TEXT, "0", 56, Tone::ACCENT, 400, 45, 1))
                  .add(MenuStyle::label("Unit", "コイン", 34, Tone::DARK, 410, 40, 0)));
     return panel;
 }
@@ -110,7 +112,7 @@ LayoutBuilder questionPopup(const std::string& rootName, Node message, const std
 }  // namespace
 
 void MenuLayouts::writeSelect(Package* package) {
-    Node list = Node::listView("ListView")
+    Node list = Node::listView(Select::UI_HERO_LIST_VIEW)
                     .position(0, LIST_Y)
                     .size(W, TILE_H)
                     .direction("horizontal")
@@ -123,17 +125,18 @@ void MenuLayouts::writeSelect(Package* package) {
     for (int i = 0; i < SPACERS; ++i) {
         list.add(spacer(space++));
     }
-    list.add(tile("Princess"));
+    list.add(tile(Select::UI_PRINCESS_PANEL));
     for (int i = 1; i <= HERO_TILES; ++i) {
-        list.add(tile("Yuusya" + std::to_string(i)));
+        list.add(tile(Select::UI_HERO_PANEL + std::to_string(i)));
     }
     for (int i = 0; i < SPACERS; ++i) {
         list.add(spacer(space++));
     }
 
-    Node coins = MenuStyle::window("CoinBack", "panel_dark.png", 270, 892, 440, 100).screen("left");
+    Node coins =
+        MenuStyle::window(Select::UI_HAVE_COIN_PANEL, "panel_dark.png", 270, 892, 440, 100).screen("left");
     coins.add(MenuStyle::picture("Icon", MenuStyle::common("ico_coin.png"), 56, 50, 1))
-        .add(MenuStyle::label("Num", "", 48, Tone::LIGHT, 404, 50, 1));
+        .add(MenuStyle::label(Select::UI_HAVE_COIN_TEXT, "", 48, Tone::LIGHT, 404, 50, 1));
 
     // The top bar comes after the list, so that a tall hero passes behind it.
     LayoutBuilder doc(Node::node("Select").size(W, H));
@@ -141,29 +144,30 @@ void MenuLayouts::writeSelect(Package* package) {
     root.add(MenuStyle::backdrop("Background"))
         .add(list)
         // Over the list's ends: each moves the list one tile.
-        .add(MenuStyle::iconButton("ArrowLeft", "prev", ARROW_X, LIST_Y + 200, 0.7)
+        .add(MenuStyle::iconButton(Select::UI_LIST_LEFT_BUTTON, "prev", ARROW_X, LIST_Y + 200, 0.7)
                  .opacity(220)
                  .screen("left"))
-        .add(MenuStyle::iconButton("ArrowRight", "next", W - ARROW_X, LIST_Y + 200, 0.7)
+        .add(MenuStyle::iconButton(Select::UI_LIST_RIGHT_BUTTON, "next", W - ARROW_X, LIST_Y + 200, 0.7)
                  .opacity(220)
                  .screen("right"))
         .add(MenuStyle::window("TitleBack", "panel_dark.png", CX, 362, 940, 74))
-        .add(MenuStyle::label("Title", "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 362, 0.5))
+        .add(MenuStyle::label(Select::UI_TITLE_TEXT, "勇者をタップしてスタート！", 44, Tone::LIGHT, CX, 362,
+                              0.5))
         .add(infoPanel())
         .add(coins);
-    addMenuButton(&root, "BtnStatus", "status", "ステータス", 1310);
-    addMenuButton(&root, "BtnRanking", "ranking", "ランキング", 1450);
-    addMenuButton(&root, "BtnOption", "option", "オプション", 1590);
+    addMenuButton(&root, Select::UI_STATUS_BUTTON, "status", "ステータス", 1310);
+    addMenuButton(&root, Select::UI_RANKING_BUTTON, "ranking", "ランキング", 1450);
+    addMenuButton(&root, Select::UI_OPTION_BUTTON, "option", "オプション", 1590);
 
     // The arrows at the list's ends breathe while the screen is shown.
     doc.getTimeline()
         .duration(60)
-        .key("ArrowLeft", "position", 0, Value::vec2(ARROW_X, LIST_Y + 200))
-        .key("ArrowLeft", "position", 30, Value::vec2(ARROW_X - 10, LIST_Y + 200))
-        .key("ArrowLeft", "position", 60, Value::vec2(ARROW_X, LIST_Y + 200))
-        .key("ArrowRight", "position", 0, Value::vec2(W - ARROW_X, LIST_Y + 200))
-        .key("ArrowRight", "position", 30, Value::vec2(W - ARROW_X + 10, LIST_Y + 200))
-        .key("ArrowRight", "position", 60, Value::vec2(W - ARROW_X, LIST_Y + 200));
+        .key(Select::UI_LIST_LEFT_BUTTON, "position", 0, Value::vec2(ARROW_X, LIST_Y + 200))
+        .key(Select::UI_LIST_LEFT_BUTTON, "position", 30, Value::vec2(ARROW_X - 10, LIST_Y + 200))
+        .key(Select::UI_LIST_LEFT_BUTTON, "position", 60, Value::vec2(ARROW_X, LIST_Y + 200))
+        .key(Select::UI_LIST_RIGHT_BUTTON, "position", 0, Value::vec2(W - ARROW_X, LIST_Y + 200))
+        .key(Select::UI_LIST_RIGHT_BUTTON, "position", 30, Value::vec2(W - ARROW_X + 10, LIST_Y + 200))
+        .key(Select::UI_LIST_RIGHT_BUTTON, "position", 60, Value::vec2(W - ARROW_X, LIST_Y + 200));
     doc.write(package, "Ui/Layer/Select.csb");
 }
 
@@ -191,12 +195,14 @@ void MenuLayouts::writeReview(Package* package) {
 void MenuLayouts::writePrincess(Package* package) {
     const std::string dir = "Ui/Image/animation/princess/";
     LayoutBuilder doc(Node::node("Princess").size(TILE_W, TILE_H));
-    doc.getRoot().add(Node::imageView("Walk", dir + "walk_a.png").anchor(0.125, 0).position(BODY_X, BODY_Y));
+    doc.getRoot().add(Node::imageView(Select::UI_PRINCESS_RUN, dir + "walk_a.png")
+                          .anchor(0.125, 0)
+                          .position(BODY_X, BODY_Y));
     doc.getTimeline()
         .duration(40)
         .animation("Walk", 0, 40)
-        .key("Walk", "image", 0, dir + "walk_a.png")
-        .key("Walk", "image", 20, dir + "walk_b.png");
+        .key(Select::UI_PRINCESS_RUN, "image", 0, dir + "walk_a.png")
+        .key(Select::UI_PRINCESS_RUN, "image", 20, dir + "walk_b.png");
     doc.write(package, "Ui/Layer/Animation/Princess.csb");
 }
 

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "App/Scene/Action/Constant.h"
+#include "App/Scene/Action/OverlayNames.h"
+#include "App/Scene/Login/Constant.h"
+#include "App/Scene/Main/LayoutNames.h"
+#include "App/Scene/Option/LayoutNames.h"
+#include "App/Scene/Ranking/LayoutNames.h"
+#include "App/Scene/Result/LayoutNames.h"
+#include "App/Scene/Select/Constant.h"
+#include "App/Scene/Status/LayoutNames.h"
+#include "App/Scene/Title/LayoutNames.h"
+
 // What the game asks of each layout document of the package: the nodes it
 // looks up by name, of the widget kind it casts them to, and the named
 // animations it plays. Add a row (or names to a row) whenever game code asks
-// a layout for something new.
+// a layout for something new. The names are the game's own constants; a
+// literal stands where the game looks a name up without one.
 namespace PackageTest {
 
 enum class Kind { WIDGET, NODE, TEXT, BUTTON, IMAGE_VIEW, LOADING_BAR, LIST_VIEW, TEXT_FIELD };
@@ -43,6 +56,18 @@ inline std::vector<RequiredNode> numbered(const std::string& prefix, int count, 
     return nodes;
 }
 
+// The names joined into one path, "A/B/C"; an empty first name gives the
+// leading "/", an empty last one the trailing "/" of a prefix.
+inline std::string nodePath(std::initializer_list<std::string> names) {
+    std::string path;
+    bool isFirst = true;
+    for (const std::string& name : names) {
+        path += (isFirst ? "" : "/") + name;
+        isFirst = false;
+    }
+    return path;
+}
+
 inline std::vector<RequiredNode> join(std::vector<std::vector<RequiredNode>> parts) {
     std::vector<RequiredNode> all;
     for (auto& part : parts) {
@@ -56,20 +81,27 @@ inline std::vector<RequiredNode> join(std::vector<std::vector<RequiredNode>> par
 // played whole (rows by pkg-gameplay).
 inline std::vector<RequiredLayout> characterLayouts() {
     using K = Kind;
+    namespace Action = App::Scene::Action;
     std::vector<RequiredLayout> layouts;
     for (int i = 1; i <= 9; ++i) {
         const std::string hero = "Ui/Layer/Animation/Yuusya/0" + std::to_string(i) + "/";
-        layouts.push_back(
-            {hero + "Basic.csb",
-             {},
-             {{"Run", 1}, {"Jump", 61}, {"Attack", 1}, {"Attack2", 1}, {"Damage", 1}, {"GameOver", 1}},
-             0});
-        layouts.push_back({hero + "Run.csb", {{"Run", K::WIDGET}}, {}, 1});
+        layouts.push_back({hero + "Basic.csb",
+                           {},
+                           {{Action::UI_UNIT_RUN_ANIMATION, 1},
+                            {Action::UI_UNIT_JUMP_ANIMATION, Action::HERO_FALL_ANIMATION_FRAME + 1},
+                            {Action::UI_UNIT_ATTACK_ANIMATION, 1},
+                            {Action::UI_UNIT_ATTACK2_ANIMATION, 1},
+                            {Action::UI_UNIT_DAMAGE_ANIMATION, 1},
+                            {Action::UI_UNIT_DEAD_ANIMATION, 1}},
+                           0});
+        layouts.push_back({hero + "Run.csb", {{App::Scene::Select::UI_HERO_RUN, K::WIDGET}}, {}, 1});
         layouts.push_back({hero + "Effect.csb", {}, {}, 1});
         layouts.push_back({hero + "Boost.csb", {}, {}, 1});
         layouts.push_back({"Ui/Layer/Animation/Enemy/0" + std::to_string(i) + ".csb",
                            {},
-                           {{"Run", 1}, {"Attack", 1}, {"Damage", 1}},
+                           {{Action::UI_UNIT_RUN_ANIMATION, 1},
+                            {Action::UI_UNIT_ATTACK_ANIMATION, 1},
+                            {Action::UI_UNIT_DAMAGE_ANIMATION, 1}},
                            0});
     }
     return layouts;
@@ -87,168 +119,199 @@ inline std::vector<RequiredLayout> requiredLayouts() {
 
 inline std::vector<RequiredLayout> menuAndRunLayouts() {
     using K = Kind;
+    namespace Action = App::Scene::Action;
+    namespace Login = App::Scene::Login;
+    namespace Main = App::Scene::Main;
+    namespace Option = App::Scene::Option;
+    namespace Ranking = App::Scene::Ranking;
+    namespace Result = App::Scene::Result;
+    namespace Select = App::Scene::Select;
+    namespace Status = App::Scene::Status;
+    const std::string popupBack = nodePath({Main::UI_POPUP_PANEL, Main::UI_POPUP_LABEL_PANEL});
+    const std::string heroInfo = Select::UI_HERO_DATA_PANEL;
+    const std::string myRanking = Ranking::UI_MY_SCORE_PANEL;
+    const std::string myRecord = Status::UI_RECORD_PANEL;
+    const std::string footer = Action::UI_FOOTER_PANEL;
     return {
         {"Ui/Layer/Frame.csb",
-         {{"/Panel", K::WIDGET},
-          {"/Spinner", K::WIDGET},
-          {"/ErrorPopUp", K::WIDGET},
-          {"ErrorPopUp/Back", K::WIDGET},
-          {"ErrorPopUp/Back/LabelError", K::TEXT},
-          {"ErrorPopUp/Back/LabelWarning", K::TEXT},
-          {"ErrorPopUp/Back/LabelOverlap", K::TEXT},
-          {"ErrorPopUp/Back/LabelStorage", K::TEXT},
-          {"ErrorPopUp/Back/BtnOk", K::BUTTON}},
-         {{"Move", 1}, {"Stop", 1}},
+         {{nodePath({"", Main::UI_SCENE_PANEL}), K::WIDGET},
+          {nodePath({"", Main::UI_SPINNER_PANEL}), K::WIDGET},
+          {nodePath({"", Main::UI_POPUP_PANEL}), K::WIDGET},
+          {popupBack, K::WIDGET},
+          {nodePath({popupBack, Main::UI_POPUP_LABEL_CONNECT_ERROR}), K::TEXT},
+          {nodePath({popupBack, Main::UI_POPUP_LABEL_NG_WORD}), K::TEXT},
+          {nodePath({popupBack, Main::UI_POPUP_LABEL_NAME_ALREADY_REGISTED}), K::TEXT},
+          {nodePath({popupBack, Main::UI_POPUP_LABEL_SAVE_ERROR}), K::TEXT},
+          {nodePath({popupBack, Main::UI_POPUP_BUTTON}), K::BUTTON}},
+         {{Main::UI_SPINNER_ANIMATION, 1}, {Main::UI_LOADING_ANIMATION, 1}},
          0},
         {"Ui/Layer/Orvane.csb", {}, {}, 1},
-        {"Ui/Layer/Title.csb", {{"Animation", K::WIDGET}}, {}, 1},
-        {"Ui/Layer/First.csb", {{"TextField", K::TEXT_FIELD}, {"BtnOk", K::BUTTON}}, {}, 0},
+        {"Ui/Layer/Title.csb", {{App::Scene::Title::UI_BG_PANEL, K::WIDGET}}, {}, 1},
+        {"Ui/Layer/First.csb",
+         {{Login::UI_NAME_TEXT_FIELD, K::TEXT_FIELD}, {Login::UI_OK_BUTTON, K::BUTTON}},
+         {},
+         0},
         {"Ui/Layer/NameCheck.csb",
-         {{"Name", K::TEXT}, {"BtnOk", K::BUTTON}, {"BtnCancel", K::BUTTON}},
+         {{Login::CHECK_UI_NAME_TEXT, K::TEXT},
+          {Login::CHECK_UI_OK_BUTTON, K::BUTTON},
+          {Login::CHECK_UI_CANCEL_BUTTON, K::BUTTON}},
          {},
          0},
         {"Ui/Layer/Select.csb",
-         join({{{"BtnStatus", K::BUTTON},
-                {"BtnRanking", K::BUTTON},
-                {"BtnOption", K::BUTTON},
-                {"CoinBack", K::WIDGET},
-                {"CoinBack/Num", K::TEXT},
-                {"ListView", K::LIST_VIEW},
-                {"ListView/Princess/Animation", K::WIDGET},
-                {"Title", K::TEXT},
-                {"CharacterInfo", K::WIDGET},
-                {"CharacterInfo/Name", K::TEXT},
-                {"CharacterInfo/Description", K::TEXT},
-                {"CharacterInfo/HpBack", K::NODE},
-                {"CharacterInfo/AtkBack", K::NODE},
-                {"CharacterInfo/HeroBuy", K::NODE},
-                {"CharacterInfo/HeroBuy/CoinNum", K::TEXT}},
-               numbered("ListView/Yuusya", 10, "/Animation", K::WIDGET),
-               numbered("CharacterInfo/HpBack/", 5, "", K::NODE, true),
-               numbered("CharacterInfo/AtkBack/", 5, "", K::NODE, true)}),
+         join({{{Select::UI_STATUS_BUTTON, K::BUTTON},
+                {Select::UI_RANKING_BUTTON, K::BUTTON},
+                {Select::UI_OPTION_BUTTON, K::BUTTON},
+                {Select::UI_HAVE_COIN_PANEL, K::WIDGET},
+                {nodePath({Select::UI_HAVE_COIN_PANEL, Select::UI_HAVE_COIN_TEXT}), K::TEXT},
+                {Select::UI_HERO_LIST_VIEW, K::LIST_VIEW},
+                {nodePath({Select::UI_HERO_LIST_VIEW, Select::UI_PRINCESS_PANEL, Select::UI_ANIMATION_PANEL}),
+                 K::WIDGET},
+                {Select::UI_TITLE_TEXT, K::TEXT},
+                {heroInfo, K::WIDGET},
+                {nodePath({heroInfo, Select::UI_INFO_NAME_TEXT}), K::TEXT},
+                {nodePath({heroInfo, Select::UI_INFO_DETAIL_TEXT}), K::TEXT},
+                {nodePath({heroInfo, Select::UI_INFO_HP_PANEL}), K::NODE},
+                {nodePath({heroInfo, Select::UI_INFO_ATK_PANEL}), K::NODE},
+                {nodePath({heroInfo, Select::UI_INFO_COIN_PANEL}), K::NODE},
+                {nodePath({heroInfo, Select::UI_INFO_COIN_PANEL, Select::UI_INFO_COIN_TEXT}), K::TEXT}},
+               numbered(nodePath({Select::UI_HERO_LIST_VIEW, Select::UI_HERO_PANEL}), 10,
+                        nodePath({"", Select::UI_ANIMATION_PANEL}), K::WIDGET),
+               numbered(nodePath({heroInfo, Select::UI_INFO_HP_PANEL, ""}), 5, "", K::NODE, true),
+               numbered(nodePath({heroInfo, Select::UI_INFO_ATK_PANEL, ""}), 5, "", K::NODE, true)}),
          {},
          1},
         {"Ui/Layer/BuyCheck.csb", {{"BtnYes", K::BUTTON}, {"BtnNo", K::BUTTON}}, {}, 0},
         {"Ui/Layer/Review.csb", {{"BtnYes", K::BUTTON}, {"BtnNo", K::BUTTON}, {"Title", K::TEXT}}, {}, 0},
         {"Ui/Layer/Option.csb",
-         {{"MusicOn", K::BUTTON},
-          {"MusicOff", K::BUTTON},
-          {"SoundOn", K::BUTTON},
-          {"SoundOff", K::BUTTON},
-          {"Featured", K::BUTTON},
-          {"OrvaneApp", K::BUTTON},
-          {"BtnBack", K::BUTTON}},
+         {{Option::UI_BGM_ON_BUTTON, K::BUTTON},
+          {Option::UI_BGM_OFF_BUTTON, K::BUTTON},
+          {Option::UI_SE_ON_BUTTON, K::BUTTON},
+          {Option::UI_SE_OFF_BUTTON, K::BUTTON},
+          {Option::UI_FEATURED_BUTTON, K::BUTTON},
+          {Option::UI_DEVELOPER_BUTTON, K::BUTTON},
+          {Option::UI_BACK_BUTTON, K::BUTTON}},
          {},
          0},
         {"Ui/Layer/GamePlay/Result.csb",
-         {{"ScoreNum", K::TEXT},
-          {"DistanceNum", K::TEXT},
-          {"KillsNum", K::TEXT},
-          {"CoinNum", K::TEXT},
-          {"HighNum", K::TEXT},
-          {"TotalNum", K::TEXT},
-          {"BtnBack", K::BUTTON},
-          {"BtnRetry", K::BUTTON},
-          {"BtnRanking", K::BUTTON},
-          {"BtnStatus", K::BUTTON},
-          {"BtnFeatured", K::BUTTON},
-          {"BtnOption", K::BUTTON}},
+         {{Result::UI_SCORE_TEXT, K::TEXT},
+          {Result::UI_DISTANCE_TEXT, K::TEXT},
+          {Result::UI_KILL_COUNT_TEXT, K::TEXT},
+          {Result::UI_COIN_TEXT, K::TEXT},
+          {Result::UI_COIN_MAX_TEXT, K::TEXT},
+          {Result::UI_COIN_TOTAL_TEXT, K::TEXT},
+          {Result::UI_SELECT_BUTTON, K::BUTTON},
+          {Result::UI_ACTION_BUTTON, K::BUTTON},
+          {Result::UI_RANKING_BUTTON, K::BUTTON},
+          {Result::UI_STATUS_BUTTON, K::BUTTON},
+          {Result::UI_APP_BUTTON, K::BUTTON},
+          {Result::UI_OPTION_BUTTON, K::BUTTON}},
          {},
          0},
-        {"Ui/Layer/GamePlay/BestScore.csb", {{"BtnYes", K::BUTTON}, {"BtnNo", K::BUTTON}}, {}, 0},
+        {"Ui/Layer/GamePlay/BestScore.csb",
+         {{Result::UI_BEST_SCORE_YES_BUTTON, K::BUTTON}, {Result::UI_BEST_SCORE_NO_BUTTON, K::BUTTON}},
+         {},
+         0},
         {"Ui/Layer/Ranking/Main.csb",
-         join({{{"TabScore", K::BUTTON},
-                {"TabDistance", K::BUTTON},
-                {"TabKills", K::BUTTON},
-                {"Prev", K::BUTTON},
-                {"Next", K::BUTTON},
-                {"MyRank", K::BUTTON},
-                {"BtnBack", K::BUTTON},
-                {"ImageHeader", K::WIDGET},
-                {"ImageHeader/Score", K::TEXT},
-                {"ListViewRecord", K::LIST_VIEW},
-                {"MyInfo", K::WIDGET},
-                {"MyInfo/Name", K::TEXT},
-                {"MyInfo/Score", K::TEXT},
-                {"MyInfo/ScoreNum", K::TEXT},
-                {"MyInfo/Rank", K::TEXT}},
-               numbered("ListViewRecord/Panel", 10, "/Panel", K::WIDGET)}),
+         join({{{Ranking::UI_SCORE_BUTTON, K::BUTTON},
+                {Ranking::UI_DISTANCE_BUTTON, K::BUTTON},
+                {Ranking::UI_KILL_BUTTON, K::BUTTON},
+                {Ranking::UI_PREV_BUTTON, K::BUTTON},
+                {Ranking::UI_NEXT_BUTTON, K::BUTTON},
+                {Ranking::UI_SELF_BUTTON, K::BUTTON},
+                {Ranking::UI_BACK_BUTTON, K::BUTTON},
+                {Ranking::UI_HEADER_PANEL, K::WIDGET},
+                {nodePath({Ranking::UI_HEADER_PANEL, Ranking::UI_TYPE_NAME}), K::TEXT},
+                {Ranking::UI_RANKING_LIST_VIEW, K::LIST_VIEW},
+                {myRanking, K::WIDGET},
+                {nodePath({myRanking, Ranking::UI_MY_NAME_TEXT}), K::TEXT},
+                {nodePath({myRanking, Ranking::UI_MY_TYPE_TEXT}), K::TEXT},
+                {nodePath({myRanking, Ranking::UI_MY_SCORE_TEXT}), K::TEXT},
+                {nodePath({myRanking, Ranking::UI_MY_ORDER_TEXT}), K::TEXT}},
+               numbered(nodePath({Ranking::UI_RANKING_LIST_VIEW, Ranking::UI_RANKING_PARENT_PANEL}), 10,
+                        nodePath({"", Ranking::UI_RANKING_SCORE_PANEL}), K::WIDGET)}),
          {},
          0},
         {"Ui/Layer/Ranking/List.csb",
-         {{"Background", K::WIDGET},
-          {"RankNum", K::TEXT},
-          {"Name", K::TEXT},
-          {"Score", K::TEXT},
-          {"PanelChara", K::WIDGET}},
+         {{Ranking::UI_IMAGE, K::WIDGET},
+          {Ranking::UI_ORDER_TEXT, K::TEXT},
+          {Ranking::UI_NAME_TEXT, K::TEXT},
+          {Ranking::UI_SCORE_TEXT, K::TEXT},
+          {Ranking::UI_HERO_PANEL, K::WIDGET}},
          {},
          0},
         {"Ui/Layer/Status/Main.csb",
-         join({{{"CoinNum", K::TEXT},
-                {"BtnBack", K::BUTTON},
-                {"MyInfo", K::WIDGET},
-                {"MyInfo/HighScoreNum", K::TEXT},
-                {"MyInfo/TotalScoreNum", K::TEXT},
-                {"MyInfo/HighDistanceNum", K::TEXT},
-                {"MyInfo/TotalDistanceNum", K::TEXT},
-                {"MyInfo/HighKillsNum", K::TEXT},
-                {"MyInfo/TotalKillsNum", K::TEXT},
-                {"ListViewRecord", K::LIST_VIEW}},
-               numbered("ListViewRecord/Panel", 10, "/Panel", K::WIDGET)}),
+         join({{{Status::UI_COIN_TEXT, K::TEXT},
+                {Status::UI_BACK_BUTTON, K::BUTTON},
+                {myRecord, K::WIDGET},
+                {nodePath({myRecord, Status::UI_RECORD_SCORE_TEXT}), K::TEXT},
+                {nodePath({myRecord, Status::UI_RECORD_TOTAL_SCORE_TEXT}), K::TEXT},
+                {nodePath({myRecord, Status::UI_RECORD_DISTANCE_TEXT}), K::TEXT},
+                {nodePath({myRecord, Status::UI_RECORD_TOTAL_DISTANCE_TEXT}), K::TEXT},
+                {nodePath({myRecord, Status::UI_RECORD_KILL_TEXT}), K::TEXT},
+                {nodePath({myRecord, Status::UI_RECORD_TOTAL_KILL_TEXT}), K::TEXT},
+                {Status::UI_RANKING_LIST_VIEW, K::LIST_VIEW}},
+               numbered(nodePath({Status::UI_RANKING_LIST_VIEW, Status::UI_RANKING_PARENT_PANEL}), 10,
+                        nodePath({"", Status::UI_RANKING_SCORE_PANEL}), K::WIDGET)}),
          {},
          0},
         {"Ui/Layer/Status/List.csb",
-         {{"RankNum", K::TEXT},
-          {"Score", K::TEXT},
-          {"Distance", K::TEXT},
-          {"Kills", K::TEXT},
-          {"Combo", K::TEXT},
-          {"PanelChara", K::WIDGET}},
+         {{Status::UI_ORDER_TEXT, K::TEXT},
+          {Status::UI_SCORE_TEXT, K::TEXT},
+          {Status::UI_DISTANCE_TEXT, K::TEXT},
+          {Status::UI_KILL_TEXT, K::TEXT},
+          {Status::UI_COMBO_TEXT, K::TEXT},
+          {Status::UI_HERO_PANEL, K::WIDGET}},
          {},
          0},
-        {"Ui/Layer/Animation/Princess.csb", {{"Walk", K::WIDGET}}, {}, 1},
+        {"Ui/Layer/Animation/Princess.csb", {{Select::UI_PRINCESS_RUN, K::WIDGET}}, {}, 1},
         // The run (rows by pkg-gameplay). The world panels are direct children of
         // the play area; the read-outs look their widgets up among the panels'
         // direct children; the boost gauge plays and pauses the timeline of the
         // layout three levels above its footer panel (FooterBack holds it).
         {"Ui/Layer/GamePlay/Main.csb",
-         {{"PanelScroll", K::WIDGET},
-          {"PanelScroll/StageBack", K::WIDGET},
-          {"PanelScroll/Stage", K::WIDGET},
-          {"PanelScroll/Yuusya", K::WIDGET},
-          {"PanelScroll/Enemy", K::WIDGET},
-          {"PanelScroll/Coin", K::WIDGET},
-          {"PanelPopup", K::WIDGET},
-          {"PanelHeader/DistanceNum", K::TEXT},
-          {"PanelHeader/DistanceGauge", K::LOADING_BAR},
-          {"/FooterBack/PanelFooter", K::WIDGET},
-          {"PanelFooter/BoostGauge", K::LOADING_BAR},
-          {"PanelFooter/Boost", K::BUTTON},
-          {"PanelFooter/BoostAnimation", K::WIDGET},
-          {"PanelHert/01", K::WIDGET},
-          {"PanelHert/02", K::WIDGET},
-          {"PanelHert/03", K::WIDGET},
-          {"PanelHert/04", K::WIDGET},
-          {"PanelHert/05", K::WIDGET},
-          {"CoinNum", K::TEXT},
-          {"ScoreNum", K::TEXT},
-          {"ComboNum", K::TEXT},
-          {"ImageAttack", K::WIDGET},
-          {"ImageJump", K::WIDGET},
-          {"BtnPause", K::BUTTON}},
+         join({{{Action::UI_SCROLL_PANEL, K::WIDGET},
+                {nodePath({Action::UI_SCROLL_PANEL, Action::UI_BG_PANEL}), K::WIDGET},
+                {nodePath({Action::UI_SCROLL_PANEL, Action::UI_LAND_PANEL}), K::WIDGET},
+                {nodePath({Action::UI_SCROLL_PANEL, Action::UI_HERO_PANEL}), K::WIDGET},
+                {nodePath({Action::UI_SCROLL_PANEL, Action::UI_MONSTER_PANEL}), K::WIDGET},
+                {nodePath({Action::UI_SCROLL_PANEL, Action::UI_COIN_PANEL}), K::WIDGET},
+                {Action::UI_POPUP_PANEL, K::WIDGET},
+                {nodePath({Action::UI_HEADER_PANEL, Action::UI_DISTANCE_NUM_TEXT}), K::TEXT},
+                {nodePath({Action::UI_HEADER_PANEL, Action::UI_DISTANCE_BAR}), K::LOADING_BAR},
+                {nodePath({"", "FooterBack", footer}), K::WIDGET},
+                {nodePath({footer, Action::UI_BOOST_BAR}), K::LOADING_BAR},
+                {nodePath({footer, Action::UI_BOOST_BUTTON}), K::BUTTON},
+                {nodePath({footer, Action::UI_BOOST_ANIMATION}), K::WIDGET}},
+               numbered(nodePath({Action::UI_LIFE_PANEL, ""}), 5, "", K::WIDGET, true),
+               {{Action::UI_INFO_COIN_TEXT, K::TEXT},
+                {Action::UI_INFO_SCORE_TEXT, K::TEXT},
+                {Action::UI_INFO_COMBO_TEXT, K::TEXT},
+                {Action::UI_ATTACK_BUTTON, K::WIDGET},
+                {Action::UI_JUMP_BUTTON, K::WIDGET},
+                {Action::UI_PAUSE_BUTTON, K::BUTTON}}}),
          {},
          1},
         {"Ui/Layer/GamePlay/HowTo.csb",
-         join({numbered("Panel0", 4, "", K::WIDGET),
-               {{"BtnPrev", K::BUTTON}, {"BtnNext", K::BUTTON}, {"BtnClose", K::BUTTON}}}),
+         join({numbered(Action::UI_PAGE_PANEL, 4, "", K::WIDGET),
+               {{Action::UI_PREV_BUTTON, K::BUTTON},
+                {Action::UI_NEXT_BUTTON, K::BUTTON},
+                {Action::UI_CLOSE_BUTTON, K::BUTTON}}}),
          {},
          0},
-        {"Ui/Layer/GamePlay/Pause.csb", {{"BtnTwitter", K::BUTTON}, {"BtnRevival", K::BUTTON}}, {}, 0},
+        {"Ui/Layer/GamePlay/Pause.csb",
+         {{Action::UI_PAUSE_RETURN_BUTTON, K::BUTTON}, {Action::UI_PAUSE_CLOSE_BUTTON, K::BUTTON}},
+         {},
+         0},
         {"Ui/Layer/GamePlay/GameOver.csb",
-         {{"BtnRevival", K::BUTTON}, {"BtnTwitter", K::BUTTON}, {"BtnEnd", K::BUTTON}},
+         {{Action::UI_PAUSE_REVIVAL_BUTTON, K::BUTTON},
+          {Action::UI_PAUSE_TWITTER_BUTTON, K::BUTTON},
+          {Action::UI_PAUSE_END_BUTTON, K::BUTTON}},
          {},
          0},
-        {"Ui/Layer/Animation/Efect.csb", {}, {{"SpeedUp", 1}, {"SpeedDown", 1}}, 0},
+        {"Ui/Layer/Animation/Efect.csb",
+         {},
+         {{Action::UI_HERO_SPEED_UP_ANIMATION, 1}, {Action::UI_HERO_SPEED_DOWN_ANIMATION, 1}},
+         0},
     };
 }
 

@@ -116,16 +116,24 @@ TEST_F(LayoutReaderTest, TimelineRangesTracksAndTheirFaults) {
     const std::string root = R"({"kind":"Node","children":[{"kind":"Sprite","name":"Star","tag":3}]})";
     const std::string good = R"({"duration":60,"speed":2,"animations":[{"name":"In","start":0,"end":30}],
         "tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0,"value":0},{"frame":30,"value":255}]},
-                  {"tag":3,"property":"visible","frames":[{"frame":0,"value":false}]}]})";
+                  {"tag":3,"property":"visible","frames":[{"frame":0,"value":false}]},
+                  {"node":"/Star//Glow/","property":"scale","frames":[{"frame":0,"value":2,"tween":false}]}]})";
     Timeline* timeline = LayoutReader::createTimelineFromText(document(root, good), "T.csb");
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->getDuration(), 60);
     EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), 2.0f);
     ASSERT_NE(timeline->getAnimationInfo("In"), nullptr);
     EXPECT_EQ(timeline->getAnimationInfo("In")->endIndex, 30);
-    ASSERT_EQ(timeline->getTracks().size(), 2u);
+    ASSERT_EQ(timeline->getTracks().size(), 3u);
     EXPECT_EQ(timeline->getTracks()[0].path, std::vector<std::string>{"Star"});
+    EXPECT_EQ(timeline->getTracks()[0].frames[1].values[0], 255.0f);
     EXPECT_TRUE(timeline->getTracks()[1].isByTag);
+    // Empty names of a path are dropped; one number scales both ways.
+    const TimelineTrack& scale = timeline->getTracks()[2];
+    EXPECT_EQ(scale.path, (std::vector<std::string>{"Star", "Glow"}));
+    EXPECT_EQ(scale.frames[0].values[0], 2.0f);
+    EXPECT_EQ(scale.frames[0].values[1], 2.0f);
+    EXPECT_FALSE(scale.frames[0].tween);
 
     Timeline* none = LayoutReader::createTimelineFromText(document(root), "T.csb");
     ASSERT_NE(none, nullptr);
@@ -145,6 +153,26 @@ TEST_F(LayoutReaderTest, TimelineRangesTracksAndTheirFaults) {
         {R"({"duration":10,"tracks":[{"node":"Star","property":"wobble","frames":[{"frame":0,"value":1}]}]})",
          "unknown property"},
         {R"({"duration":10,"tracks":[{"property":"opacity","frames":[{"frame":0,"value":1}]}]})", "either"},
+        {R"({"duration":10,"tracks":[{"node":"Star","tag":3,"property":"opacity","frames":[{"frame":0,"value":1}]}]})",
+         "either"},
+        {R"({"duration":10,"tracks":[{"node":"Star","frames":[{"frame":0,"value":1}]}]})",
+         "/property: missing"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[]}]})", "non-empty array"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[3]}]})",
+         "/frames/0: expected a key frame object"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[{"frame":11,"value":1}]}]})",
+         "outside 0..duration"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0}]}]})",
+         "/frames/0/value: missing"},
+        // The first fault is the one reported, here the tween before the value.
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0,"tween":1,"value":300}]}]})",
+         "/frames/0/tween"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"opacity","frames":[{"frame":0,"value":300}]}]})",
+         "0..255"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"position","frames":[{"frame":0,"value":5}]}]})",
+         "expected [x, y]"},
+        {R"({"duration":10,"tracks":[{"node":"Star","property":"image","frames":[{"frame":0,"value":5}]}]})",
+         "expected a picture path"},
     };
     for (const Case& c : bad) {
         TestSupport::LogCapture log;

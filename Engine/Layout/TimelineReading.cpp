@@ -1,11 +1,171 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/Layout/LayoutDocumentReader.h"
 #include "Engine/Layout/Timeline.h"
 
 namespace Engine::LayoutReading {
+
+namespace {
+
+// "A/B/C" into its names; empty names (doubled or edge slashes) are dropped.
+std::vector<std::string> splitNodePath(const std::string& nodePath) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < nodePath.size()) {
+        size_t slash = nodePath.find('/', start);
+        if (slash == std::string::npos) slash = nodePath.size();
+        if (slash > start) names.push_back(nodePath.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// The node a track moves: a path of names or a tag, never both.
+bool readTrackTarget(Values& values, const Value& object, const std::string& place, TimelineTrack& track) {
+    std::string nodePath;
+    const bool byName = values.getString(object, "node", place, nodePath);
+    const bool byTag = values.getInt(object, "tag", place, track.tag);
+    if (values.failed()) return false;
+    if (byName == byTag) {
+        values.fail(place, "a track names either \"node\" or \"tag\"");
+        return false;
+    }
+    track.isByTag = byTag;
+    if (byName) track.path = splitNodePath(nodePath);
+    return true;
+}
+
+bool readTrackProperty(Values& values, const Value& object, const std::string& place, TimelineTrack& track) {
+    std::string property;
+    if (!values.getString(object, "property", place, property)) {
+        if (!values.failed()) values.fail(place + "/property", "missing");
+        return false;
+    }
+    static const std::pair<const char*, TimelineTrack::Property> properties[] = {
+        {"position", TimelineTrack::Property::POSITION}, {"scale", TimelineTrack::Property::SCALE},
+        {"rotation", TimelineTrack::Property::ROTATION}, {"opacity", TimelineTrack::Property::OPACITY},
+        {"color", TimelineTrack::Property::COLOR},       {"visible", TimelineTrack::Property::VISIBLE},
+        {"image", TimelineTrack::Property::IMAGE}};
+    for (const auto& entry : properties) {
+        if (property == entry.first) {
+            track.property = entry.second;
+            return true;
+        }
+    }
+    values.fail(place + "/property", "unknown property \"" + property + "\"");
+    return false;
+}
+
+// The frame number of a key: within the timeline and after the previous key.
+bool readKeyFrameNumber(Values& values, const Value& entry, const std::string& place, int duration,
+                        int lastFrame, TimelineTrack::KeyFrame& key) {
+    if (!values.getInt(entry, "frame", place, key.frame)) {
+        if (!values.failed()) values.fail(place + "/frame", "missing");
+        return false;
+    }
+    if (key.frame < 0 || key.frame > duration) {
+        values.fail(place + "/frame", "outside 0..duration");
+        return false;
+    }
+    if (key.frame <= lastFrame) {
+        values.fail(place + "/frame", "key frames must be in strictly increasing order");
+        return false;
+    }
+    return true;
+}
+
+// The value of a key, in the shape its track's property takes.
+void readKeyValue(Values& values, const Value& v, const std::string& place, TimelineTrack::Property property,
+                  TimelineTrack::KeyFrame& key) {
+    switch (property) {
+        case TimelineTrack::Property::POSITION:
+            if (!Values::readNumbers(v, 2, 2, key.values)) values.fail(place, "expected [x, y]");
+            break;
+        case TimelineTrack::Property::SCALE:
+            if (v.IsNumber()) {
+                key.values[0] = key.values[1] = static_cast<float>(v.GetDouble());
+            } else if (!Values::readNumbers(v, 2, 2, key.values)) {
+                values.fail(place, "expected a number or [sx, sy]");
+            }
+            break;
+        case TimelineTrack::Property::ROTATION:
+            if (!v.IsNumber())
+                values.fail(place, "expected a number");
+            else
+                key.values[0] = static_cast<float>(v.GetDouble());
+            break;
+        case TimelineTrack::Property::OPACITY:
+            if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255)
+                values.fail(place, "expected an integer 0..255");
+            else
+                key.values[0] = static_cast<float>(v.GetInt());
+            break;
+        case TimelineTrack::Property::COLOR: {
+            Color4B color;
+            if (values.readColor(v, place, color, false)) {
+                key.values[0] = color.r;
+                key.values[1] = color.g;
+                key.values[2] = color.b;
+            }
+            break;
+        }
+        case TimelineTrack::Property::VISIBLE:
+            if (!v.IsBool())
+                values.fail(place, "expected true or false");
+            else
+                key.flag = v.GetBool();
+            break;
+        case TimelineTrack::Property::IMAGE:
+            if (!v.IsString())
+                values.fail(place, "expected a picture path");
+            else
+                key.image = v.GetString();
+            break;
+    }
+}
+
+bool readKeyFrame(Values& values, const Value& entry, const std::string& place, int duration, int lastFrame,
+                  TimelineTrack::Property property, TimelineTrack::KeyFrame& key) {
+    if (!entry.IsObject()) {
+        values.fail(place, "expected a key frame object");
+        return false;
+    }
+    if (!readKeyFrameNumber(values, entry, place, duration, lastFrame, key)) return false;
+    values.getBool(entry, "tween", place, key.tween);
+    auto value = entry.FindMember("value");
+    if (value == entry.MemberEnd()) {
+        values.fail(place + "/value", "missing");
+        return false;
+    }
+    readKeyValue(values, value->value, place + "/value", property, key);
+    return !values.failed();
+}
+
+bool readKeyFrames(Values& values, const Value& object, const std::string& place, int duration,
+                   TimelineTrack& track) {
+    auto frames = object.FindMember("frames");
+    if (frames == object.MemberEnd() || !frames->value.IsArray() || frames->value.Empty()) {
+        values.fail(place + "/frames", "expected a non-empty array of key frames");
+        return false;
+    }
+    int lastFrame = -1;
+    for (unsigned i = 0; i < frames->value.Size(); ++i) {
+        TimelineTrack::KeyFrame key;
+        if (!readKeyFrame(values, frames->value[i], place + "/frames/" + std::to_string(i), duration,
+                          lastFrame, track.property, key)) {
+            return false;
+        }
+        lastFrame = key.frame;
+        track.frames.push_back(key);
+    }
+    return true;
+}
+
+}  // namespace
 
 void Reader::readTrack(Timeline* timeline, const Value& object, const std::string& place, int duration) {
     if (!object.IsObject()) {
@@ -13,126 +173,9 @@ void Reader::readTrack(Timeline* timeline, const Value& object, const std::strin
         return;
     }
     TimelineTrack track;
-    std::string nodePath;
-    const bool byName = getString(object, "node", place, nodePath);
-    const bool byTag = getInt(object, "tag", place, track.tag);
-    if (failed()) return;
-    if (byName == byTag) {
-        fail(place, "a track names either \"node\" or \"tag\"");
-        return;
-    }
-    track.isByTag = byTag;
-    size_t start = 0;
-    while (byName && start < nodePath.size()) {
-        size_t slash = nodePath.find('/', start);
-        if (slash == std::string::npos) slash = nodePath.size();
-        if (slash > start) track.path.push_back(nodePath.substr(start, slash - start));
-        start = slash + 1;
-    }
-    std::string property;
-    if (!getString(object, "property", place, property)) {
-        if (!failed()) fail(place + "/property", "missing");
-        return;
-    }
-    static const std::pair<const char*, TimelineTrack::Property> properties[] = {
-        {"position", TimelineTrack::Property::POSITION}, {"scale", TimelineTrack::Property::SCALE},
-        {"rotation", TimelineTrack::Property::ROTATION}, {"opacity", TimelineTrack::Property::OPACITY},
-        {"color", TimelineTrack::Property::COLOR},       {"visible", TimelineTrack::Property::VISIBLE},
-        {"image", TimelineTrack::Property::IMAGE}};
-    bool known = false;
-    for (const auto& entry : properties) {
-        if (property == entry.first) {
-            track.property = entry.second;
-            known = true;
-        }
-    }
-    if (!known) {
-        fail(place + "/property", "unknown property \"" + property + "\"");
-        return;
-    }
-    auto frames = object.FindMember("frames");
-    if (frames == object.MemberEnd() || !frames->value.IsArray() || frames->value.Empty()) {
-        fail(place + "/frames", "expected a non-empty array of key frames");
-        return;
-    }
-    int lastFrame = -1;
-    for (unsigned i = 0; i < frames->value.Size(); ++i) {
-        const std::string framePlace = place + "/frames/" + std::to_string(i);
-        const Value& entry = frames->value[i];
-        if (!entry.IsObject()) {
-            fail(framePlace, "expected a key frame object");
-            return;
-        }
-        TimelineTrack::KeyFrame key;
-        if (!getInt(entry, "frame", framePlace, key.frame)) {
-            if (!failed()) fail(framePlace + "/frame", "missing");
-            return;
-        }
-        if (key.frame < 0 || key.frame > duration) {
-            fail(framePlace + "/frame", "outside 0..duration");
-            return;
-        }
-        if (key.frame <= lastFrame) {
-            fail(framePlace + "/frame", "key frames must be in strictly increasing order");
-            return;
-        }
-        lastFrame = key.frame;
-        getBool(entry, "tween", framePlace, key.tween);
-        auto value = entry.FindMember("value");
-        if (value == entry.MemberEnd()) {
-            fail(framePlace + "/value", "missing");
-            return;
-        }
-        const Value& v = value->value;
-        const std::string valuePlace = framePlace + "/value";
-        switch (track.property) {
-            case TimelineTrack::Property::POSITION:
-                if (!readNumbers(v, 2, 2, key.values)) fail(valuePlace, "expected [x, y]");
-                break;
-            case TimelineTrack::Property::SCALE:
-                if (v.IsNumber()) {
-                    key.values[0] = key.values[1] = static_cast<float>(v.GetDouble());
-                } else if (!readNumbers(v, 2, 2, key.values)) {
-                    fail(valuePlace, "expected a number or [sx, sy]");
-                }
-                break;
-            case TimelineTrack::Property::ROTATION:
-                if (!v.IsNumber())
-                    fail(valuePlace, "expected a number");
-                else
-                    key.values[0] = static_cast<float>(v.GetDouble());
-                break;
-            case TimelineTrack::Property::OPACITY:
-                if (!v.IsInt() || v.GetInt() < 0 || v.GetInt() > 255)
-                    fail(valuePlace, "expected an integer 0..255");
-                else
-                    key.values[0] = static_cast<float>(v.GetInt());
-                break;
-            case TimelineTrack::Property::COLOR: {
-                Color4B color;
-                if (readColor(v, valuePlace, color, false)) {
-                    key.values[0] = color.r;
-                    key.values[1] = color.g;
-                    key.values[2] = color.b;
-                }
-                break;
-            }
-            case TimelineTrack::Property::VISIBLE:
-                if (!v.IsBool())
-                    fail(valuePlace, "expected true or false");
-                else
-                    key.flag = v.GetBool();
-                break;
-            case TimelineTrack::Property::IMAGE:
-                if (!v.IsString())
-                    fail(valuePlace, "expected a picture path");
-                else
-                    key.image = v.GetString();
-                break;
-        }
-        if (failed()) return;
-        track.frames.push_back(key);
-    }
+    if (!readTrackTarget(*this, object, place, track)) return;
+    if (!readTrackProperty(*this, object, place, track)) return;
+    if (!readKeyFrames(*this, object, place, duration, track)) return;
     timeline->addTrack(track);
 }
 

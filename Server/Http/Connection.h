@@ -1,0 +1,297 @@
+#pragma once
+
+#include "Server/Http/Front.h"
+
+namespace Server {
+namespace FrontParts {
+
+// One client connection, plain or TLS. Every step runs on the connection's
+// strand; the worker pool hands its answer back there.
+template <typename Stream>
+class Connection : public ConnectionBase {
+public:
+    Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls)
+        : mFront(front), mStream(makeStream(std::move(socket), tls)), mBuffer(bufferLimit(front.config())) {
+        mFront.add(this);
+    }
+
+    ~Connection() override { mFront.remove(this); }
+
+    void begin() override {
+        if constexpr (std::is_same<Stream, TlsStream>::value) {
+            mState = State::HANDSHAKE;
+            lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+            mStream.async_handshake(net::ssl::stream_base::server,
+                                    [self = shared()](const beast::error_code& failure) {
+                                        if (failure) {
+                                            self->close();
+                                        } else {
+                                            self->awaitRequest();
+                                        }
+                                    });
+        } else {
+            awaitRequest();
+        }
+    }
+
+    void onStop() override {
+        mIsStopping = true;
+        // Nothing of a request has come: nobody waits for an answer here.
+        if (mState == State::IDLE || mState == State::HANDSHAKE) {
+            close();
+        }
+    }
+
+    net::any_io_executor executor() override { return mStream.get_executor(); }
+
+private:
+    enum class State { HANDSHAKE, IDLE, READING, HANDLING, WRITING, CLOSING, CLOSED };
+
+    static Stream makeStream(tcp::socket&& socket, net::ssl::context* tls) {
+        if constexpr (std::is_same<Stream, TlsStream>::value) {
+            return Stream(beast::tcp_stream(std::move(socket)), *tls);
+        } else {
+            (void)tls;
+            return Stream(std::move(socket));
+        }
+    }
+
+    // The header must fit whole, plus one read; a body is taken out as it is parsed.
+    static size_t bufferLimit(const FrontConfig& config) {
+        return static_cast<size_t>(config.headerLimitBytes) + 16 * 1024;
+    }
+
+    std::shared_ptr<Connection> shared() { return std::static_pointer_cast<Connection>(shared_from_this()); }
+
+    beast::tcp_stream& lowest() { return beast::get_lowest_layer(mStream); }
+
+    // Waits for the first byte of the next request under the idle time-out;
+    // from then on the whole request must come within the request time-out,
+    // so a client dribbling a byte now and then is dropped.
+    void awaitRequest() {
+        if (mIsStopping) {
+            close();
+            return;
+        }
+        if (mBuffer.size() > 0) {
+            readRequest();
+            return;
+        }
+        mState = State::IDLE;
+        lowest().expires_after(std::chrono::seconds(mFront.config().idleSeconds));
+        mStream.async_read_some(mBuffer.prepare(4096),
+                                [self = shared()](const beast::error_code& failure, size_t bytes) {
+                                    if (failure) {
+                                        self->close();
+                                        return;
+                                    }
+                                    self->mBuffer.commit(bytes);
+                                    self->readRequest();
+                                });
+    }
+
+    void readRequest() {
+        mState = State::READING;
+        newParser();
+        // A request that came whole with its first bytes, as most do, is
+        // parsed now instead of in one more turn of the event loop.
+        beast::error_code fault;
+        size_t used = mParser->put(mBuffer.data(), fault);
+        if (!fault) {
+            mBuffer.consume(used);
+            if (mParser->is_done()) {
+                handle();
+                return;
+            }
+        } else if (fault == http::error::need_more) {
+            // An unfinished header is read as a whole again, by a parser that has seen nothing of it.
+            newParser();
+        } else {
+            onRead(fault);
+            return;
+        }
+        lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+        http::async_read(
+            mStream, mBuffer, *mParser,
+            [self = shared()](const beast::error_code& failure, size_t) { self->onRead(failure); });
+    }
+
+    void newParser() {
+        mParser.emplace();
+        mParser->header_limit(static_cast<uint32_t>(mFront.config().headerLimitBytes));
+        mParser->body_limit(static_cast<uint64_t>(mFront.config().bodyLimitBytes));
+        mParser->eager(true);
+    }
+
+    void onRead(const beast::error_code& failure) {
+        if (!failure) {
+            handle();
+            return;
+        }
+        if (failure == http::error::body_limit) {
+            answerAndClose(errorReply(413));
+        } else if (failure == http::error::header_limit) {
+            // A request line that alone overflows the limit is a target too long.
+            std::string start(static_cast<const char*>(mBuffer.data().data()), mBuffer.size());
+            size_t lineEnd = start.find("\r\n");
+            bool isTargetTooLong = lineEnd == std::string::npos ||
+                                   lineEnd >= static_cast<size_t>(mFront.config().headerLimitBytes);
+            answerAndClose(errorReply(isTargetTooLong ? 414 : 431));
+        } else if (isParseFault(failure)) {
+            answerAndClose(errorReply(400));
+        } else {
+            // The peer went, the time-out struck or the server stops.
+            close();
+        }
+    }
+
+    void handle() {
+        mState = State::HANDLING;
+        auto& message = mParser->get();
+        HttpRequest request;
+        request.method = text(message.method_string());
+        request.target = text(message.target());
+        request.path = request.target.substr(0, request.target.find('?'));
+        for (const auto& field : message) {
+            request.headers.emplace_back(text(field.name_string()), text(field.value()));
+        }
+        request.body = std::move(message.body());
+        request.isSecure = mFront.isSecure();
+        mIsKeepAlive = message.keep_alive();
+        mIsHead = message.method() == http::verb::head;
+        mVersion = message.version();
+
+        const RouteTable::Route* route = mFront.routes().find(request.path);
+        if (!route) {
+            send(errorReply(404));
+            return;
+        }
+        if (route->runs == RouteTable::Runs::ON_EVENT_LOOP) {
+            send(call(*route, request));
+            return;
+        }
+        if (route->runs == RouteTable::Runs::IN_COROUTINE) {
+            // Every later step on the connection's strand, like its reads and writes.
+            auto self = shared();
+            net::any_io_executor strand = executor();
+            try {
+                Coroutine::start(
+                    [self, route, request = std::move(request)] { self->send(call(*route, request)); },
+                    [strand](std::function<void()> step) { net::post(strand, std::move(step)); });
+            } catch (const std::bad_alloc&) {
+                send(errorReply(503));
+            }
+            return;
+        }
+        net::post(mFront.workers(), [self = shared(), route, request = std::move(request)] {
+            HttpReply reply = call(*route, request);
+            net::post(self->executor(),
+                      [self, reply = std::move(reply)]() mutable { self->send(std::move(reply)); });
+        });
+    }
+
+    static HttpReply call(const RouteTable::Route& route, const HttpRequest& request) {
+        try {
+            return route.handler(request);
+        } catch (...) {
+            return errorReply(500);
+        }
+    }
+
+    void answerAndClose(HttpReply reply) {
+        mIsKeepAlive = false;
+        mIsHead = false;
+        mVersion = 11;
+        send(std::move(reply));
+    }
+
+    void send(HttpReply reply) {
+        mState = State::WRITING;
+        mResponse = {};
+        mResponse.version(mVersion);
+        mResponse.result(static_cast<unsigned>(reply.status));
+        mResponse.set(http::field::content_type, reply.contentType);
+        for (auto& field : reply.headers) {
+            mResponse.insert(field.first, field.second);
+        }
+        mResponse.body() = std::move(reply.body);
+        mResponse.keep_alive(mIsKeepAlive && !mIsStopping);
+        mResponse.prepare_payload();
+        if (mIsHead) {
+            mResponse.body().clear();
+        }
+        lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+        if (mIsHead) {
+            mSerializer.emplace(mResponse);
+            mSerializer->split(true);
+            http::async_write_header(
+                mStream, *mSerializer,
+                [self = shared()](const beast::error_code& failure, size_t) { self->onWritten(failure); });
+            return;
+        }
+        http::async_write(mStream, mResponse, [self = shared()](const beast::error_code& failure, size_t) {
+            self->onWritten(failure);
+        });
+    }
+
+    void onWritten(const beast::error_code& failure) {
+        mSerializer.reset();
+        if (failure) {
+            close();
+        } else if (!mResponse.keep_alive()) {
+            closeAfterAnswer();
+        } else {
+            awaitRequest();
+        }
+    }
+
+    // Ends the sending side, then drains what the client still sends for a
+    // moment (a second, a megabyte at most), so that a client still sending
+    // its refused body gets to read the answer instead of a reset; what is
+    // drained goes into one small buffer, over and over. A TLS session simply ends here:
+    // every answer carries its length, so nothing can pass for complete.
+    void closeAfterAnswer() {
+        mState = State::CLOSING;
+        beast::error_code ignored;
+        lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        lowest().expires_after(std::chrono::seconds(1));
+        drain(1024 * 1024);
+    }
+
+    void drain(size_t left) {
+        mBuffer.clear();
+        lowest().async_read_some(mBuffer.prepare(4096),
+                                 [self = shared(), left](const beast::error_code& failure, size_t bytes) {
+                                     if (failure || bytes >= left) {
+                                         self->close();
+                                     } else {
+                                         self->drain(left - bytes);
+                                     }
+                                 });
+    }
+
+    void close() {
+        if (mState == State::CLOSED) {
+            return;
+        }
+        mState = State::CLOSED;
+        beast::error_code ignored;
+        lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        lowest().close();
+    }
+
+    HttpServer::Front& mFront;
+    Stream mStream;
+    beast::flat_buffer mBuffer;
+    std::optional<http::request_parser<http::string_body>> mParser;
+    http::response<http::string_body> mResponse;
+    std::optional<http::response_serializer<http::string_body>> mSerializer;
+    State mState = State::IDLE;
+    bool mIsStopping = false;
+    bool mIsKeepAlive = false;
+    bool mIsHead = false;
+    unsigned mVersion = 11;
+};
+
+}  // namespace FrontParts
+}  // namespace Server

@@ -1,0 +1,219 @@
+#include "Server/Http/Front.h"
+
+#include "Server/Http/Connection.h"
+
+namespace Server {
+
+using namespace FrontParts;
+
+namespace {
+
+bool isLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.compare(0, 4, "127.") == 0;
+}
+
+// Enough descriptors for every allowed connection, as far as the hard limit
+// lets; the connections that fit, so that one past it is refused at once
+// instead of waiting unaccepted for a descriptor.
+int raiseDescriptorLimit(int connections) {
+    const rlim_t SPARE = 256;  // the database, the log, the acceptor
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return connections;
+    }
+    rlim_t wanted = static_cast<rlim_t>(connections) + SPARE;
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur >= wanted) {
+        return connections;
+    }
+    return limit.rlim_cur > SPARE + 1 ? static_cast<int>(limit.rlim_cur - SPARE) : 1;
+}
+
+// The cores this process may run on, which a CPU mask or a container may
+// keep below the machine's.
+int availableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0) {
+        return CPU_COUNT(&cores);
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+bool HttpServer::Front::loadCertificate(std::string& error) {
+    if (mConfig.certPath.empty() || mConfig.keyPath.empty()) {
+        error = "HTTPS needs --cert and --key (scripts/make-certs.sh DIR makes a local pair)";
+        return false;
+    }
+    mTls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_compression |
+                     net::ssl::context::no_sslv2 | net::ssl::context::no_sslv3);
+    SSL_CTX_set_options(mTls.native_handle(), SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+    SSL_CTX_set_min_proto_version(mTls.native_handle(), TLS1_2_VERSION);
+    beast::error_code failure;
+    mTls.use_certificate_chain_file(mConfig.certPath, failure);
+    if (!failure) {
+        mTls.use_private_key_file(mConfig.keyPath, net::ssl::context::pem, failure);
+    }
+    if (failure || SSL_CTX_check_private_key(mTls.native_handle()) != 1) {
+        error = "cannot load the certificate " + mConfig.certPath + " or its key " + mConfig.keyPath;
+        return false;
+    }
+    return true;
+}
+
+bool HttpServer::Front::start(int& port, std::string& error) {
+    if (mConfig.isHttp) {
+        // Plain HTTP would carry the uuid and the session cookie in the clear.
+        if (!isLoopback(mConfig.host)) {
+            error = "--http is allowed on a loopback address only";
+            return false;
+        }
+    } else if (!loadCertificate(error)) {
+        return false;
+    }
+    beast::error_code failure;
+    tcp::resolver resolver(mLoop);
+    auto endpoints =
+        resolver.resolve(mConfig.host, std::to_string(mConfig.port), tcp::resolver::passive, failure);
+    std::string where = mConfig.host + ":" + std::to_string(mConfig.port);
+    if (failure || endpoints.empty()) {
+        error = "cannot bind to " + where + ": unknown address";
+        return false;
+    }
+    tcp::endpoint endpoint = endpoints.begin()->endpoint();
+    // SO_REUSEADDR for a quick restart, never SO_REUSEPORT: with it a second
+    // server on the same port would silently take half the players.
+    if (!mAcceptor.open(endpoint.protocol(), failure) &&
+        !mAcceptor.set_option(net::socket_base::reuse_address(true), failure) &&
+        !mAcceptor.bind(endpoint, failure) &&
+        !mAcceptor.listen(net::socket_base::max_listen_connections, failure)) {
+        port = mAcceptor.local_endpoint().port();
+    }
+    if (failure) {
+        error = "cannot bind to " + where + ": " + failure.message();
+        beast::error_code ignored;
+        mAcceptor.close(ignored);
+        return false;
+    }
+    mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
+    mWork.emplace(mLoop.get_executor());
+    accept();
+    int threads = mConfig.threads > 0 ? mConfig.threads : availableCores();
+    for (int i = 0; i < threads; ++i) {
+        mThreads.emplace_back([this] { runLoop(); });
+    }
+    mIsStarted = true;
+    return true;
+}
+
+void HttpServer::Front::runLoop() {
+    // Out of work, a thread watches the loop awake for a moment before it
+    // sleeps. On a virtual machine waking a sleeping thread costs tens of
+    // microseconds, and each answer that waits for a commit is handed to
+    // the loop by another thread; under load the next one comes within that
+    // moment. The thread yields while it watches, so others can run.
+    const auto AWAKE = std::chrono::microseconds(300);
+    auto idleSince = std::chrono::steady_clock::now();
+    while (!mLoop.stopped()) {
+        if (mLoop.poll() > 0) {
+            idleSince = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - idleSince < AWAKE) {
+            std::this_thread::yield();
+        } else {
+            mLoop.run_one();
+            idleSince = std::chrono::steady_clock::now();
+        }
+    }
+}
+
+void HttpServer::Front::accept() {
+    mAcceptor.async_accept(net::make_strand(mLoop),
+                           [this](const beast::error_code& failure, tcp::socket socket) {
+                               onAccept(failure, std::move(socket));
+                           });
+}
+
+void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket socket) {
+    if (!mAcceptor.is_open()) {
+        return;
+    }
+    if (failure) {
+        // Out of descriptors or memory: wait a moment instead of spinning.
+        mRetryTimer.emplace(mAcceptor.get_executor(), std::chrono::milliseconds(50));
+        mRetryTimer->async_wait([this](const beast::error_code& cancelled) {
+            if (!cancelled) {
+                accept();
+            }
+        });
+        return;
+    }
+    beast::error_code ignored;
+    if (mIsStopping || connectionCount() >= static_cast<size_t>(mMaxConnections)) {
+        // Refused at once: the client sees the close instead of waiting.
+        socket.set_option(net::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+    } else {
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::shared_ptr<ConnectionBase> connection;
+        if (isSecure()) {
+            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls);
+        } else {
+            connection = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr);
+        }
+        net::post(connection->executor(), [connection] { connection->begin(); });
+    }
+    accept();
+}
+
+void HttpServer::Front::stop() {
+    if (!mIsStarted) {
+        return;
+    }
+    mIsStarted = false;
+    mIsStopping = true;
+    std::promise<void> closed;
+    net::post(mAcceptor.get_executor(), [this, &closed] {
+        beast::error_code ignored;
+        mAcceptor.close(ignored);
+        if (mRetryTimer) {
+            mRetryTimer->cancel();
+        }
+        closed.set_value();
+    });
+    closed.get_future().wait();
+    std::vector<std::shared_ptr<ConnectionBase>> alive;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (ConnectionBase* connection : mConnections) {
+            if (std::shared_ptr<ConnectionBase> one = connection->weak_from_this().lock()) {
+                alive.push_back(std::move(one));
+            }
+        }
+    }
+    // Posted outside the lock: the last owner of a connection removes it under the lock.
+    for (std::shared_ptr<ConnectionBase>& connection : alive) {
+        net::post(connection->executor(), [connection] { connection->onStop(); });
+    }
+    alive.clear();
+    {
+        // Requests under way finish within their time-out.
+        std::unique_lock<std::mutex> lock(mMutex);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mConfig.requestSeconds + 2);
+        mAllClosed.wait_until(lock, deadline, [this] { return mConnections.empty(); });
+    }
+    mWork.reset();
+    mLoop.stop();
+    for (std::thread& thread : mThreads) {
+        thread.join();
+    }
+    mThreads.clear();
+    mWorkers.join();
+}
+
+}  // namespace Server

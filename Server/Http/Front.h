@@ -1,0 +1,135 @@
+#pragma once
+
+// The front's own parts, shared by the front and its connections; not for
+// the server's other layers.
+
+#include <openssl/ssl.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <unordered_set>
+
+#include "Server/Base/Coroutine.h"
+#include "Server/Http/HttpServer.h"
+
+namespace Server {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = boost::asio::ip::tcp;
+
+namespace FrontParts {
+
+// What the front answers itself: the same one-member body as the API's failures.
+inline HttpReply errorReply(int status) {
+    HttpReply reply;
+    reply.status = status;
+    reply.body = "{\"result\":-3}";
+    return reply;
+}
+
+inline std::string text(beast::string_view view) { return std::string(view.data(), view.size()); }
+
+// Malformed requests, as against a peer that went or a time-out.
+inline bool isParseFault(const beast::error_code& failure) {
+    return failure.category() == beast::error_code(http::error::bad_target).category() &&
+           failure != http::error::end_of_stream && failure != http::error::partial_message;
+}
+
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+}  // namespace FrontParts
+
+class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
+public:
+    virtual ~ConnectionBase() = default;
+    // Each called on the connection's own strand.
+    virtual void begin() = 0;
+    virtual void onStop() = 0;
+    virtual net::any_io_executor executor() = 0;
+};
+
+// The event loop, the acceptor, the worker pool and the live connections.
+class HttpServer::Front {
+public:
+    Front(const RouteTable& routes, const FrontConfig& config)
+        : mRoutes(routes),
+          mConfig(config),
+          mAcceptor(net::make_strand(mLoop)),
+          mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
+
+    ~Front() { stop(); }
+
+    bool start(int& port, std::string& error);
+    void stop();
+
+    void add(ConnectionBase* connection) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mConnections.insert(connection);
+    }
+
+    void remove(ConnectionBase* connection) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mConnections.erase(connection);
+        if (mConnections.empty()) {
+            mAllClosed.notify_all();
+        }
+    }
+
+    bool isStopping() const { return mIsStopping.load(); }
+    const RouteTable& routes() const { return mRoutes; }
+    const FrontConfig& config() const { return mConfig; }
+    net::thread_pool& workers() { return mWorkers; }
+    bool isSecure() const { return !mConfig.isHttp; }
+    size_t connectionCount() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mConnections.size();
+    }
+
+private:
+    bool loadCertificate(std::string& error);
+    void runLoop();
+    void accept();
+    void onAccept(const beast::error_code& failure, tcp::socket socket);
+
+    // Before the loop: connections still queued in it when it goes remove themselves here.
+    std::mutex mMutex;
+    std::condition_variable mAllClosed;
+    std::unordered_set<ConnectionBase*> mConnections;
+
+    const RouteTable& mRoutes;
+    const FrontConfig& mConfig;
+    net::io_context mLoop;
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> mWork;
+    net::ssl::context mTls{net::ssl::context::tls_server};
+    tcp::acceptor mAcceptor;
+    std::optional<net::steady_timer> mRetryTimer;
+    net::thread_pool mWorkers;
+    std::vector<std::thread> mThreads;
+    std::atomic<bool> mIsStopping{false};
+    bool mIsStarted = false;
+    int mMaxConnections = 0;
+};
+
+}  // namespace Server

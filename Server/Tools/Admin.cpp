@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Server/Api/Api.h"
+#include "Server/Cli/OptionTable.h"
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/Postgres/PostgresStore.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Storage/StoreConfig.h"
 
 namespace Server {
 
@@ -47,12 +50,21 @@ void writeRun(std::ostream& out, const Storage::Run& run) {
         << run.score4 << "\thero " << run.score5 << "\tat " << Api::formatTime(run.modified, '-');
 }
 
+// What a command's words say.
+struct Request {
+    int type = 0;
+    long long count = 0;
+    std::string name;
+};
+
 class Session {
 public:
     Session(Storage::Store& store, RedisRankings* pShared, std::ostream& out, std::ostream& err)
         : mStore(store), mpShared(pShared), mOut(out), mErr(err) {}
 
-    int top(int type, long long count) {
+    int top(const Request& request) {
+        const int type = request.type;
+        const long long count = request.count;
         InProcessRankings board(mStore);
         std::vector<InProcessRankings::Entry> entries;
         std::string error;
@@ -69,7 +81,8 @@ public:
         return 0;
     }
 
-    int player(const std::string& name) {
+    int player(const Request& request) {
+        const std::string& name = request.name;
         Storage::Account account;
         if (!find(name, account)) {
             return 1;
@@ -114,7 +127,8 @@ public:
         return 0;
     }
 
-    int removeRuns(const std::string& name) {
+    int removeRuns(const Request& request) {
+        const std::string& name = request.name;
         Storage::Account account;
         if (!find(name, account)) {
             return 1;
@@ -132,7 +146,8 @@ public:
         return 0;
     }
 
-    int rebuild(int type) {
+    int rebuild(const Request& request) {
+        const int type = request.type;
         if (!mpShared || !mpShared->markStale(type)) {
             mErr << "brindlemoor-server-admin: cannot mark ranking " << TYPE_NAMES[type - 1] << " stale"
                  << (mpShared ? "" : ": rebuild needs --redis") << "\n";
@@ -143,7 +158,8 @@ public:
         return 0;
     }
 
-    int ban(const std::string& name) {
+    int ban(const Request& request) {
+        const std::string& name = request.name;
         Storage::Account account;
         if (!find(name, account)) {
             return 1;
@@ -157,9 +173,9 @@ public:
         return 0;
     }
 
-    int audit(long long count) {
+    int audit(const Request& request) {
         std::vector<Storage::RefusedPush> refused;
-        if (mStore.getRefusedPushes(0, count, refused) != Status::OK) {
+        if (mStore.getRefusedPushes(0, request.count, refused) != Status::OK) {
             mErr << "brindlemoor-server-admin: cannot read the refused pushes\n";
             return 1;
         }
@@ -194,73 +210,126 @@ private:
     std::ostream& mErr;
 };
 
+// The words after a command: a ranking type, a name or a count, as the
+// command's arguments say; false when they do not fit.
+bool readTypeAndCount(const std::vector<std::string>& words, Request& request) {
+    request.type = readType(words[0]);
+    return request.type != 0 && (words.size() < 2 || readCount(words[1], request.count));
+}
+
+bool readName(const std::vector<std::string>& words, Request& request) {
+    request.name = words[0];
+    return !request.name.empty();
+}
+
+bool readOptionalCount(const std::vector<std::string>& words, Request& request) {
+    return words.empty() || readCount(words[0], request.count);
+}
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    size_t least;
+    size_t most;
+    // N when the command takes none.
+    long long defaultCount;
+    const char* help;
+    bool (*read)(const std::vector<std::string>& words, Request& request);
+    int (Session::*run)(const Request& request);
+};
+
+const Command COMMANDS[] = {
+    {"top", "TYPE [N]", 1, 2, 10, "the first N of a ranking: score, distance or kills (or 1 to 3)",
+     readTypeAndCount, &Session::top},
+    {"player", "NAME", 1, 1, 0, "a player's bests with their ranks, his runs and his refused pushes",
+     readName, &Session::player},
+    {"remove-runs", "NAME", 1, 1, 0, "every run of the player leaves the store and every ranking", readName,
+     &Session::removeRuns},
+    {"rebuild", "TYPE", 1, 1, 0, "the servers build a Redis ranking again from the store (needs --redis)",
+     readTypeAndCount, &Session::rebuild},
+    {"ban", "NAME", 1, 1, 0, "his pushes are refused from now on; his name cannot be taken again", readName,
+     &Session::ban},
+    {"audit", "[N]", 0, 1, 20, "the last N refused pushes with the rule each broke", readOptionalCount,
+     &Session::audit},
+};
+
+using Row = Cli::Option<StoreConfig>;
+
 }  // namespace
 
+const Cli::OptionTable<StoreConfig>& Admin::options() {
+    static const Cli::OptionTable<StoreConfig> TABLE({
+        Row::text("--db", "FILE", &StoreConfig::dbPath, "the server's SQLite database"),
+        Row::text("--postgres", "CONNINFO", &StoreConfig::postgres,
+                  "the servers' PostgreSQL database instead (a libpq connection string)"),
+        Row::text("--redis", "HOST:PORT", &StoreConfig::redis,
+                  "their Redis, whose rankings then change at once"),
+    });
+    return TABLE;
+}
+
 std::string Admin::usage() {
-    return "usage: brindlemoor-server-admin [--db FILE | --postgres CONNINFO [--redis HOST:PORT]] COMMAND\n"
-           "  --db FILE          the server's SQLite database (default brindlemoor-server.db)\n"
-           "  --postgres CONNINFO  the servers' PostgreSQL database instead (a libpq connection string)\n"
-           "  --redis HOST:PORT  their Redis, whose rankings then change at once\n"
-           "commands:\n"
-           "  top TYPE [N]       the first N (default 10) of a ranking: score, distance or kills (or 1 to "
-           "3)\n"
-           "  player NAME        a player's bests with their ranks, his runs and his refused pushes\n"
-           "  remove-runs NAME   every run of the player leaves the store and every ranking\n"
-           "  ban NAME           his pushes are refused from now on; his name cannot be taken again\n"
-           "  audit [N]          the last N (default 20) refused pushes with the rule each broke\n"
-           "  rebuild TYPE       the servers build a Redis ranking again from the store (needs --redis)\n";
+    std::vector<std::pair<std::string, std::string>> commands;
+    for (const Command& command : COMMANDS) {
+        std::string help = command.help;
+        if (command.defaultCount != 0) {
+            help += " (N: " + std::to_string(command.defaultCount) + " by default)";
+        }
+        commands.emplace_back(std::string(command.name) + " " + command.arguments, help);
+    }
+    return "usage: brindlemoor-server-admin [--db FILE | --postgres CONNINFO [--redis HOST:PORT]] COMMAND\n" +
+           options().help(StoreConfig()) + "commands:\n" + Cli::alignedLines(commands);
+}
+
+std::string Admin::documentedCommands() {
+    std::string rows;
+    for (const Command& command : COMMANDS) {
+        rows += "| `" + std::string(command.name) + " " + command.arguments + "` |\n";
+    }
+    return rows;
 }
 
 int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
-    std::string dbPath = "brindlemoor-server.db";
-    std::string postgres;
-    std::string redis;
+    StoreConfig config;
     std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
+    std::string error;
+    switch (options().parse(argc, argv, config, error, &words)) {
+        case Cli::Outcome::HELP:
             out << usage();
             return 0;
-        }
-        if (word == "--db" || word == "--postgres" || word == "--redis") {
-            if (i + 1 >= argc) {
-                err << "brindlemoor-server-admin: " << word << " needs a value\n" << usage();
-                return 2;
-            }
-            (word == "--db" ? dbPath : word == "--postgres" ? postgres : redis) = argv[++i];
-        } else if (word.compare(0, 2, "--") == 0 && words.empty()) {
-            err << "brindlemoor-server-admin: unknown option " << word << "\n" << usage();
+        case Cli::Outcome::FAILED:
+            err << "brindlemoor-server-admin: " << error << "\n" << usage();
             return 2;
-        } else {
-            words.push_back(word);
+        case Cli::Outcome::RUN:
+            break;
+    }
+    const Command* pCommand = nullptr;
+    for (const Command& command : COMMANDS) {
+        if (!words.empty() && words[0] == command.name) {
+            pCommand = &command;
         }
     }
-    const std::string command = words.empty() ? std::string() : words[0];
-    const size_t extra = words.empty() ? 0 : words.size() - 1;
-    int type = 0;
-    long long count = command == "audit" ? 20 : 10;
-    bool isValid = false;
-    if (command == "top" || command == "rebuild") {
-        type = extra >= 1 ? readType(words[1]) : 0;
-        isValid = type != 0 && (extra == 1 || (command == "top" && extra == 2 && readCount(words[2], count)));
-    } else if (command == "player" || command == "remove-runs" || command == "ban") {
-        isValid = extra == 1 && !words[1].empty();
-    } else if (command == "audit") {
-        isValid = extra == 0 || (extra == 1 && readCount(words[1], count));
+    Request request;
+    const std::vector<std::string> arguments(words.empty() ? words.end() : words.begin() + 1, words.end());
+    if (pCommand) {
+        request.count = pCommand->defaultCount;
     }
-    if (!isValid) {
+    if (!pCommand || arguments.size() < pCommand->least || arguments.size() > pCommand->most ||
+        !pCommand->read(arguments, request)) {
         err << "brindlemoor-server-admin: "
-            << (command.empty() ? std::string("no command") : "bad command line for " + command) << "\n"
+            << (words.empty() ? std::string("no command") : "bad command line for " + words[0]) << "\n"
             << usage();
         return 2;
     }
 
+    const std::string& dbPath = config.dbPath;
+    const std::string& postgres = config.postgres;
+    const std::string& redis = config.redis;
     if (!redis.empty() && postgres.empty()) {
         err << "brindlemoor-server-admin: --redis needs --postgres\n" << usage();
         return 2;
     }
     std::unique_ptr<Storage::Store> store;
-    std::string error;
     if (postgres.empty()) {
         // Opening would create a missing file; a mistyped path is an error instead.
         if (!std::ifstream(dbPath)) {
@@ -290,22 +359,7 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
         shared = std::make_unique<RedisRankings>(*store, redisClient, [] { return int64_t(0); });
     }
     Session session(*store, shared.get(), out, err);
-    if (command == "rebuild") {
-        return session.rebuild(type);
-    }
-    if (command == "top") {
-        return session.top(type, count);
-    }
-    if (command == "player") {
-        return session.player(words[1]);
-    }
-    if (command == "remove-runs") {
-        return session.removeRuns(words[1]);
-    }
-    if (command == "ban") {
-        return session.ban(words[1]);
-    }
-    return session.audit(count);
+    return (session.*pCommand->run)(request);
 }
 
 }  // namespace Server

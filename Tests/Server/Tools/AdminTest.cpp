@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Server/Cli/OptionsCheck.h"
+#include "Server/ReadmeTable.h"
 #include "Server/ServerFixture.h"
 #include "Server/Tools/Admin.h"
 
@@ -172,5 +174,18 @@ const BadCommand BAD_COMMANDS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, AdminBadCommandTest, ::testing::ValuesIn(BAD_COMMANDS),
                          [](const auto& tested) { return std::string(tested.param.label); });
+
+// The README's tables of the tool's options and commands are its own.
+TEST(AdminOptionsTest, TheReadmeListsEveryOptionAndCommand) {
+    const char* section = "## The operator's tool";
+    EXPECT_EQ(readmeTable("Server/README.md", section, "| Option | Default | Meaning |", 2),
+              Server::Admin::options().documentedRows(Server::StoreConfig()));
+    EXPECT_EQ(readmeTable("Server/README.md", section, "| Command | Does |", 1),
+              Server::Admin::documentedCommands());
+}
+
+TEST(AdminOptionsTest, UsageListsEveryOptionWithItsDefault) {
+    expectUsageListsEveryOption(Server::Admin::options(), Server::StoreConfig(), Server::Admin::usage());
+}
 
 }  // namespace ServerTest

@@ -7,13 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Server/Base/Secret.h"
+#include "Server/Rankings/RedisClient.h"
 #include "Server/Storage/Postgres/PostgresStore.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Tools/SeedOptions.h"
 
 namespace {
 
@@ -25,24 +27,6 @@ bool execute(sqlite3* db, const char* sql) {
         return false;
     }
     return true;
-}
-
-void writeRedis(std::FILE* out, std::initializer_list<std::string> words) {
-    std::fprintf(out, "*%zu\r\n", words.size());
-    for (const std::string& word : words) {
-        std::fprintf(out, "$%zu\r\n%s\r\n", word.size(), word.c_str());
-    }
-}
-
-int usage() {
-    std::fprintf(
-        stderr,
-        "usage: brindlemoor-server-seed (--db FILE | --postgres CONNINFO) --players N [--session-player K]\n"
-        "                               [--sessions S] [--redis FILE]\n"
-        "  prints the session cookie values of S players (default 1) from player K (default N/2)\n"
-        "  on, one a line, on stdout; --redis also writes the ranking and counters as Redis\n"
-        "  commands (RESP) for redis-cli --pipe, members as redis-benchmark's __rand_int__\n");
-    return 2;
 }
 
 // The same ranking as the SQLite one (its own pseudo-random points), made
@@ -118,41 +102,66 @@ bool openSessions(Server::Storage::Store& store, long long sessionPlayer, long l
     return true;
 }
 
+// The store's score ranking and a counter of 1500 for every player, as a
+// sorted set "ranking" and keys "counter:MEMBER", each member the player's id
+// in redis-benchmark's __rand_int__ form (twelve digits).
+bool fillRedis(Server::Storage::Store& store, const std::string& address) {
+    Server::Storage::RedisClient redis;
+    std::string error;
+    if (!redis.open(address, 1, error)) {
+        std::fprintf(stderr, "seed: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<Server::Storage::RedisClient::Command> commands = {{"DEL", "ranking"}};
+    bool isDone = true;
+    auto send = [&] {
+        std::vector<Server::Storage::RedisClient::Reply> replies = redis.pipeline(commands);
+        isDone = isDone && replies.size() == commands.size();
+        for (const Server::Storage::RedisClient::Reply& reply : replies) {
+            isDone = isDone && !Server::Storage::RedisClient::isError(reply.get());
+        }
+        commands.clear();
+    };
+    Server::Storage::Status status = store.forEachBest(1, [&](const Server::Storage::Best& best) {
+        char member[32];
+        std::snprintf(member, sizeof(member), "%012lld", static_cast<long long>(best.gamerId));
+        commands.push_back({"ZADD", "ranking", std::to_string(best.value), member});
+        commands.push_back({"SET", std::string("counter:") + member, "1500"});
+        if (commands.size() >= 20000) {
+            send();
+        }
+    });
+    if (!commands.empty()) {
+        send();
+    }
+    if (status != Server::Storage::Status::OK || !isDone) {
+        std::fprintf(stderr, "seed: cannot fill the Redis at %s\n", address.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::string dbPath;
-    std::string postgres;
-    long long players = 0;
-    long long sessionPlayer = -1;
-    long long sessions = 1;
-    std::string redisPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string option = argv[i];
-        if (option == "--db") {
-            dbPath = argv[i + 1];
-        } else if (option == "--postgres") {
-            postgres = argv[i + 1];
-        } else if (option == "--sessions") {
-            sessions = std::atoll(argv[i + 1]);
-        } else if (option == "--players") {
-            players = std::atoll(argv[i + 1]);
-        } else if (option == "--redis") {
-            redisPath = argv[i + 1];
-        } else if (option == "--session-player") {
-            sessionPlayer = std::atoll(argv[i + 1]);
-        } else if (option == "--sessions") {
-            sessions = std::atoll(argv[i + 1]);
-        } else {
-            return usage();
-        }
+    Server::SeedSettings settings;
+    std::string error;
+    switch (Server::SeedOptions::parse(argc, argv, settings, error)) {
+        case Server::Cli::Outcome::HELP:
+            std::fputs(Server::SeedOptions::usage().c_str(), stdout);
+            return 0;
+        case Server::Cli::Outcome::FAILED:
+            std::fprintf(stderr, "brindlemoor-server-seed: %s\n%s", error.c_str(),
+                         Server::SeedOptions::usage().c_str());
+            return 2;
+        case Server::Cli::Outcome::RUN:
+            break;
     }
-    if (dbPath.empty() == postgres.empty() || players <= 0 || sessions < 1 || sessions > players) {
-        return usage();
-    }
-    if (sessionPlayer < 1 || sessionPlayer > players) {
-        sessionPlayer = players / 2 + 1;
-    }
+    const std::string& dbPath = settings.dbPath;
+    const std::string& postgres = settings.postgres;
+    const long long players = settings.players;
+    const long long sessionPlayer = settings.sessionPlayer;
+    const long long sessions = settings.sessions;
 
     int64_t now = static_cast<int64_t>(std::time(nullptr));
     if (!postgres.empty()) {
@@ -163,9 +172,11 @@ int main(int argc, char* argv[]) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::fprintf(stderr, "seed: %lld players in %.1f s\n", players, seconds);
         Server::Storage::PostgresStore store;
-        std::string error;
         if (!store.open(postgres, 1, error)) {
             std::fprintf(stderr, "seed: %s\n", error.c_str());
+            return 1;
+        }
+        if (!settings.redis.empty() && !fillRedis(store, settings.redis)) {
             return 1;
         }
         return openSessions(store, sessionPlayer, sessions, players, now) ? 0 : 1;
@@ -173,7 +184,6 @@ int main(int argc, char* argv[]) {
     // The store lays out the tables; the bulk rows then go in directly.
     {
         Server::Storage::SqliteStore store;
-        std::string error;
         if (!store.open(dbPath, error)) {
             std::fprintf(stderr, "seed: %s\n", error.c_str());
             return 1;
@@ -206,11 +216,6 @@ int main(int argc, char* argv[]) {
     std::mt19937_64 random(20261223);
     std::uniform_int_distribution<int64_t> points(0, 200000);
     auto started = std::chrono::steady_clock::now();
-    std::FILE* redis = redisPath.empty() ? nullptr : std::fopen(redisPath.c_str(), "w");
-    if (!redisPath.empty() && !redis) {
-        std::fprintf(stderr, "seed: cannot write %s\n", redisPath.c_str());
-        return 1;
-    }
     for (long long id = 1; id <= players; ++id) {
         std::string name = "p" + std::to_string(id);
         // Placeholder digests: seeded players never log in by uuid.
@@ -231,12 +236,6 @@ int main(int argc, char* argv[]) {
         bool isDone = sqlite3_step(gamer) == SQLITE_DONE && sqlite3_step(run) == SQLITE_DONE;
         sqlite3_reset(gamer);
         sqlite3_reset(run);
-        if (redis) {
-            char member[32];
-            std::snprintf(member, sizeof(member), "%012lld", id);
-            writeRedis(redis, {"ZADD", "ranking", std::to_string(score1), member});
-            writeRedis(redis, {"SET", std::string("counter:") + member, "1500"});
-        }
         int64_t values[] = {score1, score2, score3};
         for (int type = 1; isDone && type <= 3; ++type) {
             sqlite3_bind_int(best, 1, type);
@@ -261,13 +260,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "seed: %lld players in %.1f s\n", players, seconds);
 
     Server::Storage::SqliteStore store;
-    std::string error;
     if (!store.open(dbPath, error)) {
         std::fprintf(stderr, "seed: %s\n", error.c_str());
         return 1;
     }
-    if (redis && std::fclose(redis) != 0) {
-        std::fprintf(stderr, "seed: cannot write %s\n", redisPath.c_str());
+    if (!settings.redis.empty() && !fillRedis(store, settings.redis)) {
         return 1;
     }
     return openSessions(store, sessionPlayer, sessions, players, now) ? 0 : 1;

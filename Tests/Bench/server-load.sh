@@ -56,10 +56,21 @@ trap cleanup EXIT
 seconds_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }'; }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
+# Redis on a free loopback port in the work folder, no persistence (its default
+# benchmark setting); the seed loads it with the same ranking and counters.
+redis_port=$(free_port)
+redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly no \
+  --daemonize no >"$work/redis.log" 2>&1 &
+redis_pid=$!
+for _ in $(seq 1 100); do
+  redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
 echo "server-load: seeding $players players, $sessions of them with a session"
 seed_started=$(date +%s%N)
 "$build/Server/brindlemoor-server-seed" --db "$work/server.db" --players "$players" --sessions "$sessions" \
-  --redis "$work/redis.resp" >"$work/tokens.txt" 2>"$work/seed.log"
+  --redis "127.0.0.1:$redis_port" >"$work/tokens.txt" 2>"$work/seed.log"
 token=$(head -n1 "$work/tokens.txt")
 seed_seconds=$(seconds_since "$seed_started")
 
@@ -100,17 +111,6 @@ start_server --trust-pushes
 start_seconds=$(seconds_since "$start_started")
 cookie="Cookie: orvane_session=$token"
 
-# Redis on a free loopback port in the work folder, no persistence (its default
-# benchmark setting), with the same ranking and counters.
-redis_port=$(free_port)
-redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly no \
-  --daemonize no >"$work/redis.log" 2>&1 &
-redis_pid=$!
-for _ in $(seq 1 100); do
-  redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
-  sleep 0.1
-done
-redis-cli -p "$redis_port" --pipe <"$work/redis.resp" >"$work/redis-load.log"
 
 # Every measured answer must be a success, or the figures measure errors.
 check() {

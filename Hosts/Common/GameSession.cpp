@@ -62,7 +62,7 @@ bool GameSession::prepareFiles(std::string& error) {
         return false;
     }
     Engine::FileUtils::getInstance().setResourceRoot(resources);
-    std::string save = mOptions.saveDirectory.empty() ? std::string("save") : mOptions.saveDirectory;
+    std::string save = mOptions.saveDirectory.empty() ? HostOptions().saveDirectory : mOptions.saveDirectory;
     if (!makeDirectories(save, error)) return false;
     Engine::FileUtils::getInstance().setWritablePath(save);
     return true;

@@ -6,7 +6,7 @@ namespace Hosts {
 
 // Command-line options the hosts share.
 struct HostOptions {
-    std::string saveDirectory;
+    std::string saveDirectory = "save";
     std::string serverUrl;
     std::string caFile;
     std::string resourceDirectory;
@@ -26,6 +26,8 @@ struct HostOptions {
     // Parses argv; false with a message on a bad or unknown option.
     bool parse(int argc, char** argv, bool isDesktop, std::string& error);
     static std::string usage(const char* program, bool isDesktop);
+    // The first three cells (option, default, hosts) of the README's table of options.
+    static std::string documentedRows();
 };
 
 }  // namespace Hosts

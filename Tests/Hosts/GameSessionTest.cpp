@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "App/Model/Base.h"
@@ -165,6 +167,60 @@ TEST(HostOptionsTest, TimeoutIsAWholeNumberOfSecondsUpToTenMinutes) {
             EXPECT_EQ(options.timeoutSeconds, c.seconds);
         } else {
             EXPECT_NE(error.find("--timeout"), std::string::npos) << error;
+        }
+    }
+}
+
+// The README's table of the hosts' options is the options' own table.
+TEST(HostOptionsTest, TheReadmeListsEveryOptionWithItsDefaultAndHosts) {
+    std::ifstream in(std::string(BRINDLEMOOR_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in) << "README not found";
+    std::string documented, line;
+    bool isInTable = false;
+    while (std::getline(in, line)) {
+        if (line == "| Option | Default | Hosts | Meaning |") isInTable = true;
+        if (isInTable && (line.empty() || line[0] != '|')) break;
+        if (!isInTable || line.compare(0, 4, "|---") == 0 || line.compare(0, 9, "| Option ") == 0) continue;
+        // The first three cells, trimmed.
+        std::string row = "|";
+        size_t start = 1;
+        for (int cell = 0; cell < 3; ++cell) {
+            size_t end = line.find('|', start);
+            std::string text = line.substr(start, end - start);
+            text.erase(0, text.find_first_not_of(' '));
+            text.erase(text.find_last_not_of(' ') + 1);
+            row += " " + text + " |";
+            start = end + 1;
+        }
+        documented += row + "\n";
+    }
+    EXPECT_EQ(documented, HostOptions::documentedRows());
+}
+
+TEST(HostOptionsTest, UsageGivesEachOptionOfTheHostItsDefault) {
+    const std::string desktop = HostOptions::usage("brindlemoor", true);
+    const std::string headless = HostOptions::usage("brindlemoor-headless", false);
+    EXPECT_EQ(headless.rfind("usage: brindlemoor-headless [options] SCRIPT\n", 0), 0u) << headless;
+    std::istringstream rows(HostOptions::documentedRows());
+    for (std::string row; std::getline(rows, row);) {
+        // "| `SYNTAX` | DEFAULT | HOSTS |"
+        const size_t syntaxEnd = row.find("` | ");
+        const std::string syntax = row.substr(3, syntaxEnd - 3);
+        const size_t defaultEnd = row.find(" | ", syntaxEnd + 4);
+        std::string value = row.substr(syntaxEnd + 4, defaultEnd - syntaxEnd - 4);
+        const bool isDesktopOnly = row.compare(defaultEnd + 3, 7, "desktop") == 0;
+        if (syntax == "--help") continue;
+        value.erase(std::remove(value.begin(), value.end(), '`'), value.end());
+        value = value == "—" ? "none" : value;
+        for (const std::string* usage : {&desktop, &headless}) {
+            const size_t at = usage->find("\n  " + syntax + " ");
+            if (usage == &headless && isDesktopOnly) {
+                EXPECT_EQ(at, std::string::npos) << syntax << " is the desktop's only";
+                continue;
+            }
+            ASSERT_NE(at, std::string::npos) << syntax << " is missing from\n" << *usage;
+            const std::string line = usage->substr(at + 1, usage->find('\n', at + 1) - at - 1);
+            EXPECT_NE(line.find("(default: " + value + ")"), std::string::npos) << line;
         }
     }
 }

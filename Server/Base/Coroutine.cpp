@@ -5,11 +5,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "Server/Base/Mutex.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRINDLEMOOR_FIBER_SANITIZER 1
@@ -61,6 +65,7 @@ constexpr size_t GUARD_BYTES = 4096;
 // Stacks kept for reuse, so a busy server does not map and unmap them.
 constexpr size_t POOL_MAX = 512;
 
+// Taken around the pool alone, never across a switch of stacks.
 std::mutex gPoolMutex;
 std::vector<void*> gPool;
 
@@ -107,6 +112,9 @@ struct Frame {
     const void* pCallerStack = nullptr;
     size_t callerStackBytes = 0;
     void* pFakeStack = nullptr;
+    // The server locks its thread held when the current step began: one
+    // more at a wait is a lock taken by the coroutine and not let go.
+    int locksAtStep = 0;
 };
 
 thread_local Frame* tpCurrent = nullptr;
@@ -130,6 +138,7 @@ void step(Frame* frame) {
     frame->pCaller = &caller;
     Frame* outer = tpCurrent;
     tpCurrent = frame;
+    frame->locksAtStep = Mutex::heldByThisThread();
     void* fakeStack = nullptr;
     beginSwitch(&fakeStack, frame->stack, STACK_BYTES);
     swapcontext(&caller, &frame->context);
@@ -190,6 +199,17 @@ void await(std::function<void(Resume)> begin) {
         std::unique_lock<std::mutex> lock(wait->mutex);
         wait->woken.wait(lock, [&wait] { return wait->isWoken; });
         return;
+    }
+    int held = Mutex::heldByThisThread() - frame->locksAtStep;
+    if (held != 0) {
+        // Going on would leave the lock to whatever runs next on this thread,
+        // and the coroutine would unlock it on another: stop here, where the
+        // fault is, rather than at the deadlock it would cause later.
+        std::fprintf(stderr,
+                     "brindlemoor-server: a coroutine suspends while it holds %d server lock(s); no "
+                     "mutex may be held across a wait (Server/Base/Coroutine.h)\n",
+                     held);
+        std::abort();
     }
     frame->begin = std::move(begin);
     beginSwitch(&frame->pFakeStack, frame->pCallerStack, frame->callerStackBytes);

@@ -9,7 +9,10 @@ namespace Server {
 // thread: it is suspended, the thread serves other connections meanwhile,
 // and it goes on where it stopped once the thing is done, on whichever
 // thread its executor picks. The code it calls needs no change, except that
-// no thread-owned lock (a mutex) may be held across a wait.
+// no thread-owned lock (a mutex) may be held across a wait: await aborts
+// when the coroutine still holds a Server::Mutex (Server/Base/Mutex.h) that
+// it took, so the server's locks are of that type wherever a coroutine may
+// take them.
 namespace Coroutine {
 
 // Runs a later step of a coroutine on its executor.
@@ -28,6 +31,7 @@ bool isInside();
 // called. Inside a coroutine the coroutine is suspended first, and begin
 // runs after that on the thread that ran the step, so it may resume at once
 // or leave that to another thread; elsewhere the calling thread waits.
+// Suspends the calling coroutine; aborts when it holds a server lock.
 void await(std::function<void(Resume)> begin);
 
 }  // namespace Coroutine

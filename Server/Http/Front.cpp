@@ -189,7 +189,7 @@ void HttpServer::Front::stop() {
     closed.get_future().wait();
     std::vector<std::shared_ptr<ConnectionBase>> alive;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Server::Mutex> lock(mMutex);
         for (ConnectionBase* connection : mConnections) {
             if (std::shared_ptr<ConnectionBase> one = connection->weak_from_this().lock()) {
                 alive.push_back(std::move(one));
@@ -203,7 +203,7 @@ void HttpServer::Front::stop() {
     alive.clear();
     {
         // Requests under way finish within their time-out.
-        std::unique_lock<std::mutex> lock(mMutex);
+        std::unique_lock<Server::Mutex> lock(mMutex);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mConfig.requestSeconds + 2);
         mAllClosed.wait_until(lock, deadline, [this] { return mConnections.empty(); });
     }

@@ -29,6 +29,7 @@
 #include <unordered_set>
 
 #include "Server/Base/Coroutine.h"
+#include "Server/Base/Mutex.h"
 #include "Server/Http/HttpServer.h"
 
 namespace Server {
@@ -85,12 +86,12 @@ public:
     void stop();
 
     void add(ConnectionBase* connection) {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Server::Mutex> lock(mMutex);
         mConnections.insert(connection);
     }
 
     void remove(ConnectionBase* connection) {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Server::Mutex> lock(mMutex);
         mConnections.erase(connection);
         if (mConnections.empty()) {
             mAllClosed.notify_all();
@@ -103,7 +104,7 @@ public:
     net::thread_pool& workers() { return mWorkers; }
     bool isSecure() const { return !mConfig.isHttp; }
     size_t connectionCount() {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Server::Mutex> lock(mMutex);
         return mConnections.size();
     }
 
@@ -114,8 +115,8 @@ private:
     void onAccept(const beast::error_code& failure, tcp::socket socket);
 
     // Before the loop: connections still queued in it when it goes remove themselves here.
-    std::mutex mMutex;
-    std::condition_variable mAllClosed;
+    Mutex mMutex;
+    std::condition_variable_any mAllClosed;
     std::unordered_set<ConnectionBase*> mConnections;
 
     const RouteTable& mRoutes;

@@ -46,19 +46,19 @@ void Metrics::Histogram::add(double seconds) {
 
 void Metrics::observeRequest(const std::string& operation, int result, double seconds) {
     Labels labels(operation.empty() ? "(unknown)" : operation, std::to_string(result));
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     mRequests[labels].add(seconds);
 }
 
 void Metrics::observeStore(const char* operation, double seconds, bool isOk) {
     Labels labels(operation, isOk ? "ok" : "failed");
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     mStore[labels].add(seconds);
 }
 
 void Metrics::observeRedis(const std::string& command, double seconds, bool isAnswered) {
     Labels labels(command, isAnswered ? "ok" : "failed");
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     mRedis[labels].add(seconds);
 }
 
@@ -84,7 +84,7 @@ void Metrics::renderHistogram(std::string& out, const char* name, const char* he
 
 std::string Metrics::render() const {
     std::string out;
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     out += "# HELP brindlemoor_requests_total Requests answered, by operation and result code.\n";
     out += "# TYPE brindlemoor_requests_total counter\n";
     for (const auto& entry : mRequests) {

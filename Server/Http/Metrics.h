@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "Server/Base/Mutex.h"
+
 namespace Server {
 
 // What operators read of a running instance, whatever its HTTP front: the
@@ -55,7 +57,7 @@ private:
     static void renderHistogram(std::string& out, const char* name, const char* help, const char* firstLabel,
                                 const char* secondLabel, const std::map<Labels, Histogram>& series);
 
-    mutable std::mutex mMutex;
+    mutable Mutex mMutex;
     std::map<Labels, Histogram> mRequests;  // (operation, result)
     std::map<Labels, Histogram> mStore;     // (operation, outcome)
     std::map<Labels, Histogram> mRedis;     // (command, outcome)

@@ -11,7 +11,7 @@ using Storage::Status;
 InProcessRankings::InProcessRankings(Storage::Store& store) : mStore(store) {}
 
 bool InProcessRankings::rebuild(std::string& error) {
-    std::unique_lock<std::shared_mutex> lock(mMutex);
+    std::unique_lock<SharedMutex> lock(mMutex);
     // The mark before the bests: a removal in between is then applied twice,
     // which changes nothing.
     int64_t seen = 0;
@@ -39,7 +39,7 @@ void InProcessRankings::catchUp() {
     if (mStore.getRemovalsAfter(mSeenRemoval, removals) != Status::OK || removals.empty()) {
         return;
     }
-    std::unique_lock<std::shared_mutex> lock(mMutex);
+    std::unique_lock<SharedMutex> lock(mMutex);
     for (const Storage::Removal& removal : removals) {
         if (removal.seq <= mSeenRemoval) {
             continue;
@@ -78,7 +78,7 @@ Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t
         return status;
     }
     // Committed: the index follows under a short lock of its own.
-    std::unique_lock<std::shared_mutex> lock(mMutex);
+    std::unique_lock<SharedMutex> lock(mMutex);
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         if ((improved & (1u << (type - 1))) == 0) {
             continue;
@@ -94,13 +94,13 @@ Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t
 
 void InProcessRankings::PlayerGate::enter(int64_t gamerId) {
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Mutex> lock(mMutex);
         if (mTaken.emplace(gamerId, std::deque<std::function<void()>>()).second) {
             return;
         }
     }
     Coroutine::await([this, gamerId](Coroutine::Resume resume) {
-        std::unique_lock<std::mutex> lock(mMutex);
+        std::unique_lock<Mutex> lock(mMutex);
         auto taken = mTaken.find(gamerId);
         if (taken == mTaken.end()) {
             mTaken.emplace(gamerId, std::deque<std::function<void()>>());
@@ -114,7 +114,7 @@ void InProcessRankings::PlayerGate::enter(int64_t gamerId) {
 }
 
 void InProcessRankings::PlayerGate::leave(int64_t gamerId) {
-    std::unique_lock<std::mutex> lock(mMutex);
+    std::unique_lock<Mutex> lock(mMutex);
     auto taken = mTaken.find(gamerId);
     if (taken == mTaken.end()) {
         return;
@@ -130,7 +130,7 @@ void InProcessRankings::PlayerGate::leave(int64_t gamerId) {
 }
 
 int64_t InProcessRankings::rankOf(int type, const Storage::Best& best) const {
-    std::shared_lock<std::shared_mutex> lock(mMutex);
+    std::shared_lock<SharedMutex> lock(mMutex);
     return mIndexes[type - 1].rankOf(RankKey{best.value, best.runId});
 }
 
@@ -165,7 +165,7 @@ Status InProcessRankings::getPage(int type, int64_t offset, int64_t count, std::
     {
         // Runs are only added while the server runs, so the rows of these
         // ids are there after the lock too.
-        std::shared_lock<std::shared_mutex> lock(mMutex);
+        std::shared_lock<SharedMutex> lock(mMutex);
         const RankIndex& index = mIndexes[type - 1];
         for (int64_t position = offset; position < offset + count; ++position) {
             RankKey key;
@@ -179,7 +179,7 @@ Status InProcessRankings::getPage(int type, int64_t offset, int64_t count, std::
 }
 
 int64_t InProcessRankings::size(int type) const {
-    std::shared_lock<std::shared_mutex> lock(mMutex);
+    std::shared_lock<SharedMutex> lock(mMutex);
     return mIndexes[type - 1].size();
 }
 

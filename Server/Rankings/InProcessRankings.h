@@ -3,12 +3,11 @@
 #include <atomic>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "Server/Base/Mutex.h"
 #include "Server/Rankings/RankIndex.h"
 #include "Server/Rankings/Rankings.h"
 #include "Server/Storage/Store.h"
@@ -56,10 +55,11 @@ private:
         };
 
     private:
+        // Suspends the calling coroutine while another push of the player runs.
         void enter(int64_t gamerId);
         void leave(int64_t gamerId);
 
-        std::mutex mMutex;
+        Mutex mMutex;
         // The players whose gate is taken, each with the waiters in line.
         std::unordered_map<int64_t, std::deque<std::function<void()>>> mTaken;
     };
@@ -68,7 +68,7 @@ private:
     std::atomic<int64_t> mSeenRemoval{0};
     RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
     // Guards the indexes only, never across a database call.
-    mutable std::shared_mutex mMutex;
+    mutable SharedMutex mMutex;
     PlayerGate mGate;
 };
 

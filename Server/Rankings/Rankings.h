@@ -20,6 +20,7 @@ public:
     virtual ~Rankings() = default;
 
     // Records a run; it becomes the player's best of each type it beats.
+    // Suspends the calling coroutine (a store write, and the player's turn).
     virtual Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) = 0;
 
     // The player's best of a type with its rank; NOT_FOUND before any push.

@@ -87,6 +87,7 @@ private:
     Storage::RedisClient& mRedis;
     std::function<int64_t()> mNowMs;
     std::thread mThread;
+    // Taken by start, stop and the maintenance thread, never by a request.
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mIsStopping = false;

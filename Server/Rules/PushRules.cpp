@@ -227,7 +227,7 @@ int64_t PushRules::maxPushesPerMinute() {
 }
 
 int64_t PushRate::count(int64_t gamerId, int64_t nowMs) {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     // Now and then the players quiet for a minute are forgotten, so the map
     // holds only those who pushed lately.
     if (nowMs - mLastSweepMs > WINDOW_MS) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Server/Base/Mutex.h"
 
 namespace Server {
 
@@ -128,7 +129,7 @@ public:
 private:
     static constexpr int64_t WINDOW_MS = 60 * 1000;
     static constexpr size_t TIMES_KEPT = 256;
-    std::mutex mMutex;
+    Mutex mMutex;
     std::unordered_map<int64_t, std::vector<int64_t>> mTimes;
     int64_t mLastSweepMs = 0;
 };

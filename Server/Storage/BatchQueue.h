@@ -83,6 +83,8 @@ public:
     }
 
 private:
+    // Never held by a coroutine: a write pushes from the begin of its await,
+    // which runs once the coroutine is suspended, and the consumers are threads.
     std::mutex mMutex;
     std::condition_variable mArrived;
     std::vector<T> mItems;

@@ -83,6 +83,7 @@ private:
 
     std::vector<std::unique_ptr<Connection>> mConnections;
     std::vector<Connection*> mIdle;
+    // Lent to the PostgreSQL and Redis clients, which serve worker threads only.
     std::mutex mMutex;
     std::condition_variable mReleased;
     bool mIsOpen = false;

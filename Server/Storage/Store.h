@@ -83,39 +83,48 @@ constexpr int RANKING_TYPE_COUNT = 3;
 // Everything the server keeps. Secrets arrive here only as digests. Each call
 // is atomic and safe from several threads; an implementation on another
 // database server can take this one's place without the request handling
-// noticing.
+// noticing. A write may suspend the calling coroutine until it is committed
+// (Server/Base/Coroutine.h), so no server lock may be held across one.
 class Store {
 public:
     virtual ~Store() = default;
 
     // Accounts. Account ids are positive.
+    // Suspends the calling coroutine.
     virtual Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                                  Account& account) = 0;
     virtual Status findAccountByUuid(const std::string& uuidDigest, Account& account) = 0;
     virtual Status findAccountByName(const std::string& name, Account& account) = 0;
     // Pushes of a banned account are refused; the account (and so its name) stays.
+    // Suspends the calling coroutine.
     virtual Status banAccount(int64_t gamerId) = 0;
 
     // Counters and messages that were never set read as NOT_FOUND.
     virtual Status getCounter(int64_t owner, int index, int64_t& value) = 0;
+    // Suspends the calling coroutine.
     virtual Status setCounter(int64_t owner, int index, int64_t value) = 0;
     virtual Status getMessage(int64_t owner, int index, std::string& text) = 0;
+    // Suspends the calling coroutine.
     virtual Status setMessage(int64_t owner, int index, const std::string& text) = 0;
 
     // Points: the balance moves by delta unless it would leave [0, limit];
     // then NOT_FOUND and nothing changes.
+    // Suspends the calling coroutine.
     virtual Status changePoints(int64_t gamerId, int64_t delta, int64_t limit, const std::string& reason,
                                 int64_t at, int64_t& balance) = 0;
 
     // Sessions, keyed by the digest of the cookie's token.
+    // Suspends the calling coroutine.
     virtual Status createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) = 0;
     virtual Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) = 0;
+    // Suspends the calling coroutine.
     virtual Status deleteExpiredSessions(int64_t nowMs) = 0;
 
     // Rankings: a run is recorded and, in the same transaction, becomes the
     // player's best of each type whose bit is set in improvedTypes (bit t-1
     // for type t) with values[t-1]; the player's push window starts again
     // at run.modified.
+    // Suspends the calling coroutine.
     virtual Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
@@ -163,14 +172,17 @@ public:
     virtual Status getRuns(int64_t gamerId, int64_t limit, std::vector<RankedRun>& runs) = 0;
 
     // Push rules. A session opening starts the push window of an account that has none.
+    // Suspends the calling coroutine.
     virtual Status startPushWindow(int64_t gamerId, int64_t atMs) = 0;
     virtual Status getPushHistory(int64_t gamerId, PushHistory& history) = 0;
+    // Suspends the calling coroutine.
     virtual Status addRefusedPush(int64_t gamerId, const Run& run, const std::string& rule) = 0;
     // Newest first, at most limit; gamerId 0 for every player.
     virtual Status getRefusedPushes(int64_t gamerId, int64_t limit, std::vector<RefusedPush>& refused) = 0;
 
     // Operator: every run and best of the player leave the store, and each
     // best removed is logged as a Removal in the same transaction.
+    // Suspends the calling coroutine.
     virtual Status removeRuns(int64_t gamerId, int64_t& removedRuns) = 0;
     // Removals with a seq above the given one, in seq order.
     virtual Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) = 0;

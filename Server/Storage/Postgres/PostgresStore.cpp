@@ -593,7 +593,7 @@ Status PostgresStore::findSession(const std::string& tokenDigest, int64_t nowMs,
     // A session changes only by its expiry, so one found stays valid until
     // then on every server: remembered, most requests save a round trip.
     {
-        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        std::lock_guard<Server::Mutex> lock(mSessionsMutex);
         auto known = mSessions.find(tokenDigest);
         if (known != mSessions.end() && known->second.expiresAtMs > nowMs) {
             gamerId = known->second.gamerId;
@@ -614,7 +614,7 @@ Status PostgresStore::findSession(const std::string& tokenDigest, int64_t nowMs,
         return Status::OK;
     });
     if (status == Status::OK) {
-        std::lock_guard<std::mutex> lock(mSessionsMutex);
+        std::lock_guard<Server::Mutex> lock(mSessionsMutex);
         if (mSessions.size() >= SESSION_CACHE_SIZE) {
             mSessions.clear();
         }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Server/Base/Mutex.h"
 #include "Server/Storage/ConnectionPool.h"
 #include "Server/Storage/Store.h"
 
@@ -116,6 +117,8 @@ private:
     std::string mConninfo;
     ConnectionPool<Connection> mPool;
 
+    // A plain mutex for the condition variables: this store serves worker threads,
+    // whose waits block the thread, never a coroutine.
     std::mutex mRunsMutex;
     std::list<PendingRun*> mPendingRuns;
     std::unordered_set<int64_t> mWritingPlayers;
@@ -126,7 +129,7 @@ private:
         int64_t expiresAtMs;
     };
     static constexpr size_t SESSION_CACHE_SIZE = 100000;
-    std::mutex mSessionsMutex;
+    Mutex mSessionsMutex;
     std::unordered_map<std::string, KnownSession> mSessions;
 };
 

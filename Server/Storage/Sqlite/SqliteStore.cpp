@@ -231,7 +231,7 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     // library has started, which changes nothing but the speed.
     static const int MEMORY_COUNT_OFF = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)MEMORY_COUNT_OFF;
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     static_assert(sizeof(STATEMENTS) / sizeof(STATEMENTS[0]) == STATEMENT_COUNT, "one text per statement id");
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &mpDatabase, flags, nullptr) != SQLITE_OK) {
@@ -376,7 +376,7 @@ void SqliteStore::answer(const std::vector<WriteJob*>& jobs) {
 }
 
 void SqliteStore::commitBatch(std::vector<WriteJob*>& batch) {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     Transaction whole(*this, Transaction::Kind::WHOLE);
     if (!whole.isOpen()) {
         return;
@@ -401,7 +401,7 @@ void SqliteStore::finishLongWal() {
     }
     {
         // No write comes in meanwhile, so this checkpoint reaches the end.
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::lock_guard<Server::Mutex> lock(mMutex);
         sqlite3_wal_checkpoint_v2(mpDatabase, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         mWalFrames = 0;
     }
@@ -477,7 +477,7 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error) {
 
 void SqliteStore::closeReaders() {
     for (auto& reader : mReaders) {
-        std::lock_guard<std::mutex> lock(reader->mMutex);
+        std::lock_guard<Server::Mutex> lock(reader->mMutex);
         for (sqlite3_stmt*& statement : reader->mStatements) {
             sqlite3_finalize(statement);
             statement = nullptr;
@@ -508,7 +508,7 @@ int SqliteStore::useReadStatement(StatementId id, const Use& use) {
     // The readers stay the same from open to close. A statement that they do
     // not prepare, and every read of a memory database, runs on the writer's
     // connection and so waits for its lock.
-    std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
+    std::unique_lock<Server::Mutex> lock(mMutex, std::defer_lock);
     sqlite3_stmt* s = mStatements[id];
     Reader* reader = nullptr;
     if (!mReaders.empty() && mReaders.front()->mStatements[id]) {
@@ -582,7 +582,7 @@ void SqliteStore::close() {
     sqlite3_close(mpCheckpointer);
     mpCheckpointer = nullptr;
     mIsOpen = false;
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     closeReaders();
     for (auto& s : mStatements) {
         sqlite3_finalize(s);
@@ -873,7 +873,7 @@ Status SqliteStore::getRankedRuns(const std::vector<int64_t>& runIds, std::vecto
 }
 
 Status SqliteStore::forEachBest(int type, const std::function<void(const Best&)>& visit) {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<Server::Mutex> lock(mMutex);
     if (!mpDatabase) {
         return Status::FAILED;
     }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Server/Base/Mutex.h"
 #include "Server/Storage/BatchQueue.h"
 #include "Server/Storage/Store.h"
 
@@ -143,7 +144,8 @@ private:
 
     // Runs the work on the writer thread within the next batch; returns its
     // status once the batch is committed (FAILED if the commit failed). In a
-    // coroutine only the coroutine waits, not its thread.
+    // coroutine only the coroutine waits, not its thread: suspends the
+    // calling coroutine, as does every write of the Store interface.
     Status write(const std::function<Status()>& work);
     void writeLoop();
     void commitBatch(std::vector<WriteJob*>& batch);
@@ -172,7 +174,7 @@ private:
         sqlite3* mpDatabase = nullptr;
         // Only the read statements are prepared here.
         sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
-        std::mutex mMutex;
+        Mutex mMutex;
     };
     static constexpr int READER_COUNT = 16;
     static const StatementId READ_STATEMENTS[10];
@@ -198,7 +200,7 @@ private:
     // Guards the writer's connection: held by the writer thread for a batch,
     // and by the few reads that use that connection (all of them for a
     // memory database, which has no readers).
-    std::mutex mMutex;
+    Mutex mMutex;
     std::atomic<bool> mIsOpen{false};
 
     // Checkpoints: the copying of the WAL into the file and its disk syncs
@@ -215,6 +217,7 @@ private:
     static int onWalCommit(void* store, sqlite3* database, const char* name, int frames);
     sqlite3* mpCheckpointer = nullptr;
     std::thread mCheckpointThread;
+    // Taken by the writer and checkpoint threads only, never in a coroutine.
     std::mutex mCheckpointMutex;
     std::condition_variable mCheckpointWanted;
     bool mIsCheckpointDue = false;

@@ -134,5 +134,10 @@ Status MeasuredStore::getLastRemoval(int64_t& seq) {
     return measure("getLastRemoval", [&] { return mInner.getLastRemoval(seq); });
 }
 
+Status MeasuredStore::loadPlayers(size_t count, const std::function<void(size_t, LoadedPlayer&)>& make,
+                                  std::vector<int64_t>& gamerIds) {
+    return measure("loadPlayers", [&] { return mInner.loadPlayers(count, make, gamerIds); });
+}
+
 }  // namespace Storage
 }  // namespace Server

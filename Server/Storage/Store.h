@@ -80,6 +80,16 @@ constexpr int64_t APPLICATION_OWNER = 0;
 // Ranking types are numbered 1 to this on the wire and here.
 constexpr int RANKING_TYPE_COUNT = 3;
 
+// A player written by a bulk load: his account and one run, which is his
+// best of every type with values[t-1].
+struct LoadedPlayer {
+    int64_t gamerNumber = 0;
+    std::string name;
+    std::string uuidDigest;
+    Run run;
+    int64_t values[RANKING_TYPE_COUNT] = {};
+};
+
 // Everything the server keeps. Secrets arrive here only as digests. Each call
 // is atomic and safe from several threads; an implementation on another
 // database server can take this one's place without the request handling
@@ -187,6 +197,16 @@ public:
     // Removals with a seq above the given one, in seq order.
     virtual Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) = 0;
     virtual Status getLastRemoval(int64_t& seq) = 0;
+
+    // Bulk load, to fill a database for the load benchmark: count players,
+    // player i made by make(i, player) (perhaps on a thread of the store's),
+    // written in one transaction with the store's own statements, far faster
+    // than signing each up and pushing. Their push windows are not known, as
+    // for accounts from before they were kept. gamerIds gets their account
+    // ids in order. All or nothing: a name or number taken fails the load.
+    // Suspends the calling coroutine.
+    virtual Status loadPlayers(size_t count, const std::function<void(size_t, LoadedPlayer&)>& make,
+                               std::vector<int64_t>& gamerIds) = 0;
 };
 
 }  // namespace Storage

@@ -11,6 +11,7 @@
 
 #include "Server/Base/Mutex.h"
 #include "Server/Storage/BatchQueue.h"
+#include "Server/Storage/Sqlite/SqliteStatements.h"
 #include "Server/Storage/Store.h"
 
 struct sqlite3;
@@ -71,50 +72,11 @@ public:
     Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) override;
     Status getLastRemoval(int64_t& seq) override;
 
+    Status loadPlayers(size_t count, const std::function<void(size_t, LoadedPlayer&)>& make,
+                       std::vector<int64_t>& gamerIds) override;
+
 private:
-    enum StatementId {
-        NAME_EXISTS,
-        NUMBER_EXISTS,
-        INSERT_ACCOUNT,
-        FIND_BY_UUID,
-        GET_COUNTER,
-        SET_COUNTER,
-        GET_MESSAGE,
-        SET_MESSAGE,
-        GET_POINTS,
-        SET_POINTS,
-        LOG_POINTS,
-        INSERT_SESSION,
-        FIND_SESSION,
-        DELETE_EXPIRED,
-        INSERT_RUN,
-        SET_BEST,
-        GET_BEST,
-        GET_RANKED_RUN,
-        EACH_BEST,
-        FIND_BY_NAME,
-        BAN_ACCOUNT,
-        LIST_RUNS,
-        START_PUSH_WINDOW,
-        SET_PUSH_WINDOW,
-        GET_PUSH_HISTORY,
-        INSERT_REFUSED,
-        LIST_REFUSED,
-        LIST_REFUSED_OF,
-        LOG_REMOVALS,
-        DELETE_BESTS,
-        DELETE_RUNS,
-        REMOVALS_AFTER,
-        LAST_REMOVAL,
-        GET_RANKED_RUNS,
-        BEGIN,
-        COMMIT,
-        ROLLBACK,
-        SAVEPOINT,
-        RELEASE,
-        ROLLBACK_TO,
-        STATEMENT_COUNT,
-    };
+    using StatementId = Sqlite::StatementId;
 
     // A transaction, or a savepoint within one, on the writer's connection;
     // rolled back when it ends without commit(). The one place that begins,
@@ -162,6 +124,8 @@ private:
     bool runStatement(StatementId id);
     bool exists(StatementId id);
     static void takeRankedRun(sqlite3_stmt* pStatement, int64_t runId, RankedRun& ranked);
+    // Creates the tables of a new file and brings an older one up to date.
+    bool layOutSchema(std::string& error);
     bool migrate(std::string& error);
     // Steps a read statement through its rows.
     template <typename Bind, typename Take>
@@ -173,7 +137,7 @@ private:
     struct Reader {
         sqlite3* mpDatabase = nullptr;
         // Only the read statements are prepared here.
-        sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
+        sqlite3_stmt* mStatements[Sqlite::STATEMENT_COUNT] = {};
         Mutex mMutex;
     };
     static constexpr int READER_COUNT = 16;
@@ -196,7 +160,7 @@ private:
     Status writeRow(StatementId id, const Bind& bind);
 
     sqlite3* mpDatabase = nullptr;
-    sqlite3_stmt* mStatements[STATEMENT_COUNT] = {};
+    sqlite3_stmt* mStatements[Sqlite::STATEMENT_COUNT] = {};
     // Guards the writer's connection: held by the writer thread for a batch,
     // and by the few reads that use that connection (all of them for a
     // memory database, which has no readers).

@@ -1,0 +1,132 @@
+#include <sqlite3.h>
+
+#include "Server/Storage/Sqlite/SqliteStore.h"
+
+namespace Server {
+namespace Storage {
+
+using namespace Sqlite;
+
+namespace {
+
+const char* const SCHEMA = R"SQL(
+CREATE TABLE IF NOT EXISTS gamers(
+  id INTEGER PRIMARY KEY,
+  gamer_number INTEGER NOT NULL UNIQUE,
+  name TEXT NOT NULL UNIQUE,
+  uuid_digest BLOB NOT NULL UNIQUE,
+  points INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS counters(
+  owner INTEGER NOT NULL, idx INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(owner, idx)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS messages(
+  owner INTEGER NOT NULL, idx INTEGER NOT NULL, value TEXT NOT NULL,
+  PRIMARY KEY(owner, idx)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS point_log(
+  id INTEGER PRIMARY KEY, gamer_id INTEGER NOT NULL, delta INTEGER NOT NULL,
+  reason TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token_digest BLOB PRIMARY KEY, gamer_id INTEGER NOT NULL, expires INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS sessions_expires ON sessions(expires);
+CREATE TABLE IF NOT EXISTS runs(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, gamer_id INTEGER NOT NULL,
+  score1 INTEGER NOT NULL, score2 INTEGER NOT NULL, score3 INTEGER NOT NULL, score4 INTEGER NOT NULL,
+  score5 TEXT NOT NULL, modified INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ranking_bests(
+  type INTEGER NOT NULL, gamer_id INTEGER NOT NULL, run_id INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(type, gamer_id)) WITHOUT ROWID;
+)SQL";
+
+// Version 2: the push rules' state and audit, bans, and the log of bests an
+// operator removed (a running server reads it to patch its index).
+// push_since 1 for accounts from before: their window is not known.
+const char* const MIGRATE_2 = R"SQL(
+ALTER TABLE gamers ADD COLUMN banned INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE gamers ADD COLUMN push_since INTEGER NOT NULL DEFAULT 0;
+UPDATE gamers SET push_since = 1;
+CREATE INDEX IF NOT EXISTS runs_gamer ON runs(gamer_id, id);
+CREATE TABLE IF NOT EXISTS refused_pushes(
+  id INTEGER PRIMARY KEY, gamer_id INTEGER NOT NULL, rule TEXT NOT NULL,
+  score1 INTEGER NOT NULL, score2 INTEGER NOT NULL, score3 INTEGER NOT NULL, score4 INTEGER NOT NULL,
+  score5 TEXT NOT NULL, at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS refused_pushes_gamer ON refused_pushes(gamer_id, id);
+CREATE TABLE IF NOT EXISTS ranking_removals(
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL, run_id INTEGER NOT NULL,
+  value INTEGER NOT NULL);
+PRAGMA user_version = 2;
+)SQL";
+
+// Version 3: a player's bests of every type side by side, so that a push
+// rewrites one page of them instead of one page per type.
+const char* const MIGRATE_3 = R"SQL(
+CREATE TABLE ranking_bests_by_player(
+  type INTEGER NOT NULL, gamer_id INTEGER NOT NULL, run_id INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY(gamer_id, type)) WITHOUT ROWID;
+INSERT INTO ranking_bests_by_player(type, gamer_id, run_id, value)
+  SELECT type, gamer_id, run_id, value FROM ranking_bests ORDER BY gamer_id, type;
+DROP TABLE ranking_bests;
+ALTER TABLE ranking_bests_by_player RENAME TO ranking_bests;
+PRAGMA user_version = 3;
+)SQL";
+
+// Each step brings a file from the version before it to its own.
+const struct {
+    int version;
+    const char* sql;
+} MIGRATIONS[] = {{2, MIGRATE_2}, {3, MIGRATE_3}};
+
+}  // namespace
+
+// Prepared before the schema is brought up to date, which they take part in.
+const SqliteStore::StatementId SqliteStore::TRANSACTION_STATEMENTS[] = {
+    BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE, ROLLBACK_TO,
+};
+
+bool SqliteStore::layOutSchema(std::string& error) {
+    if (!execute(SCHEMA, error)) {
+        return false;
+    }
+    for (StatementId id : TRANSACTION_STATEMENTS) {
+        if (!prepare(id, error)) {
+            return false;
+        }
+    }
+    return migrate(error);
+}
+
+bool SqliteStore::migrate(std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(mpDatabase, "PRAGMA user_version", -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(mpDatabase);
+        return false;
+    }
+    int version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    if (version < 0) {
+        error = "cannot read the schema version";
+        return false;
+    }
+    for (const auto& migration : MIGRATIONS) {
+        if (version >= migration.version) {
+            continue;
+        }
+        // All of a step or nothing, so a failed start leaves the file as it was.
+        Transaction step(*this, Transaction::Kind::WHOLE);
+        if (!step.isOpen()) {
+            error = sqlite3_errmsg(mpDatabase);
+            return false;
+        }
+        if (!execute(migration.sql, error)) {
+            return false;
+        }
+        if (!step.commit()) {
+            error = sqlite3_errmsg(mpDatabase);
+            return false;
+        }
+        version = migration.version;
+    }
+    return true;
+}
+
+}  // namespace Storage
+}  // namespace Server

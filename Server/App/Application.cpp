@@ -8,8 +8,7 @@
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
 #include "Server/Storage/MeasuredStore.h"
-#include "Server/Storage/Postgres/PostgresStore.h"
-#include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Storage/OpenStore.h"
 
 namespace Server {
 
@@ -156,18 +155,9 @@ bool Application::start(std::string& error) {
 }
 
 bool Application::openStore(std::string& error) {
-    if (mConfig.postgres.empty()) {
-        auto store = std::make_unique<Storage::SqliteStore>();
-        if (!store->open(mConfig.dbPath, error)) {
-            return false;
-        }
-        mpDatabase = std::move(store);
-    } else {
-        auto store = std::make_unique<Storage::PostgresStore>();
-        if (!store->open(mConfig.postgres, mConfig.storeConnections, error)) {
-            return false;
-        }
-        mpDatabase = std::move(store);
+    mpDatabase = Storage::openStore(mConfig, error);
+    if (!mpDatabase) {
+        return false;
     }
     Metrics& metrics = mMetrics;
     mpStore = std::make_unique<Storage::MeasuredStore>(

@@ -11,8 +11,7 @@
 #include "Server/Cli/OptionTable.h"
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
-#include "Server/Storage/Postgres/PostgresStore.h"
-#include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Storage/OpenStore.h"
 #include "Server/Storage/StoreConfig.h"
 
 namespace Server {
@@ -329,23 +328,15 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
         err << "brindlemoor-server-admin: --redis needs --postgres\n" << usage();
         return 2;
     }
-    std::unique_ptr<Storage::Store> store;
-    if (postgres.empty()) {
-        // Opening would create a missing file; a mistyped path is an error instead.
-        if (!std::ifstream(dbPath)) {
-            err << "brindlemoor-server-admin: no database " << dbPath << "\n";
-            return 1;
-        }
-        auto sqlite = std::make_unique<Storage::SqliteStore>();
-        if (sqlite->open(dbPath, error)) {
-            store = std::move(sqlite);
-        }
-    } else {
-        auto pg = std::make_unique<Storage::PostgresStore>();
-        if (pg->open(postgres, 1, error)) {
-            store = std::move(pg);
-        }
+    // Opening would create a missing file; a mistyped path is an error instead.
+    if (postgres.empty() && !std::ifstream(dbPath)) {
+        err << "brindlemoor-server-admin: no database " << dbPath << "\n";
+        return 1;
     }
+    // One operator, one connection.
+    StoreConfig storeConfig = config;
+    storeConfig.storeConnections = 1;
+    std::unique_ptr<Storage::Store> store = Storage::openStore(storeConfig, error);
     Storage::RedisClient redisClient;
     if (store && !redis.empty() && !redisClient.open(redis, 1, error)) {
         store.reset();

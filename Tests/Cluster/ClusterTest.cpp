@@ -22,6 +22,7 @@
 
 #include "Server/Text/Base64.h"
 #include "Support/ServerBackend.h"
+#include "Support/TempDir.h"
 
 extern char** environ;
 
@@ -81,9 +82,8 @@ std::string text(const std::string& plain) { return Server::Base64::encodeParame
 class ClusterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/brindlemoor-cluster-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
+        ASSERT_FALSE(mTemp.path().empty());
+        mDir = mTemp.path();
         // PostgreSQL runs as another user when the tests run as root.
         std::filesystem::permissions(mDir, std::filesystem::perms(0755));
         ASSERT_NO_FATAL_FAILURE(startCluster());
@@ -98,8 +98,6 @@ protected:
         if (mOutput >= 0) {
             ::close(mOutput);
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
     }
 
     void startCluster() {
@@ -207,6 +205,7 @@ protected:
 
     static bool isAlive(int pid) { return ::kill(pid, 0) == 0; }
 
+    TestSupport::TempDir mTemp{"brindlemoor-cluster-test"};
     std::string mDir;
     int mScriptPid = -1;
     int mOutput = -1;

@@ -21,6 +21,7 @@
 #include "App/Model/Constant.h"
 #include "Integration/ServerProcess.h"
 #include "Library/Cipher/Base64.h"
+#include "Support/TempDir.h"
 
 namespace {
 
@@ -111,13 +112,10 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ServerProcess::makeCertificates(error)) << error;
-        char folder[] = "/tmp/brindlemoor-crash-XXXXXX";
-        mFolder = ::mkdtemp(folder);
+        ASSERT_FALSE(mTemp.path().empty());
+        mFolder = mTemp.path();
     }
-    void TearDown() override {
-        mServer.stop();
-        std::system(("rm -rf '" + mFolder + "'").c_str());
-    }
+    void TearDown() override { mServer.stop(); }
 
     void start() {
         std::string error;
@@ -125,6 +123,7 @@ protected:
         mPort = portOf(mServer.getUrl());
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-crash"};
     std::string mFolder;
     ServerProcess mServer;
     int mPort = 0;

@@ -13,6 +13,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Integration/ServerProcess.h"
 #include "Support/EngineFixture.h"
+#include "Support/TempDir.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ protected:
         EngineFixture::SetUp();
         std::string error;
         ASSERT_TRUE(IntegrationTest::ServerProcess::makeCertificates(error)) << error;
-        char folder[] = "/tmp/brindlemoor-idle-XXXXXX";
-        mFolder = ::mkdtemp(folder);
+        ASSERT_FALSE(mTemp.path().empty());
+        mFolder = mTemp.path();
         Engine::FileUtils::getInstance().setWritablePath(mFolder);
         HttpClient::destroyInstance();
         HttpClient::getInstance()->setCaFile(IntegrationTest::ServerProcess::getCaFile());
@@ -74,7 +75,6 @@ protected:
     void TearDown() override {
         HttpClient::destroyInstance();
         Engine::FileUtils::getInstance().setWritablePath(".");
-        std::system(("rm -rf '" + mFolder + "'").c_str());
         EngineFixture::TearDown();
     }
 
@@ -99,6 +99,7 @@ protected:
         return outcome;
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-idle"};
     std::string mFolder;
 };
 

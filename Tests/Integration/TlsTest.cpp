@@ -10,6 +10,7 @@
 #include "Library/Network/Model.h"
 #include "Library/Network/Url.h"
 #include "Support/EngineFixture.h"
+#include "Support/TempDir.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ protected:
         EngineFixture::SetUp();
         std::string error;
         ASSERT_TRUE(ServerProcess::makeCertificates(error)) << error;
-        char folder[] = "/tmp/brindlemoor-tls-XXXXXX";
-        mFolder = ::mkdtemp(folder);
+        ASSERT_FALSE(mTemp.path().empty());
+        mFolder = mTemp.path();
         ASSERT_TRUE(mServer.start(mFolder, {}, error)) << error;
         Engine::HttpClient::destroyInstance();
         Engine::FileUtils::getInstance().setWritablePath(mFolder);
@@ -33,7 +34,6 @@ protected:
         Engine::HttpClient::destroyInstance();
         mServer.stop();
         Engine::FileUtils::getInstance().setWritablePath(".");
-        std::system(("rm -rf '" + mFolder + "'").c_str());
         EngineFixture::TearDown();
     }
 
@@ -54,6 +54,7 @@ protected:
         return result;
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-tls"};
     std::string mFolder;
     ServerProcess mServer;
 };

@@ -26,9 +26,8 @@ std::string Answer::text(const char* key) const {
 }
 
 void ServerFixture::SetUp() {
-    char pattern[] = "/tmp/brindlemoor-server-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
+    ASSERT_FALSE(mTemp.path().empty());
+    mDir = mTemp.path();
     std::string command =
         std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/make-certs.sh " + mDir + "/certs >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -59,8 +58,6 @@ void ServerFixture::SetUp() {
 void ServerFixture::TearDown() {
     stopServer();
     mBackend.stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(mDir, ignored);
 }
 
 void ServerFixture::startServer() {

@@ -14,6 +14,7 @@
 #include "Server/App/Config.h"
 #include "Server/Storage/Store.h"
 #include "Support/ServerBackend.h"
+#include "Support/TempDir.h"
 
 namespace ServerTest {
 
@@ -70,6 +71,7 @@ protected:
 
     void advanceSeconds(int64_t seconds) { *mpNowMs += seconds * 1000; }
 
+    TestSupport::TempDir mTemp{"brindlemoor-server-test"};
     std::string mDir;
     std::string mCaPath;
     TestSupport::ServerBackend mBackend;

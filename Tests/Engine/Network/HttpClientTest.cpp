@@ -12,6 +12,7 @@
 #include "Engine/Platform/FileUtils.h"
 #include "Support/EngineFixture.h"
 #include "Support/LoopbackHttpServer.h"
+#include "Support/TempDir.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ class HttpClientTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        char folder[] = "/tmp/brindlemoor-http-XXXXXX";
-        mFolder = ::mkdtemp(folder);
+        ASSERT_FALSE(mTemp.path().empty());
+        mFolder = mTemp.path();
         mOldWritable = Engine::FileUtils::getInstance().getWritablePath();
         Engine::FileUtils::getInstance().setWritablePath(mFolder);
         HttpClient::destroyInstance();
@@ -44,7 +45,6 @@ protected:
     void TearDown() override {
         HttpClient::destroyInstance();
         Engine::FileUtils::getInstance().setWritablePath(mOldWritable);
-        std::system(("rm -rf " + mFolder).c_str());
         EngineFixture::TearDown();
     }
 
@@ -74,6 +74,7 @@ protected:
         }
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-http"};
     std::string mFolder;
     std::string mOldWritable;
     HttpClient* mpClient = nullptr;

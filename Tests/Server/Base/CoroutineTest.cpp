@@ -19,6 +19,7 @@
 #include "Server/Base/Coroutine.h"
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Support/TempDir.h"
 
 namespace ServerTest {
 
@@ -138,18 +139,15 @@ TEST(CoroutineTest, AwaitOutsideACoroutineWaitsInPlace) {
 class CoroutineStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/brindlemoor-coroutine-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
+        ASSERT_FALSE(mTemp.path().empty());
+        mDir = mTemp.path();
         std::string error;
         ASSERT_TRUE(mStore.open(mDir + "/store.db", error)) << error;
     }
 
-    void TearDown() override {
-        mStore.close();
-        std::filesystem::remove_all(mDir);
-    }
+    void TearDown() override { mStore.close(); }
 
+    TestSupport::TempDir mTemp{"brindlemoor-coroutine-test"};
     std::string mDir;
     Server::Storage::SqliteStore mStore;
 };

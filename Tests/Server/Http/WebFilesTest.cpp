@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Server/Http/WebFiles.h"
+#include "Support/TempDir.h"
 
 using Server::WebFiles;
 
@@ -18,9 +19,8 @@ namespace {
 class WebFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/brindlemoor-web-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        mBase = pattern;
+        ASSERT_FALSE(mTemp.path().empty());
+        mBase = mTemp.path();
         mRoot = mBase + "/site";
         ASSERT_EQ(::mkdir(mRoot.c_str(), 0700), 0);
         ASSERT_EQ(::mkdir((mRoot + "/sub").c_str(), 0700), 0);
@@ -34,10 +34,6 @@ protected:
         write(mBase + "/secret.txt", "secret");
         ASSERT_EQ(::symlink((mBase + "/secret.txt").c_str(), (mRoot + "/link.txt").c_str()), 0);
     }
-    void TearDown() override {
-        std::string command = "rm -rf '" + mBase + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
     static void write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -47,6 +43,7 @@ protected:
         return files.serve({"GET", path, acceptEncoding, ifNoneMatch});
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-web"};
     std::string mBase;
     std::string mRoot;
 };

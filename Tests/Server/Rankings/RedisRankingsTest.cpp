@@ -15,6 +15,7 @@
 #include "Server/Storage/MeasuredStore.h"
 #include "Server/Storage/Postgres/PostgresStore.h"
 #include "Support/ServerBackend.h"
+#include "Support/TempDir.h"
 
 namespace ServerTest {
 
@@ -63,9 +64,8 @@ protected:
         if (!TestSupport::ServerBackend::isPostgres()) {
             GTEST_SKIP() << "runs with the PostgreSQL and Redis backend";
         }
-        char pattern[] = "/tmp/brindlemoor-redis-rankings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
+        ASSERT_FALSE(mTemp.path().empty());
+        mDir = mTemp.path();
         std::string error;
         ASSERT_TRUE(mBackend.start(mDir, error)) << error;
         mFirst = open();
@@ -75,8 +75,6 @@ protected:
     void TearDown() override {
         mFirst.reset();
         mBackend.stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
     }
 
     std::unique_ptr<Instance> open() {
@@ -189,6 +187,7 @@ protected:
         }
     }
 
+    TestSupport::TempDir mTemp{"brindlemoor-redis-rankings"};
     std::string mDir;
     TestSupport::ServerBackend mBackend;
     std::unique_ptr<Instance> mFirst;

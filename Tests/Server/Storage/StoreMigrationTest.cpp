@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Support/TempDir.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ PRAGMA user_version = 1;
 )SQL";
 
 TEST(StoreMigrationTest, OldFileKeepsItsRunsAndGainsTheAuditAndBans) {
-    char pattern[] = "/tmp/brindlemoor-migration-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/server.db";
+    TestSupport::TempDir folder("brindlemoor-migration");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.file("server.db");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, FIRST_VERSION, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -81,8 +82,6 @@ TEST(StoreMigrationTest, OldFileKeepsItsRunsAndGainsTheAuditAndBans) {
             EXPECT_TRUE(account.isBanned);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Support/TempDir.h"
 
 namespace ServerTest {
 
@@ -16,10 +17,9 @@ using Server::Storage::SqliteStore;
 using Server::Storage::Status;
 
 TEST(StoreWriteTest, ConcurrentWritesLandEachOnItsOwn) {
-    char pattern[] = "/tmp/brindlemoor-store-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
-    std::string path = dir + "/store.db";
+    TestSupport::TempDir folder("brindlemoor-store-test");
+    ASSERT_FALSE(folder.path().empty());
+    std::string path = folder.file("store.db");
     const int threads = 16;
     const int rounds = 50;
     std::vector<std::vector<Status>> duplicates(threads);
@@ -71,8 +71,6 @@ TEST(StoreWriteTest, ConcurrentWritesLandEachOnItsOwn) {
     ASSERT_EQ(reopened.changePoints(account.id, 0, 1000000, "read", 0, balance), Status::OK);
     EXPECT_EQ(balance, threads * rounds);
     reopened.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace ServerTest

@@ -8,6 +8,7 @@
 
 #include "Library/File/Json/Document.h"
 #include "Support/LogCapture.h"
+#include "Support/TempDir.h"
 
 using Library::File::Json::Document;
 using Library::File::Json::Item;
@@ -115,9 +116,9 @@ TEST(JsonDocumentTest, SetReplacesTheRootAndRepointsTheItem) {
 }
 
 TEST(JsonDocumentTest, LoadReadsTheFileAndAlwaysSucceeds) {
-    char folder[] = "/tmp/json-load-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/record.json";
+    TestSupport::TempDir folder("json-load");
+    ASSERT_FALSE(folder.path().empty());
+    std::string path = folder.file("record.json");
     std::ofstream(path) << "{\"score_max\":42}";
 
     Document document;
@@ -125,9 +126,6 @@ TEST(JsonDocumentTest, LoadReadsTheFileAndAlwaysSucceeds) {
     EXPECT_EQ(document.getMember("score_max").getInt64(), 42);
 
     TestSupport::LogCapture log;
-    EXPECT_TRUE(document.load((std::string(folder) + "/missing.json").c_str()));
+    EXPECT_TRUE(document.load(folder.file("missing.json").c_str()));
     EXPECT_EQ(document.getJsonString(), "{}");
-
-    std::remove(path.c_str());
-    rmdir(folder);
 }

@@ -24,7 +24,8 @@
 #include "Support/ServerBackend.h"
 #include "Support/TempDir.h"
 
-extern char** environ;
+// POSIX declares it in no header (glibc does, with _GNU_SOURCE only).
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
             headers.emplace("Cookie", cookie);
         }
         Answer answer;
-        auto result = mClient.Get(path.c_str(), headers);
+        auto result = mClient.Get(path, headers);
         if (!result) {
             return answer;
         }

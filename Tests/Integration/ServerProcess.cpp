@@ -10,7 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
-extern char** environ;
+// POSIX declares it in no header (glibc does, with _GNU_SOURCE only).
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace IntegrationTest {
 

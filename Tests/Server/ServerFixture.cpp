@@ -69,7 +69,7 @@ void ServerFixture::startServer() {
     url.pop_back();
     mpClient = std::make_unique<httplib::Client>(url);
     if (!mConfig.isHttp) {
-        mpClient->set_ca_cert_path(mCaPath.c_str());
+        mpClient->set_ca_cert_path(mCaPath);
         mpClient->enable_server_certificate_verification(true);
     }
     mpClient->set_keep_alive(true);
@@ -117,12 +117,12 @@ httplib::Headers cookieHeaders(const std::string& cookie) {
 }  // namespace
 
 Answer ServerFixture::get(const std::string& fullPath, const std::string& cookie) {
-    return toAnswer(mpClient->Get(fullPath.c_str(), cookieHeaders(cookie)));
+    return toAnswer(mpClient->Get(fullPath, cookieHeaders(cookie)));
 }
 
 Answer ServerFixture::post(const std::string& fullPath, const std::string& body, const std::string& cookie) {
     return toAnswer(
-        mpClient->Post(fullPath.c_str(), cookieHeaders(cookie), body, "application/x-www-form-urlencoded"));
+        mpClient->Post(fullPath, cookieHeaders(cookie), body, "application/x-www-form-urlencoded"));
 }
 
 Player ServerFixture::signup(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,8 +43,11 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(mListen, 16);
+        if (::bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(mListen, 16) != 0) {
+            ::close(mListen);
+            throw std::runtime_error("loopback server: cannot listen on 127.0.0.1");
+        }
         socklen_t length = sizeof(address);
         ::getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &length);
         mPort = ntohs(address.sin_port);

@@ -20,7 +20,8 @@
 #error "BRINDLEMOOR_PG_CLUSTER_SCRIPT comes from the build"
 #endif
 
-extern char** environ;
+// POSIX declares it in no header (glibc does, with _GNU_SOURCE only).
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace TestSupport {
 

@@ -49,7 +49,7 @@ TEST(UtilityRandomTest, BoundsAreInclusiveAndEvenlyHit) {
     for (const auto& entry : counts) {
         EXPECT_GE(entry.first, 0);
         EXPECT_LE(entry.first, 2);
-        EXPECT_NEAR(entry.second, draws / 3, draws / 10) << "value " << entry.first;
+        EXPECT_NEAR(entry.second, draws / 3.0, draws / 10.0) << "value " << entry.first;
     }
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(Utility::getRandom(5, 5), 5);

@@ -114,9 +114,9 @@ struct CoinServer {
     bool mIsBroken = false;
     LoopbackHttpServer mServer{[this](const LoopbackHttpServer::Request& request) {
         LoopbackHttpServer::Reply reply;
-        if (mIsBroken) {
-            reply.body = "{\"result\":-3}";
-        } else if (request.target.find("api/gamers/getcounter/1") != std::string::npos) {
+        reply.body = "{\"result\":-3}";
+        if (mIsBroken) return reply;
+        if (request.target.find("api/gamers/getcounter/1") != std::string::npos) {
             reply.body = "{\"result\":0,\"value\":" + std::to_string(mCoinNum) + "}";
         } else if (request.target.find("api/gamers/setcounter/1/") != std::string::npos) {
             // ".../setcounter/1/<count>", with or without a closing '/'.
@@ -124,8 +124,6 @@ struct CoinServer {
             if (!target.empty() && target.back() == '/') target.pop_back();
             mCoinNum = std::atoi(target.substr(target.rfind('/') + 1).c_str());
             reply.body = "{\"result\":0}";
-        } else {
-            reply.body = "{\"result\":-3}";
         }
         return reply;
     }};

@@ -20,7 +20,7 @@ public:
 
     // How a group of sounds is played; only the default profile exists.
     struct AudioProfile {
-        std::string name = "";
+        std::string name;
         unsigned int maxInstances = 0;
         double minDelay = 0.0;
     };

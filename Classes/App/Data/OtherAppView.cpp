@@ -7,7 +7,7 @@ namespace {
 bool isBitText(const std::string& text) { return text.find_first_not_of("01") == std::string::npos; }
 }  // namespace
 
-OtherAppView::OtherAppView() : std::bitset<6>() {}
+OtherAppView::OtherAppView() = default;
 
 OtherAppView::OtherAppView(const std::string& text)
     : std::bitset<6>(isBitText(text) ? std::bitset<6>(text, 0, 6) : std::bitset<6>()) {}

@@ -52,7 +52,7 @@ bool Ranking::addScore(const Score* pScore) {
     return true;
 }
 
-bool Ranking::compareScore(Score a, Score b) { return a.mScore1 > b.mScore1; }
+bool Ranking::compareScore(const Score& a, const Score& b) { return a.mScore1 > b.mScore1; }
 
 void Ranking::updateOrder() {
     for (size_t i = 0; i < mList.size(); ++i) {

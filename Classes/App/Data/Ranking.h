@@ -29,7 +29,7 @@ public:
     // Inserts a copy in its sorted place. On a list exactly at its limit a
     // score that does not beat the last entry is refused (false).
     bool addScore(const Score* pScore);
-    static bool compareScore(Score a, Score b);
+    static bool compareScore(const Score& a, const Score& b);
     // Rank of each entry = index + offset + 1.
     void updateOrder();
     void setOffset(int offset);

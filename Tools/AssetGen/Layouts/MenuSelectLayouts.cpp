@@ -1,5 +1,6 @@
 // The select screen, its two popups and the princess tile.
 #include <string>
+#include <utility>
 
 #include "App/Scene/Select/Constant.h"
 #include "AssetGen/Layouts/LayoutBuilder.h"
@@ -101,7 +102,7 @@ LayoutBuilder questionPopup(const std::string& rootName, Node message, const std
     const double w = 900;
     const double h = 500;
     Node window = MenuStyle::window("Window", "panel_popup.png", CX, CY, w, h);
-    window.add(message)
+    window.add(std::move(message))
         .add(MenuStyle::button("BtnNo", "grey", Size::MEDIUM, no, w / 2 - 190, 100))
         .add(MenuStyle::button("BtnYes", yesColour, Size::MEDIUM, yes, w / 2 + 190, 100));
     LayoutBuilder doc(Node::node(rootName).size(W, H));

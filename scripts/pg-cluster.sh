@@ -16,11 +16,17 @@ if [ -z "$bin" ]; then
     [ -x "$candidate/initdb" ] && bin=$candidate
   done
 fi
-[ -n "$bin" ] && [ -x "$bin/initdb" ] || { echo "pg-cluster: no PostgreSQL server binaries (apt-get install postgresql)" >&2; exit 2; }
+if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
+  echo "pg-cluster: no PostgreSQL server binaries (apt-get install postgresql)" >&2
+  exit 2
+fi
 
 command=${1:-}
 dir=${2:-}
-[ -n "$command" ] && [ -n "$dir" ] || { echo "usage: pg-cluster.sh start|stop|restart DIR" >&2; exit 2; }
+if [ -z "$command" ] || [ -z "$dir" ]; then
+  echo "usage: pg-cluster.sh start|stop|restart DIR" >&2
+  exit 2
+fi
 shift 2
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)

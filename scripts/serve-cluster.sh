@@ -19,7 +19,10 @@ server_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --instances)
-      [ $# -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]?$ ]] || { echo "serve-cluster: --instances takes 1 to 99" >&2; exit 2; }
+      if [ $# -lt 2 ] || ! [[ "$2" =~ ^[1-9][0-9]?$ ]]; then
+        echo "serve-cluster: --instances takes 1 to 99" >&2
+        exit 2
+      fi
       instances=$2; shift 2 ;;
     --http) is_http=1; shift ;;
     --server-bin) [ $# -ge 2 ] || { echo "serve-cluster: --server-bin needs a value" >&2; exit 2; }; server_bin=$2; shift 2 ;;

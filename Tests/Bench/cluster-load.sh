@@ -92,8 +92,8 @@ measure() {
   local output
   output=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@")
   echo "$output" >>"$work/wrk.log"
-  local rps mean p99 max errors
-  read -r rps mean p99 max errors < <(echo "$output" | wrk_figures)
+  local rps mean p99 errors
+  read -r rps mean p99 _ errors < <(echo "$output" | wrk_figures)
   printf '%s %.2f %.2f %s\n' "$rps" "$mean" "$p99" "$( [ "$errors" -gt 0 ] && echo errors)"
 }
 
@@ -131,10 +131,12 @@ parts="servers postgres redis haproxy"
 measure_cpu() {
   local label=$1 part before=() after=() busy_before busy_after figures line
   shift
+  # shellcheck disable=SC2046  # one argument per process id
   for part in $parts; do before+=("$(ticks_of $(part_pids "$part"))"); done
   busy_before=$(busy_ticks)
   figures=$(measure "$@")
   busy_after=$(busy_ticks)
+  # shellcheck disable=SC2046  # one argument per process id
   for part in $parts; do after+=("$(ticks_of $(part_pids "$part"))"); done
   local seconds=$duration i=0 sum=0 used
   line="$label:"
@@ -202,6 +204,7 @@ kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
 # the sets between the rounds (built once, at the first start).
 cluster() {
   local count=$1
+  # shellcheck disable=SC2086  # SERVER_OPTIONS holds several options
   BRINDLEMOOR_DATA=$work "$root/scripts/serve-cluster.sh" --http --instances "$count" --server-bin "$server" \
     -- --trust-pushes ${SERVER_OPTIONS:-} >"$work/cluster-$count.out" 2>"$work/cluster-$count.log" &
   pids+=($!)

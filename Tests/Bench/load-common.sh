@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Pieces the load benchmarks share; sourced by server-load.sh and
 # cluster-load.sh from the repository's root.
 

@@ -21,7 +21,6 @@
 # more than RULES_COST_MAX.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
 
 build=${1:-build/bench}
 players=${PLAYERS:-1000000}
@@ -46,6 +45,7 @@ build_server "$build"
 work=$(mktemp -d)
 server_pid=""
 redis_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   if [ -n "$redis_pid" ]; then kill "$redis_pid" 2>/dev/null || true; wait "$redis_pid" 2>/dev/null || true; fi

@@ -21,7 +21,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 1 100); do [ -s "$display_dir/display" ] && break; sleep 0.05; done
 [ -s "$display_dir/display" ] || { echo "xvfb-script: no display"; cat "$display_dir/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$display_dir/display")"
+display=$(head -n1 "$display_dir/display")
+export DISPLAY=":$display"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # No session bus and no GPU on the virtual display (see xvfb-window.sh).
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent}

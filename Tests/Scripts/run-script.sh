@@ -29,7 +29,10 @@ scripts=()
 if [ -f "$group.script" ]; then
   scripts=("$group.script")
 else
-  for f in $(ls "$group".*.script 2>/dev/null | sort -t. -k2 -n); do scripts+=("$f"); done
+  # NAME.1.script, NAME.2.script, ... NAME.10.script in the order of their numbers.
+  while IFS= read -r f; do
+    if [ -f "$f" ]; then scripts+=("$f"); fi
+  done < <(printf '%s\n' "$group".*.script | sort -V)
 fi
 [ ${#scripts[@]} -gt 0 ] || { echo "run-script: no scripts for $group" >&2; exit 2; }
 
@@ -47,7 +50,10 @@ trap cleanup EXIT
 time_scale=100000
 extra=()
 if grep -q '^# needs: server' "${scripts[@]}"; then
-  [ -n "$server_bin" ] && [ -x "$server_bin" ] || { echo "run-script: the server is not built" >&2; exit 1; }
+  if [ -z "$server_bin" ] || [ ! -x "$server_bin" ]; then
+    echo "run-script: the server is not built" >&2
+    exit 1
+  fi
   "$repo/scripts/make-certs.sh" "$certs" >/dev/null
   if [ -n "$cluster" ]; then
     BRINDLEMOOR_DATA="$work/data" "$repo/scripts/serve-cluster.sh" --http --instances "$cluster" \

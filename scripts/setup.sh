@@ -7,8 +7,8 @@ set -euo pipefail
 
 BRINDLEMOOR_PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang-format
-  # The shell scripts' lint in the test format.tree.
-  shellcheck
+  # The lints of the tests format.tree (shell scripts) and tidy.tree (C++).
+  shellcheck clang-tidy
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev libboost-dev

@@ -4,12 +4,12 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 
+#include "Server/Base/Clock.h"
 #include "Server/Base/Secret.h"
 #include "Server/Text/Base64.h"
 #include "Server/Text/Utf8.h"
@@ -299,14 +299,6 @@ std::string Api::formatTime(int64_t seconds, char separator) {
 Api::Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config)
     : mStore(store), mRankings(rankings), mNgWords(ngWords), mConfig(config) {}
 
-int64_t Api::nowMs() const {
-    if (mConfig.clockMs) {
-        return mConfig.clockMs();
-    }
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 const Api::Operation* Api::findOperation(const std::string& path) {
     const std::string base = BASE_PATH;
     if (path.compare(0, base.size(), base) != 0) {
@@ -422,7 +414,8 @@ bool Api::findSession(const std::string& cookieHeader, int64_t& gamerId) const {
                 token.pop_back();
             }
             // Several cookies of the name may come (an old one first); any live one will do.
-            if (isToken(token) && mStore.findSession(Secret::digest(token), nowMs(), gamerId) == Status::OK) {
+            if (isToken(token) &&
+                mStore.findSession(Secret::digest(token), nowMs(mConfig.clockMs), gamerId) == Status::OK) {
                 return true;
             }
         }
@@ -444,7 +437,7 @@ std::string Api::makeSessionCookie(const std::string& token, bool isSecure) cons
 // A new session for the account, its cookie, and the account's members of
 // the answer (sign-up and login answer alike).
 int Api::openSession(Call& call, const Storage::Account& account, const std::string& uuid) const {
-    int64_t now = nowMs();
+    int64_t now = nowMs(mConfig.clockMs);
     mStore.deleteExpiredSessions(now);
     std::string token = Secret::newToken();
     if (token.empty()) {
@@ -664,7 +657,7 @@ int Api::rankingPush(Call& call) const {
     if (!readText(call.param(4), SCORE5_MAX_BYTES, false, run.score5)) {
         return RESULT_VALUE_NOT_CORRECT;
     }
-    run.modified = nowMs() / 1000;
+    run.modified = nowMs(mConfig.clockMs) / 1000;
     if (!mConfig.isTrustingPushes) {
         int verdict = checkPush(call.gamerId, run);
         if (verdict != RESULT_SUCCESS) {
@@ -680,7 +673,7 @@ int Api::rankingPush(Call& call) const {
 }
 
 int Api::checkPush(int64_t gamerId, const Storage::Run& run) const {
-    const int64_t now = nowMs();
+    const int64_t now = nowMs(mConfig.clockMs);
     Storage::PushHistory history;
     if (mStore.getPushHistory(gamerId, history) != Status::OK) {
         return RESULT_DATABASE_FIND;
@@ -773,7 +766,8 @@ int Api::pointUse(Call& call) const {
 // would leave them outside 0 to POINT_LIMIT is refused as a bad value.
 int Api::changePoints(Call& call, int64_t delta, const std::string& reason) const {
     int64_t balance = 0;
-    Status status = mStore.changePoints(call.gamerId, delta, POINT_LIMIT, reason, nowMs() / 1000, balance);
+    Status status =
+        mStore.changePoints(call.gamerId, delta, POINT_LIMIT, reason, nowMs(mConfig.clockMs) / 1000, balance);
     if (status == Status::NOT_FOUND) {
         return RESULT_VALUE_NOT_CORRECT;
     }
@@ -785,7 +779,7 @@ int Api::changePoints(Call& call, int64_t delta, const std::string& reason) cons
 }
 
 int Api::utilNowTime(Call& call) const {
-    int64_t seconds = nowMs() / 1000;
+    int64_t seconds = nowMs(mConfig.clockMs) / 1000;
     call.addString("datetime", formatTime(seconds, '/'));
     call.addInt("timestamp", seconds);
     return RESULT_SUCCESS;

@@ -88,7 +88,6 @@ private:
 
     static const Operation OPERATIONS[];
 
-    int64_t nowMs() const;
     bool findSession(const std::string& cookieHeader, int64_t& gamerId) const;
     std::string makeSessionCookie(const std::string& token, bool isSecure) const;
     int openSession(Call& call, const Storage::Account& account, const std::string& uuid) const;

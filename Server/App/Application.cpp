@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Server/Base/Clock.h"
 #include "Server/Http/WebFiles.h"
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
@@ -184,18 +185,11 @@ bool Application::openRankings(std::string& error) {
     if (!mpRedis->open(mConfig.redis, mConfig.storeConnections, error)) {
         return false;
     }
-    auto rankings = std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(); });
+    auto rankings =
+        std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); });
     rankings->start(std::chrono::seconds(3));
     mpRankings = std::move(rankings);
     return true;
-}
-
-int64_t Application::nowMs() const {
-    if (mConfig.clockMs) {
-        return mConfig.clockMs();
-    }
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool Application::isHealthy() {

@@ -38,7 +38,6 @@ public:
 private:
     bool openStore(std::string& error);
     bool openRankings(std::string& error);
-    int64_t nowMs() const;
 
     Config mConfig;
     Metrics mMetrics;

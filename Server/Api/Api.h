@@ -18,18 +18,6 @@ namespace Server {
 // libraries, so every request goes through the same checks however it came.
 class Api {
 public:
-    static constexpr int RESULT_SUCCESS = 0;
-    static constexpr int RESULT_SESSION_DISABLE = -1;
-    static constexpr int RESULT_DATABASE_UPDATE = -2;
-    static constexpr int RESULT_DATABASE_FIND = -3;
-    static constexpr int RESULT_APPLICATION_NOT_FOUND = -4;
-    static constexpr int RESULT_NOT_POST = -10;
-    static constexpr int RESULT_INDEX_NOT_CORRECT = -11;
-    static constexpr int RESULT_VALUE_NOT_CORRECT = -12;
-    static constexpr int RESULT_NAME_TAKEN = -100;
-    static constexpr int RESULT_LOGIN = -101;
-    static constexpr int RESULT_NG_WORD = -102;
-
     static constexpr int GAMER_COUNTER_COUNT = 10;
     static constexpr int GAMER_MESSAGE_COUNT = 10;
     static constexpr int APP_COUNTER_COUNT = 3;
@@ -113,7 +101,7 @@ private:
     int utilNowTime(Call& call) const;
     int utilNgWords(Call& call) const;
 
-    // RESULT_SUCCESS when the run passes the push rules; otherwise it is
+    // Result::SUCCESS when the run passes the push rules; otherwise it is
     // audited with the rule it broke.
     int checkPush(int64_t gamerId, const Storage::Run& run) const;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace Server {
+
+// The "result" member of every answer of the game's operations: the game
+// knows each outcome by its number, so these never change.
+namespace Result {
+
+constexpr int SUCCESS = 0;
+constexpr int SESSION_DISABLE = -1;
+constexpr int DATABASE_UPDATE = -2;
+constexpr int DATABASE_FIND = -3;
+constexpr int APPLICATION_NOT_FOUND = -4;
+constexpr int NOT_POST = -10;
+constexpr int INDEX_NOT_CORRECT = -11;
+constexpr int VALUE_NOT_CORRECT = -12;
+constexpr int NAME_TAKEN = -100;
+constexpr int LOGIN = -101;
+constexpr int NG_WORD = -102;
+
+// The body of an answer that carries its result alone, as every failure does.
+inline std::string only(int result) { return "{\"result\":" + std::to_string(result) + "}"; }
+
+}  // namespace Result
+
+}  // namespace Server

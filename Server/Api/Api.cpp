@@ -1,49 +1,58 @@
 #include "Server/Api/Api.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "Server/Api/Call.h"
 #include "Server/Api/Results.h"
 
 namespace Server {
 
+// Every operation of the game, one row each; a path is looked up in this order.
+// clang-format off
 const Api::Operation Api::OPERATIONS[] = {
-    {"api/applications/info/", false, true, 0, true, &Api::appInfo},
-    {"api/applications/setcounter/", false, true, 2, false, &Api::appSetCounter},
-    {"api/applications/getcounter/", false, true, 1, true, &Api::appGetCounter},
-    {"api/applications/setmessage/", true, true, 2, false, &Api::appSetMessage},
-    {"api/applications/getmessage/", false, true, 1, true, &Api::appGetMessage},
-    {"api/applications/getdata/", false, true, 1, false, &Api::appGetFile},
-    {"api/gamers/signup/", false, false, 2, false, &Api::userSignup},
-    {"api/gamers/login/", false, false, 2, false, &Api::userLogin},
-    {"api/gamers/setcounter/", false, true, 2, false, &Api::userSetCounter},
-    {"api/gamers/getcounter/", false, true, 1, true, &Api::userGetCounter},
-    {"api/gamers/setmessage/", true, true, 2, false, &Api::userSetMessage},
-    {"api/gamers/getmessage/", false, true, 1, true, &Api::userGetMessage},
-    {"api/rankings/push/", false, true, 5, false, &Api::rankingPush},
-    {"api/rankings/selfrank/", false, true, 1, true, &Api::rankingSelf},
-    {"api/rankings/get/", false, true, 3, true, &Api::rankingList},
-    {"api/points/present/", true, true, 1, false, &Api::pointPresent},
-    {"api/points/use/", true, true, 2, false, &Api::pointUse},
-    {"api/utils/nowtime/", false, false, 0, true, &Api::utilNowTime},
-    {"api/utils/getngword/", false, false, 0, true, &Api::utilNgWords},
+    // path                          method        session            access          parameters                                       handler
+    {"api/applications/info/",       Method::GET,  Session::REQUIRED, Access::READS,  {},                                              &Api::appInfo},
+    {"api/applications/setcounter/", Method::GET,  Session::REQUIRED, Access::WRITES, {"index", "value"},                              &Api::appSetCounter},
+    {"api/applications/getcounter/", Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::appGetCounter},
+    {"api/applications/setmessage/", Method::POST, Session::REQUIRED, Access::WRITES, {"index", "text"},                               &Api::appSetMessage},
+    {"api/applications/getmessage/", Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::appGetMessage},
+    {"api/applications/getdata/",    Method::GET,  Session::REQUIRED, Access::FILE,   {"name"},                                        &Api::appGetFile},
+    {"api/gamers/signup/",           Method::GET,  Session::NONE,     Access::WRITES, {"app_code", "name"},                            &Api::userSignup},
+    {"api/gamers/login/",            Method::GET,  Session::NONE,     Access::WRITES, {"app_code", "uuid"},                            &Api::userLogin},
+    {"api/gamers/setcounter/",       Method::GET,  Session::REQUIRED, Access::WRITES, {"index", "value"},                              &Api::userSetCounter},
+    {"api/gamers/getcounter/",       Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::userGetCounter},
+    {"api/gamers/setmessage/",       Method::POST, Session::REQUIRED, Access::WRITES, {"index", "text"},                               &Api::userSetMessage},
+    {"api/gamers/getmessage/",       Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::userGetMessage},
+    {"api/rankings/push/",           Method::GET,  Session::REQUIRED, Access::WRITES, {"score", "distance", "kills", "combo", "hero"}, &Api::rankingPush},
+    {"api/rankings/selfrank/",       Method::GET,  Session::REQUIRED, Access::READS,  {"type"},                                        &Api::rankingSelf},
+    {"api/rankings/get/",            Method::GET,  Session::REQUIRED, Access::READS,  {"type", "offset", "count"},                     &Api::rankingList},
+    {"api/points/present/",          Method::POST, Session::REQUIRED, Access::WRITES, {"amount"},                                      &Api::pointPresent},
+    {"api/points/use/",              Method::POST, Session::REQUIRED, Access::WRITES, {"reason", "amount"},                            &Api::pointUse},
+    {"api/utils/nowtime/",           Method::GET,  Session::NONE,     Access::READS,  {},                                              &Api::utilNowTime},
+    {"api/utils/getngword/",         Method::GET,  Session::NONE,     Access::READS,  {},                                              &Api::utilNgWords},
 };
+// clang-format on
+
+Api::Operations Api::operations() { return Operations{std::begin(OPERATIONS), std::end(OPERATIONS)}; }
 
 Api::Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config)
     : mStore(store), mRankings(rankings), mNgWords(ngWords), mConfig(config) {}
 
-const Api::Operation* Api::findOperation(const std::string& path) {
-    const std::string base = BASE_PATH;
-    if (path.compare(0, base.size(), base) != 0) {
+// The operation a path names under BASE_PATH, and what follows its name there
+// (a GET's parameters).
+const Api::Operation* Api::findOperation(const std::string& path, std::string* rest) {
+    const size_t base = std::char_traits<char>::length(BASE_PATH);
+    if (path.compare(0, base, BASE_PATH) != 0) {
         return nullptr;
     }
+    const std::string name = path.substr(base);
     for (const Operation& candidate : OPERATIONS) {
-        size_t length = std::char_traits<char>::length(candidate.path);
-        bool isPrefix = path.compare(base.size(), length, candidate.path) == 0;
-        // Also accept the bare operation without its final slash.
-        bool isBare = path.size() == base.size() + length - 1 &&
-                      path.compare(base.size(), length - 1, candidate.path, length - 1) == 0;
-        if (isPrefix || isBare) {
+        const std::string operation = candidate.path;
+        // Also the bare operation without its final slash.
+        if (name.compare(0, operation.size(), operation) == 0 || name + "/" == operation) {
+            if (rest) {
+                *rest = name.size() > operation.size() ? name.substr(operation.size()) : std::string();
+            }
             return &candidate;
         }
     }
@@ -51,20 +60,14 @@ const Api::Operation* Api::findOperation(const std::string& path) {
 }
 
 bool Api::isReadOnly(const std::string& path) {
-    const Operation* operation = findOperation(path);
-    return operation && operation->isReadOnly;
+    const Operation* operation = findOperation(path, nullptr);
+    return operation && operation->access == Access::READS;
 }
 
 Api::Reply Api::handle(const Request& request) const {
     Reply reply;
-    const std::string base = BASE_PATH;
-    if (request.path.compare(0, base.size(), base) != 0) {
-        reply.status = 404;
-        reply.result = Result::DATABASE_FIND;
-        reply.body = Result::only(reply.result);
-        return reply;
-    }
-    const Operation* operation = findOperation(request.path);
+    std::string rest;
+    const Operation* operation = findOperation(request.path, &rest);
     if (!operation) {
         reply.status = 404;
         reply.result = Result::DATABASE_FIND;
@@ -76,11 +79,8 @@ Api::Reply Api::handle(const Request& request) const {
 
     Call call;
     call.isSecure = request.isSecure;
-    size_t restStart =
-        std::min(request.path.size(), base.size() + std::char_traits<char>::length(operation->path));
-    std::string rest = request.path.substr(restStart);
     bool isWellFormed = true;
-    if (operation->isPost) {
+    if (operation->method == Method::POST) {
         if (request.method != "POST") {
             reply.result = Result::NOT_POST;
         } else {
@@ -94,11 +94,11 @@ Api::Reply Api::handle(const Request& request) const {
     }
     // The session before the parameters: a caller without one learns nothing
     // of what the operation would have accepted.
-    if (reply.result == Result::SUCCESS && operation->needsSession &&
+    if (reply.result == Result::SUCCESS && operation->session == Session::REQUIRED &&
         !findSession(request.cookieHeader, call.gamerId)) {
         reply.result = Result::SESSION_DISABLE;
     }
-    if (reply.result == Result::SUCCESS && (!isWellFormed || call.params.size() > operation->paramCount)) {
+    if (reply.result == Result::SUCCESS && (!isWellFormed || call.params.size() > operation->params.count)) {
         reply.result = Result::VALUE_NOT_CORRECT;
     }
     if (reply.result == Result::SUCCESS) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,29 +51,67 @@ public:
         int result = 0;
     };
 
+    struct Call;
+    using Handler = int (Api::*)(Call&) const;
+
+    // How an operation is called: GET with its parameters as path segments,
+    // POST with them in a "param%d=%s" body.
+    enum class Method { GET, POST };
+    // Whether the caller must bring a live session cookie.
+    enum class Session { NONE, REQUIRED };
+    // What the operation touches: READS only reads the store, which a local
+    // store answers without waiting on anything; FILE reads a file of any size.
+    enum class Access { READS, WRITES, FILE };
+
+    // The names of an operation's parameters, in the order the game sends them.
+    struct Params {
+        static constexpr size_t MAX = 5;
+        const char* names[MAX] = {};
+        size_t count = 0;
+
+        Params() = default;
+        Params(std::initializer_list<const char*> list) : count(list.size()) {
+            // Names past MAX are left out, and the count tells of them.
+            size_t i = 0;
+            for (const char* name : list) {
+                if (i < MAX) {
+                    names[i++] = name;
+                }
+            }
+        }
+    };
+
+    // One row of the operation table.
+    struct Operation {
+        const char* path;  // under BASE_PATH, ending in '/'
+        Method method;
+        Session session;
+        Access access;
+        Params params;
+        Handler handler;
+    };
+
+    // The operation table in the order paths are looked up, for a range-for.
+    struct Operations {
+        const Operation* first;
+        const Operation* last;
+        const Operation* begin() const { return first; }
+        const Operation* end() const { return last; }
+    };
+    static Operations operations();
+
     Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config);
 
     Reply handle(const Request& request) const;
 
-    // True for an operation that only reads the store (no write, no file),
-    // which a local store answers without waiting on anything.
+    // True for an operation of Access::READS.
     static bool isReadOnly(const std::string& path);
 
     // Local time as "YYYY-MM-DD hh:mm:ss" with the given date separator.
     static std::string formatTime(int64_t seconds, char separator);
 
 private:
-    struct Call;
-    using Handler = int (Api::*)(Call&) const;
-    struct Operation {
-        const char* path;
-        bool isPost;
-        bool needsSession;
-        size_t paramCount;
-        bool isReadOnly;
-        Handler handler;
-    };
-    static const Operation* findOperation(const std::string& path);
+    static const Operation* findOperation(const std::string& path, std::string* rest);
 
     static const Operation OPERATIONS[];
 

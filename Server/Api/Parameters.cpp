@@ -3,68 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "Server/Http/UrlDecode.h"
 #include "Server/Text/Base64.h"
 #include "Server/Text/Utf8.h"
 
 namespace Server {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The game sends values raw; a form encoder would escape them. Both read the same.
-bool percentDecode(const std::string& text, std::string& out) {
-    out.clear();
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return false;
-        }
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return true;
-}
-
-// A path segment's escapes decoded; a '%' not followed by two hex digits
-// stays as it is, and the value's own check then refuses it.
-std::string decodeSegment(const std::string& segment) {
-    std::string out;
-    out.reserve(segment.size());
-    for (size_t i = 0; i < segment.size(); ++i) {
-        int high = segment[i] == '%' && i + 2 < segment.size() ? hexValue(segment[i + 1]) : -1;
-        int low = high >= 0 ? hexValue(segment[i + 2]) : -1;
-        if (low < 0) {
-            out.push_back(segment[i]);
-            continue;
-        }
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
-
-}  // namespace
 
 Parameters Parameters::fromPath(const std::string& rest) {
     Parameters out;
@@ -74,7 +17,10 @@ Parameters Parameters::fromPath(const std::string& rest) {
         if (end == std::string::npos) {
             end = rest.size();
         }
-        out.mValues.push_back(decodeSegment(rest.substr(start, end - start)));
+        // A bad escape stays as it is, and the value's own check then refuses it.
+        std::string value;
+        urlDecode(rest.substr(start, end - start), BadEscape::KEEP, value);
+        out.mValues.push_back(std::move(value));
         out.mIsPresent.push_back(true);
         start = end + 1;
     }
@@ -106,7 +52,8 @@ bool Parameters::fromBody(const std::string& body, Parameters& out) {
             return false;
         }
         size_t index = static_cast<size_t>(number);
-        if (isPresent[index] || !percentDecode(pair.substr(equals + 1), params[index])) {
+        // The game sends values raw; a form encoder would escape them. Both read the same.
+        if (isPresent[index] || !urlDecode(pair.substr(equals + 1), BadEscape::REFUSE, params[index])) {
             return false;
         }
         isPresent[index] = true;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Server/Http/UrlDecode.h"
+
 namespace Server {
 
 namespace {
@@ -134,20 +136,7 @@ std::string WebFiles::resolve(const std::string& root, const std::string& path) 
 }
 
 bool WebFiles::decodePath(const std::string& raw, std::string& decoded) {
-    decoded.clear();
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '%') {
-            decoded.push_back(raw[i]);
-            continue;
-        }
-        if (i + 2 >= raw.size() || !std::isxdigit(static_cast<unsigned char>(raw[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
-            return false;
-        }
-        decoded.push_back(static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)));
-        i += 2;
-    }
-    return true;
+    return urlDecode(raw, BadEscape::REFUSE, decoded);
 }
 
 WebFiles::Reply WebFiles::serve(const Request& request) const {

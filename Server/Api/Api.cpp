@@ -70,8 +70,8 @@ Api::Reply Api::handle(const Request& request) const {
     const Operation* operation = findOperation(request.path, &rest);
     if (!operation) {
         reply.status = 404;
-        reply.result = Result::DATABASE_FIND;
-        reply.body = Result::only(reply.result);
+        reply.result = Result::NO_OPERATION;
+        reply.body = Result::noOperationBody();
         return reply;
     }
     reply.operation = operation->path;
@@ -81,6 +81,7 @@ Api::Reply Api::handle(const Request& request) const {
     call.isSecure = request.isSecure;
     bool isWellFormed = true;
     if (operation->method == Method::POST) {
+        // The game has its own answer for an operation not called by POST.
         if (request.method != "POST") {
             reply.result = Result::NOT_POST;
         } else {
@@ -88,7 +89,10 @@ Api::Reply Api::handle(const Request& request) const {
         }
     } else if (request.method != "GET") {
         reply.status = 405;
-        reply.result = Result::DATABASE_FIND;
+        reply.allow = "GET";
+        reply.result = Result::NO_OPERATION;
+        reply.body = Result::noOperationBody();
+        return reply;
     } else {
         call.params = Parameters::fromPath(rest);
     }

@@ -46,6 +46,8 @@ public:
         int status = 200;
         std::string body;
         std::string setCookie;
+        // On a 405: the methods the operation is called by.
+        std::string allow;
         // For the request log: the operation path and the result, never parameters.
         std::string operation;
         int result = 0;

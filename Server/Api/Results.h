@@ -23,6 +23,14 @@ constexpr int NG_WORD = -102;
 // The body of an answer that carries its result alone, as every failure does.
 inline std::string only(int result) { return "{\"result\":" + std::to_string(result) + "}"; }
 
+// The answer to what no operation takes: a path that names none (HTTP 404),
+// a method the operation is not called by (405), and what the front refuses
+// before it reaches the API (400, 413, ...). The game has no result of its
+// own for these and reads this one as a failed exchange, which each is; the
+// HTTP status tells them apart.
+constexpr int NO_OPERATION = DATABASE_FIND;
+inline std::string noOperationBody() { return only(NO_OPERATION); }
+
 }  // namespace Result
 
 }  // namespace Server

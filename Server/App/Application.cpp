@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Server/Api/Results.h"
 #include "Server/Base/Clock.h"
 #include "Server/Http/WebFiles.h"
 #include "Server/Rankings/InProcessRankings.h"
@@ -33,6 +34,9 @@ HttpReply serveApi(const Api& api, bool isVerbose, Metrics& metrics, const HttpR
     reply.contentType = JSON_TYPE;
     if (!answer.setCookie.empty()) {
         reply.headers.emplace_back("Set-Cookie", answer.setCookie);
+    }
+    if (!answer.allow.empty()) {
+        reply.headers.emplace_back("Allow", answer.allow);
     }
     reply.headers.emplace_back("Cache-Control", "no-store");
     reply.body = std::move(answer.body);
@@ -109,16 +113,13 @@ bool Application::start(std::string& error) {
     }
     mpApi = std::make_unique<Api>(*mpStore, *mpRankings, mNgWords, mConfig);
     RouteTable routes;
+    // What the front refuses reads to the game like what no operation takes.
+    routes.setFailureBody(JSON_TYPE, Result::noOperationBody());
     // The bare endpoint that load figures are compared with.
-    routes.add("/ping", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP,
-               [](const HttpRequest& request) {
+    routes.add("/ping", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP, {"GET"},
+               [](const HttpRequest&) {
                    HttpReply reply;
-                   if (request.method != "GET") {
-                       reply.status = 404;
-                       reply.body = "{\"result\":-3}";
-                   } else {
-                       reply.body = "{\"result\":0}";
-                   }
+                   reply.body = Result::only(Result::SUCCESS);
                    return reply;
                });
     const Api& api = *mpApi;

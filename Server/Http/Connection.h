@@ -129,16 +129,16 @@ private:
             return;
         }
         if (failure == http::error::body_limit) {
-            answerAndClose(errorReply(413));
+            answerAndClose(mFront.routes().failure(413));
         } else if (failure == http::error::header_limit) {
             // A request line that alone overflows the limit is a target too long.
             std::string start(static_cast<const char*>(mBuffer.data().data()), mBuffer.size());
             size_t lineEnd = start.find("\r\n");
             bool isTargetTooLong = lineEnd == std::string::npos ||
                                    lineEnd >= static_cast<size_t>(mFront.config().headerLimitBytes);
-            answerAndClose(errorReply(isTargetTooLong ? 414 : 431));
+            answerAndClose(mFront.routes().failure(isTargetTooLong ? 414 : 431));
         } else if (isParseFault(failure)) {
-            answerAndClose(errorReply(400));
+            answerAndClose(mFront.routes().failure(400));
         } else {
             // The peer went, the time-out struck or the server stops.
             close();
@@ -163,7 +163,11 @@ private:
 
         const RouteTable::Route* route = mFront.routes().find(request.path);
         if (!route) {
-            send(errorReply(404));
+            send(mFront.routes().failure(404));
+            return;
+        }
+        if (!route->takes(request.method)) {
+            send(mFront.routes().wrongMethod(*route));
             return;
         }
         if (route->runs == RouteTable::Runs::ON_EVENT_LOOP) {
@@ -176,25 +180,26 @@ private:
             net::any_io_executor strand = executor();
             try {
                 Coroutine::start(
-                    [self, route, request = std::move(request)] { self->send(call(*route, request)); },
+                    [self, route, request = std::move(request)] { self->send(self->call(*route, request)); },
                     [strand](std::function<void()> step) { net::post(strand, std::move(step)); });
             } catch (const std::bad_alloc&) {
-                send(errorReply(503));
+                send(mFront.routes().failure(503));
             }
             return;
         }
         net::post(mFront.workers(), [self = shared(), route, request = std::move(request)] {
-            HttpReply reply = call(*route, request);
+            HttpReply reply = self->call(*route, request);
             net::post(self->executor(),
                       [self, reply = std::move(reply)]() mutable { self->send(std::move(reply)); });
         });
     }
 
-    static HttpReply call(const RouteTable::Route& route, const HttpRequest& request) {
+    // Safe on any thread: the routes never change once served.
+    HttpReply call(const RouteTable::Route& route, const HttpRequest& request) const {
         try {
             return route.handler(request);
         } catch (...) {
-            return errorReply(500);
+            return mFront.routes().failure(500);
         }
     }
 

@@ -41,14 +41,6 @@ using tcp = boost::asio::ip::tcp;
 
 namespace FrontParts {
 
-// What the front answers itself: the same one-member body as the API's failures.
-inline HttpReply errorReply(int status) {
-    HttpReply reply;
-    reply.status = status;
-    reply.body = "{\"result\":-3}";
-    return reply;
-}
-
 inline std::string text(beast::string_view view) { return std::string(view.data(), view.size()); }
 
 // Malformed requests, as against a peer that went or a time-out.

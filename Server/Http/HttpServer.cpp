@@ -27,8 +27,17 @@ std::string HttpRequest::header(const std::string& name) const {
     return std::string();
 }
 
+bool RouteTable::Route::takes(const std::string& method) const {
+    return methods.empty() || std::find(methods.begin(), methods.end(), method) != methods.end();
+}
+
 void RouteTable::add(std::string path, Match match, Runs runs, Handler handler) {
-    mRoutes.push_back(Route{std::move(path), match, runs, std::move(handler)});
+    add(std::move(path), match, runs, {}, std::move(handler));
+}
+
+void RouteTable::add(std::string path, Match match, Runs runs, std::vector<std::string> methods,
+                     Handler handler) {
+    mRoutes.push_back(Route{std::move(path), match, runs, std::move(methods), std::move(handler)});
 }
 
 const RouteTable::Route* RouteTable::find(const std::string& path) const {
@@ -41,6 +50,34 @@ const RouteTable::Route* RouteTable::find(const std::string& path) const {
         }
     }
     return best;
+}
+
+void RouteTable::setFailureBody(std::string contentType, std::string body) {
+    mFailureType = std::move(contentType);
+    mFailureBody = std::move(body);
+}
+
+HttpReply RouteTable::failure(int status) const {
+    HttpReply reply;
+    reply.status = status;
+    if (mFailureType.empty()) {
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = FrontParts::text(http::obsolete_reason(static_cast<http::status>(status))) + "\n";
+    } else {
+        reply.contentType = mFailureType;
+        reply.body = mFailureBody;
+    }
+    return reply;
+}
+
+HttpReply RouteTable::wrongMethod(const Route& route) const {
+    HttpReply reply = failure(405);
+    std::string allow;
+    for (const std::string& method : route.methods) {
+        allow += (allow.empty() ? "" : ", ") + method;
+    }
+    reply.headers.emplace_back("Allow", allow);
+    return reply;
 }
 
 HttpServer::HttpServer(RouteTable routes, const FrontConfig& config)

@@ -34,10 +34,10 @@ struct HttpReply {
 };
 
 // Which handler answers which path: an exact path or a path prefix, the
-// longest match winning. A handler runs on the event loop (it must then
-// never wait: no network, no write, no file of any size), on the event loop
-// in a coroutine of its own (it may then wait through Coroutine::await, and
-// for nothing else), or on the worker pool.
+// longest match winning, by any method or by the ones listed. A handler runs
+// on the event loop (it must then never wait: no network, no write, no file
+// of any size), on the event loop in a coroutine of its own (it may then wait
+// through Coroutine::await, and for nothing else), or on the worker pool.
 class RouteTable {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
@@ -48,15 +48,31 @@ public:
         std::string path;
         Match match;
         Runs runs;
+        // Empty: every method.
+        std::vector<std::string> methods;
         Handler handler;
+
+        bool takes(const std::string& method) const;
     };
 
     void add(std::string path, Match match, Runs runs, Handler handler);
+    void add(std::string path, Match match, Runs runs, std::vector<std::string> methods, Handler handler);
     // Null when no route takes the path.
     const Route* find(const std::string& path) const;
 
+    // The answers the front gives itself, told apart by their status: no
+    // route (404), a method the route does not take (405, with Allow), a
+    // request refused before any route (400, 413, 414, 431, 500, 503). Their
+    // body is the owner's, so that its clients read them as they read its
+    // routes' own failures; the reason phrase as plain text when none is set.
+    void setFailureBody(std::string contentType, std::string body);
+    HttpReply failure(int status) const;
+    HttpReply wrongMethod(const Route& route) const;
+
 private:
     std::vector<Route> mRoutes;
+    std::string mFailureType;
+    std::string mFailureBody;
 };
 
 // The HTTP/1.1 front (plain or TLS) on an event loop of a few threads: any

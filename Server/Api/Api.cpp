@@ -16,7 +16,7 @@ const Api::Operation Api::OPERATIONS[] = {
     {"api/applications/getcounter/", Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::appGetCounter},
     {"api/applications/setmessage/", Method::POST, Session::REQUIRED, Access::WRITES, {"index", "text"},                               &Api::appSetMessage},
     {"api/applications/getmessage/", Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::appGetMessage},
-    {"api/applications/getdata/",    Method::GET,  Session::REQUIRED, Access::FILE,   {"name"},                                        &Api::appGetFile},
+    {"api/applications/getdata/",    Method::GET,  Session::REQUIRED, Access::FILE,   {"file"},                                        &Api::appGetFile},
     {"api/gamers/signup/",           Method::GET,  Session::NONE,     Access::WRITES, {"app_code", "name"},                            &Api::userSignup},
     {"api/gamers/login/",            Method::GET,  Session::NONE,     Access::WRITES, {"app_code", "uuid"},                            &Api::userLogin},
     {"api/gamers/setcounter/",       Method::GET,  Session::REQUIRED, Access::WRITES, {"index", "value"},                              &Api::userSetCounter},

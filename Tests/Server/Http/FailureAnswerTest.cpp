@@ -3,6 +3,7 @@
 // body the game reads as a failed exchange; an operation's own answers stay.
 #include <string>
 
+#include "Server/Http/HttpServer.h"
 #include "Server/ServerFixture.h"
 
 namespace ServerTest {
@@ -74,3 +75,28 @@ TEST_F(FailureAnswerTest, AHeadOfAGetOnlyRouteIs405WithoutABody) {
 }
 
 }  // namespace ServerTest
+
+// The front's own failures without an owner's body: Http alone, no game in it.
+TEST(RouteTableFailureTest, WithoutABodyOfItsOwnerAFailureIsItsReasonInPlainText) {
+    Server::RouteTable routes;
+    routes.add("/page", Server::RouteTable::Match::EXACT, Server::RouteTable::Runs::ON_EVENT_LOOP,
+               {"GET", "HEAD"}, [](const Server::HttpRequest&) { return Server::HttpReply(); });
+    const Server::RouteTable::Route* route = routes.find("/page");
+    ASSERT_NE(route, nullptr);
+    EXPECT_TRUE(route->takes("HEAD"));
+    EXPECT_FALSE(route->takes("POST"));
+
+    Server::HttpReply notFound = routes.failure(404);
+    EXPECT_EQ(notFound.status, 404);
+    EXPECT_EQ(notFound.contentType, "text/plain; charset=utf-8");
+    EXPECT_EQ(notFound.body, "Not Found\n");
+    Server::HttpReply wrongMethod = routes.wrongMethod(*route);
+    EXPECT_EQ(wrongMethod.status, 405);
+    ASSERT_EQ(wrongMethod.headers.size(), 1u);
+    EXPECT_EQ(wrongMethod.headers[0].first, "Allow");
+    EXPECT_EQ(wrongMethod.headers[0].second, "GET, HEAD");
+
+    routes.setFailureBody("application/json", "{}");
+    EXPECT_EQ(routes.failure(413).body, "{}");
+    EXPECT_EQ(routes.failure(413).contentType, "application/json");
+}

@@ -117,17 +117,19 @@ private:
 
     static const Operation OPERATIONS[];
 
+    // Sessions.cpp: the cookie to the gamer, and a new session at sign-up or login.
     bool findSession(const std::string& cookieHeader, int64_t& gamerId) const;
     std::string makeSessionCookie(const std::string& token, bool isSecure) const;
     int openSession(Call& call, const Storage::Account& account, const std::string& uuid) const;
-    bool isAppCode(const std::string* parameter) const;
 
+    // The handlers, one file of Handlers/ for each resource.
     int appInfo(Call& call) const;
     int appSetCounter(Call& call) const;
     int appGetCounter(Call& call) const;
     int appSetMessage(Call& call) const;
     int appGetMessage(Call& call) const;
     int appGetFile(Call& call) const;
+    bool isAppCode(const std::string* parameter) const;
     int userSignup(Call& call) const;
     int userLogin(Call& call) const;
     int userSetCounter(Call& call) const;
@@ -146,6 +148,7 @@ private:
     // audited with the rule it broke.
     int checkPush(int64_t gamerId, const Storage::Run& run) const;
 
+    // Handlers/Slots.cpp: the counters and messages of the application and of a gamer.
     enum class SlotKind { COUNTER, MESSAGE };
     int writeSlot(Call& call, SlotKind kind, int64_t owner, int count) const;
     int readSlot(Call& call, SlotKind kind, int64_t owner, int count) const;

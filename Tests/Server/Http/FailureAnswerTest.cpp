@@ -12,18 +12,18 @@ class FailureAnswerTest : public ServerFixture {
 protected:
     httplib::Result send(const std::string& method, const std::string& path) {
         if (method == "GET") {
-            return mpClient->Get(path.c_str());
+            return mpClient->Get(path);
         }
         if (method == "HEAD") {
-            return mpClient->Head(path.c_str());
+            return mpClient->Head(path);
         }
         if (method == "POST") {
-            return mpClient->Post(path.c_str(), "", "application/x-www-form-urlencoded");
+            return mpClient->Post(path, "", "application/x-www-form-urlencoded");
         }
         if (method == "PUT") {
-            return mpClient->Put(path.c_str(), "", "application/x-www-form-urlencoded");
+            return mpClient->Put(path, "", "application/x-www-form-urlencoded");
         }
-        return mpClient->Delete(path.c_str());
+        return mpClient->Delete(path);
     }
 };
 

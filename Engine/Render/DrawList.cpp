@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Render/Texture.h"
+
 namespace Engine {
 
 void DrawList::setQuad(DrawCommand& command, const AffineTransform& transform, const Rect& local) {
@@ -39,6 +41,54 @@ void DrawList::placeText(const DrawCommand& command, float width, float height, 
     corners[1] = base + ux * width;
     corners[2] = base + ux * width + uy * height;
     corners[3] = base + uy * height;
+}
+
+PixelRect DrawList::clipPixels(const Rect& clip, float scale, int outputHeight, const PixelRect* enclosing) {
+    PixelRect r;
+    r.x = static_cast<int>(std::floor(clip.getMinX() * scale));
+    r.y = static_cast<int>(std::floor(static_cast<float>(outputHeight) - clip.getMaxY() * scale));
+    r.w = static_cast<int>(std::ceil(clip.size.width * scale));
+    r.h = static_cast<int>(std::ceil(clip.size.height * scale));
+    if (enclosing != nullptr) {
+        const int left = std::max(r.x, enclosing->x), top = std::max(r.y, enclosing->y);
+        const int right = std::min(r.x + r.w, enclosing->x + enclosing->w);
+        const int bottom = std::min(r.y + r.h, enclosing->y + enclosing->h);
+        r = PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    r.w = std::max(0, r.w);
+    r.h = std::max(0, r.h);
+    return r;
+}
+
+void DrawList::play(DrawTarget& target) const {
+    for (const DrawCommand& command : mCommands) {
+        switch (command.kind) {
+            case DrawCommand::Kind::RECT:
+                target.drawQuad(command.corners, command.color, nullptr, 0.0f, 0.0f, 1.0f, 1.0f);
+                break;
+            case DrawCommand::Kind::IMAGE: {
+                if (command.texture == nullptr) break;
+                const float w = static_cast<float>(command.texture->getPixelsWide());
+                const float h = static_cast<float>(command.texture->getPixelsHigh());
+                if (w <= 0.0f || h <= 0.0f) break;
+                // An empty source means the whole texture.
+                Rect s = command.source;
+                if (s.size.width <= 0.0f || s.size.height <= 0.0f) s = Rect(0, 0, w, h);
+                target.drawQuad(command.corners, command.color, command.texture, s.getMinX() / w,
+                                s.getMinY() / h, s.getMaxX() / w, s.getMaxY() / h);
+                break;
+            }
+            case DrawCommand::Kind::TEXT:
+                target.drawText(command);
+                break;
+            case DrawCommand::Kind::CLIP_PUSH:
+                target.pushClip(command.clip);
+                break;
+            case DrawCommand::Kind::CLIP_POP:
+                target.popClip();
+                break;
+        }
+    }
 }
 
 }  // namespace Engine

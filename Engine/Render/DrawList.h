@@ -37,6 +37,26 @@ struct DrawCommand {
     Rect clip;
 };
 
+// What a renderer does with a draw list's steps. DrawList::play walks the
+// list for every renderer, so the steps mean the same on each.
+class DrawTarget {
+public:
+    virtual ~DrawTarget() = default;
+    // A quad of the corners (bottom left, bottom right, top right, top left):
+    // solid when texture is null, else the part u0..u1, v0..v1 of the texture
+    // (rows from the top), tinted by color.
+    virtual void drawQuad(const Vec2 corners[4], const Color4B& color, const Texture* texture, float u0,
+                          float v0, float u1, float v1) = 0;
+    virtual void drawText(const DrawCommand& command) = 0;
+    virtual void pushClip(const Rect& clip) = 0;
+    virtual void popClip() = 0;
+};
+
+// A clip in whole pixels of an output, rows from the top.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 // The flat list of drawing steps built from the node tree for one frame.
 class DrawList {
 public:
@@ -54,7 +74,11 @@ public:
     // The corners of a text picture of width x height points placed in a
     // text step's quad by its alignment.
     static void placeText(const DrawCommand& command, float width, float height, Vec2 corners[4]);
+    // The pixels a clip covers in an output of outputHeight rows at scale
+    // pixels per point, within the enclosing clip when there is one.
+    static PixelRect clipPixels(const Rect& clip, float scale, int outputHeight, const PixelRect* enclosing);
     const std::vector<DrawCommand>& getCommands() const { return mCommands; }
+    void play(DrawTarget& target) const;
 
 private:
     std::vector<DrawCommand> mCommands;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Render/Texture.h"
@@ -23,8 +24,11 @@ void main() {
     vColor = aColor;
 }
 )";
+// The precision line is only ES's: a 2.1 context's GLSL 1.10 has none.
 const char* FRAGMENT_SHADER = R"(
+#ifdef GL_ES
 precision mediump float;
+#endif
 uniform sampler2D uSampler;
 varying vec2 vTexCoord;
 varying vec4 vColor;
@@ -123,7 +127,17 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
     ++mQuadCount;
 }
 
-void GlRenderer::addText(const Engine::DrawCommand& command) {
+void GlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color,
+                          const Engine::Texture* texture, float u0, float v0, float u1, float v1) {
+    GLuint uploaded = mWhite;
+    if (texture != nullptr) {
+        uploaded = textureFor(texture);
+        if (uploaded == 0) return;
+    }
+    addQuad(corners, color, uploaded, u0, v0, u1, v1);
+}
+
+void GlRenderer::drawText(const Engine::DrawCommand& command) {
     const int pixelSize = Engine::DrawList::textPixelSize(command, mScale);
     if (pixelSize <= 0 || command.text.empty()) return;
     const GlTextSource::Texture* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
@@ -148,25 +162,16 @@ void GlRenderer::applyClip() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Clip& c = mClips.back();
+    const Engine::PixelRect& c = mClips.back();
     glEnable(GL_SCISSOR_TEST);
     // The scissor box counts rows from the bottom.
-    glScissor(c.x, mHeight - c.y - c.h, std::max(c.w, 0), std::max(c.h, 0));
+    glScissor(c.x, mHeight - c.y - c.h, c.w, c.h);
 }
 
 void GlRenderer::pushClip(const Engine::Rect& clip) {
     flush();
-    Clip r{static_cast<int>(std::floor(clip.getMinX() * mScale)),
-           static_cast<int>(std::floor(static_cast<float>(mHeight) - clip.getMaxY() * mScale)),
-           static_cast<int>(std::ceil(clip.size.width * mScale)),
-           static_cast<int>(std::ceil(clip.size.height * mScale))};
-    if (!mClips.empty()) {
-        const Clip& o = mClips.back();
-        int left = std::max(r.x, o.x), top = std::max(r.y, o.y);
-        int right = std::min(r.x + r.w, o.x + o.w), bottom = std::min(r.y + r.h, o.y + o.h);
-        r = Clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    }
-    mClips.push_back(r);
+    mClips.push_back(
+        Engine::DrawList::clipPixels(clip, mScale, mHeight, mClips.empty() ? nullptr : &mClips.back()));
     applyClip();
 }
 
@@ -205,33 +210,7 @@ void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outpu
     glVertexAttribPointer(mAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     mText.beginFrame();
-    for (const Engine::DrawCommand& command : list.getCommands()) {
-        switch (command.kind) {
-            case Engine::DrawCommand::Kind::RECT:
-                addQuad(command.corners, command.color, mWhite, 0, 0, 1, 1);
-                break;
-            case Engine::DrawCommand::Kind::IMAGE: {
-                GLuint texture = textureFor(command.texture);
-                if (texture == 0) break;
-                float w = static_cast<float>(command.texture->getPixelsWide());
-                float h = static_cast<float>(command.texture->getPixelsHigh());
-                Engine::Rect s = command.source;
-                if (s.size.width <= 0.0f || s.size.height <= 0.0f) s = Engine::Rect(0, 0, w, h);
-                addQuad(command.corners, command.color, texture, s.getMinX() / w, s.getMinY() / h,
-                        s.getMaxX() / w, s.getMaxY() / h);
-                break;
-            }
-            case Engine::DrawCommand::Kind::TEXT:
-                addText(command);
-                break;
-            case Engine::DrawCommand::Kind::CLIP_PUSH:
-                pushClip(command.clip);
-                break;
-            case Engine::DrawCommand::Kind::CLIP_POP:
-                popClip();
-                break;
-        }
-    }
+    list.play(*this);
     flush();
     mText.endFrame();
     glDisable(GL_SCISSOR_TEST);

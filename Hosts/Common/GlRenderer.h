@@ -31,9 +31,11 @@ public:
 };
 
 // Draws the engine's draw list with OpenGL ES 2.0 calls only (WebGL 1 in the
-// browser, so a phone's GLES host can take it as it is): textured and solid
-// quads batched per texture, scissor clips, straight-alpha blending.
-class GlRenderer {
+// browser, an ES 2 or 2.1 context on the desktop, so a phone's GLES host can
+// take it as it is): textured and solid quads batched per texture, scissor
+// clips, straight-alpha blending. It draws into whatever framebuffer is bound
+// and makes no call of a platform: the host owns the context.
+class GlRenderer : private Engine::DrawTarget {
 public:
     explicit GlRenderer(GlTextSource& text);
     ~GlRenderer();
@@ -50,17 +52,16 @@ private:
         float x, y, u, v;
         unsigned char r, g, b, a;
     };
-    struct Clip {
-        int x, y, w, h;
-    };
+    void drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, const Engine::Texture* texture,
+                  float u0, float v0, float u1, float v1) override;
+    void drawText(const Engine::DrawCommand& command) override;
+    void pushClip(const Engine::Rect& clip) override;
+    void popClip() override;
 
     GLuint textureFor(const Engine::Texture* texture);
     void addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture, float u0,
                  float v0, float u1, float v1);
-    void addText(const Engine::DrawCommand& command);
     void flush();
-    void pushClip(const Engine::Rect& clip);
-    void popClip();
     void applyClip();
 
     GlTextSource& mText;
@@ -71,7 +72,7 @@ private:
     std::unordered_map<unsigned int, GLuint> mTextures;
     std::vector<Vertex> mVertices;
     GLuint mBatchTexture = 0;
-    std::vector<Clip> mClips;
+    std::vector<Engine::PixelRect> mClips;
     int mWidth = 0, mHeight = 0;
     float mScale = 1.0f;
     int mQuadCount = 0;

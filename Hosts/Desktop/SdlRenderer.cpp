@@ -66,8 +66,8 @@ bool SdlRenderer::copyUpright(const Engine::Vec2 corners[4], const Engine::Color
     return true;
 }
 
-void SdlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
-                           float u0, float v0, float u1, float v1) {
+void SdlRenderer::drawSdlQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color,
+                              SDL_Texture* texture, float u0, float v0, float u1, float v1) {
     // Upright pictures are copied as rectangles: exact on every renderer (the
     // software one draws two triangles with a seam) and cheaper. Rotated ones
     // go through the triangles.
@@ -85,15 +85,14 @@ void SdlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B&
     SDL_RenderGeometry(mpRenderer, texture, v, 4, indices, 6);
 }
 
-void SdlRenderer::drawImage(const Engine::DrawCommand& command) {
-    SDL_Texture* texture = textureFor(command.texture);
-    if (texture == nullptr) return;
-    float w = static_cast<float>(command.texture->getPixelsWide());
-    float h = static_cast<float>(command.texture->getPixelsHigh());
-    Engine::Rect s = command.source;
-    if (s.size.width <= 0.0f || s.size.height <= 0.0f) s = Engine::Rect(0, 0, w, h);
-    drawQuad(command.corners, command.color, texture, s.getMinX() / w, s.getMinY() / h, s.getMaxX() / w,
-             s.getMaxY() / h);
+void SdlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color,
+                           const Engine::Texture* texture, float u0, float v0, float u1, float v1) {
+    SDL_Texture* uploaded = nullptr;
+    if (texture != nullptr) {
+        uploaded = textureFor(texture);
+        if (uploaded == nullptr) return;
+    }
+    drawSdlQuad(corners, color, uploaded, u0, v0, u1, v1);
 }
 
 void SdlRenderer::drawText(const Engine::DrawCommand& command) {
@@ -106,29 +105,34 @@ void SdlRenderer::drawText(const Engine::DrawCommand& command) {
     Engine::Vec2 corners[4];
     Engine::DrawList::placeText(command, static_cast<float>(w) / mScale, static_cast<float>(h) / mScale,
                                 corners);
-    drawQuad(corners, command.color, texture, 0.0f, 0.0f, 1.0f, 1.0f);
+    drawSdlQuad(corners, command.color, texture, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void SdlRenderer::applyClip() {
+    if (mClips.empty()) {
+        SDL_RenderSetClipRect(mpRenderer, nullptr);
+        return;
+    }
+    const Engine::PixelRect& c = mClips.back();
+    // SDL takes an empty rectangle as no clip at all: an empty clip becomes a
+    // pixel outside the output.
+    SDL_Rect r = c.w > 0 && c.h > 0 ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(mpRenderer, &r);
 }
 
 void SdlRenderer::pushClip(const Engine::Rect& clip) {
-    SDL_FPoint a = toPixel(Engine::Vec2(clip.getMinX(), clip.getMaxY()));
-    SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-               static_cast<int>(std::ceil(clip.size.width * mScale)),
-               static_cast<int>(std::ceil(clip.size.height * mScale))};
-    if (!mClips.empty()) {
-        SDL_Rect out;
-        if (!SDL_IntersectRect(&r, &mClips.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
-        r = out;
-    }
-    mClips.push_back(r);
-    SDL_RenderSetClipRect(mpRenderer, &mClips.back());
+    mClips.push_back(
+        Engine::DrawList::clipPixels(clip, mScale, mOutputHeight, mClips.empty() ? nullptr : &mClips.back()));
+    applyClip();
 }
 
 void SdlRenderer::popClip() {
     if (!mClips.empty()) mClips.pop_back();
-    SDL_RenderSetClipRect(mpRenderer, mClips.empty() ? nullptr : &mClips.back());
+    applyClip();
 }
 
 void SdlRenderer::render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale) {
+    (void)outputWidth;
     mOutputHeight = outputHeight;
     mScale = scale;
     mClips.clear();
@@ -136,25 +140,7 @@ void SdlRenderer::render(const Engine::DrawList& list, int outputWidth, int outp
     SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 255);
     SDL_RenderClear(mpRenderer);
     SDL_SetRenderDrawBlendMode(mpRenderer, SDL_BLENDMODE_BLEND);
-    for (const Engine::DrawCommand& command : list.getCommands()) {
-        switch (command.kind) {
-            case Engine::DrawCommand::Kind::RECT:
-                drawQuad(command.corners, command.color, nullptr, 0, 0, 1, 1);
-                break;
-            case Engine::DrawCommand::Kind::IMAGE:
-                drawImage(command);
-                break;
-            case Engine::DrawCommand::Kind::TEXT:
-                drawText(command);
-                break;
-            case Engine::DrawCommand::Kind::CLIP_PUSH:
-                pushClip(command.clip);
-                break;
-            case Engine::DrawCommand::Kind::CLIP_POP:
-                popClip();
-                break;
-        }
-    }
+    list.play(*this);
     mClips.clear();
     SDL_RenderSetClipRect(mpRenderer, nullptr);
 }

@@ -12,7 +12,7 @@ namespace Hosts {
 
 // Turns the engine's draw list into SDL renderer calls: textured and plain
 // quads (rotated, tinted, faded), texts and clip rectangles.
-class SdlRenderer {
+class SdlRenderer : private Engine::DrawTarget {
 public:
     SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SdlRenderer();
@@ -24,21 +24,24 @@ public:
     void render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale);
 
 private:
+    void drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, const Engine::Texture* texture,
+                  float u0, float v0, float u1, float v1) override;
+    void drawText(const Engine::DrawCommand& command) override;
+    void pushClip(const Engine::Rect& clip) override;
+    void popClip() override;
+
     SDL_Texture* textureFor(const Engine::Texture* texture);
     SDL_FPoint toPixel(const Engine::Vec2& p) const;
     bool copyUpright(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
                      float u0, float v0, float u1, float v1);
-    void drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture, float u0,
-                  float v0, float u1, float v1);
-    void drawImage(const Engine::DrawCommand& command);
-    void drawText(const Engine::DrawCommand& command);
-    void pushClip(const Engine::Rect& clip);
-    void popClip();
+    void drawSdlQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, SDL_Texture* texture,
+                     float u0, float v0, float u1, float v1);
+    void applyClip();
 
     SDL_Renderer* mpRenderer;
     FontLibrary& mFonts;
     std::unordered_map<unsigned int, SDL_Texture*> mTextures;
-    std::vector<SDL_Rect> mClips;
+    std::vector<Engine::PixelRect> mClips;
     int mOutputHeight = 0;
     float mScale = 1.0f;
 };

@@ -17,6 +17,8 @@ BRINDLEMOOR_PACKAGES=(
   # PostgreSQL and Redis backends, and the load balancer in front of several instances.
   postgresql libpq-dev redis-server libhiredis-dev haproxy
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  # The desktop's GL renderer, and Mesa's llvmpipe for it where there is no GPU.
+  libgles-dev libgl1-mesa-dri
   libvorbis-dev libogg-dev fontconfig fonts-ipafont-gothic
   xvfb xauth xdotool wrk procps
   # The load benchmark's other clients, beside wrk.

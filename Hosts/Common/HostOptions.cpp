@@ -88,6 +88,24 @@ bool readFrames(HostOptions& o, const std::string& value, std::string& error) {
     return true;
 }
 
+bool readRenderer(HostOptions& o, const std::string& value, std::string& error) {
+    if (value != "gl" && value != "software") {
+        error = "--renderer needs gl or software, not \"" + value + "\"";
+        return false;
+    }
+    o.renderer = value;
+    return true;
+}
+
+bool readInterpolation(HostOptions& o, const std::string& value, std::string& error) {
+    if (value != "on" && value != "off") {
+        error = "--interpolation needs on or off, not \"" + value + "\"";
+        return false;
+    }
+    o.isInterpolated = value == "on";
+    return true;
+}
+
 bool readDemo(HostOptions& o, const std::string&, std::string&) {
     o.isDemo = true;
     return true;
@@ -109,8 +127,12 @@ const Option OPTIONS[] = {
      nullptr, readWindow, nullptr},
     {"--script", "FILE", true, "run an acceptance script while the game is shown", nullptr,
      &HostOptions::scriptFile, nullptr, nullptr},
-    {"--screenshot", "FILE", true, "render with the software renderer, write a PNG and exit", nullptr,
+    {"--screenshot", "FILE", true, "draw offscreen, write a PNG and exit", nullptr,
      &HostOptions::screenshotFile, nullptr, nullptr},
+    {"--renderer", "gl/software", true, "draw through OpenGL, or in software (also without a GL context)",
+     "gl", nullptr, readRenderer, nullptr},
+    {"--interpolation", "on/off", false, "draw motion between steps at the display's rate", "on", nullptr,
+     readInterpolation, nullptr},
     {"--frames", "N", true, "frames to run before the screenshot", "1", nullptr, readFrames, nullptr},
     {"--demo", "", false, "run the engine demo scene instead of the game", "off", nullptr, readDemo, nullptr},
 };

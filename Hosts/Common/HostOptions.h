@@ -20,6 +20,12 @@ struct HostOptions {
     int timeoutSeconds = 0;
     bool hasSeed = false;
     unsigned int seed = 0;
+    // The desktop's drawing: "gl" (falls back to software without a GL
+    // context) or "software".
+    std::string renderer = "gl";
+    // Drawn frames show the scene between the last two steps at the clock's
+    // fraction; off, each shows the last step as it is.
+    bool isInterpolated = true;
     bool isDemo = false;
     bool isHelp = false;
 

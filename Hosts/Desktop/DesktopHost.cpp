@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Audio/AudioEngine.h"
@@ -14,7 +15,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
 #include "Hosts/Common/GameSession.h"
+#include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/KeyControls.h"
+#include "Hosts/Desktop/GlFontText.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
 #include "Hosts/Script/ScriptRunner.h"
@@ -44,6 +47,7 @@ DesktopHost::~DesktopHost() {
     mPlatform.uninstall();
     Engine::AudioEngine::end();
     mpDrawer.reset();
+    closeGl();
     mFonts.close();
     if (mpRenderer != nullptr) SDL_DestroyRenderer(mpRenderer);
     if (mpSurface != nullptr) SDL_FreeSurface(mpSurface);
@@ -69,9 +73,9 @@ int DesktopHost::run() {
         std::cerr << "brindlemoor: " << error << std::endl;
         return 1;
     }
-    mpDrawer = std::make_unique<SdlRenderer>(mpRenderer, mFonts);
+    if (mpRenderer != nullptr) mpDrawer = std::make_unique<SdlRenderer>(mpRenderer, mFonts);
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    getOutputSize(w, h);
     if (!isOffscreen) {
         std::string audioError;
         if (SdlAudioBackend* audio = SdlAudioBackend::open(audioError)) {
@@ -99,8 +103,19 @@ int DesktopHost::run() {
 }
 
 bool DesktopHost::openWindow(std::string& error) {
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (mOptions.renderer == "gl") {
+        std::string why;
+        mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    windowWidth(), windowHeight(), flags | SDL_WINDOW_OPENGL);
+        if (mpWindow == nullptr) why = std::string("no GL window: ") + SDL_GetError();
+        if (mpWindow != nullptr && openGl(false, why)) return true;
+        if (mpWindow != nullptr) SDL_DestroyWindow(mpWindow);
+        mpWindow = nullptr;
+        fallBackToSoftware(why);
+    }
     mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth(),
-                                windowHeight(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                windowHeight(), flags);
     if (mpWindow == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -115,6 +130,22 @@ bool DesktopHost::openWindow(std::string& error) {
 }
 
 bool DesktopHost::openOffscreen(std::string& error) {
+    if (mOptions.renderer == "gl") {
+        std::string why;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video: ") + SDL_GetError();
+        } else {
+            // The context's own window is not the picture: that is the
+            // framebuffer of the picture's size.
+            mpWindow = SDL_CreateWindow("Brindlemoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
+                                        64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (mpWindow == nullptr) why = std::string("no GL window: ") + SDL_GetError();
+            if (mpWindow != nullptr && openGl(true, why)) return true;
+            if (mpWindow != nullptr) SDL_DestroyWindow(mpWindow);
+            mpWindow = nullptr;
+        }
+        fallBackToSoftware(why);
+    }
     mpSurface = SDL_CreateRGBSurfaceWithFormat(0, windowWidth(), windowHeight(), 32, SDL_PIXELFORMAT_RGBA32);
     if (mpSurface == nullptr) {
         error = std::string("cannot create the picture: ") + SDL_GetError();
@@ -128,6 +159,90 @@ bool DesktopHost::openOffscreen(std::string& error) {
     return true;
 }
 
+bool DesktopHost::openGl(bool isOffscreen, std::string& why) {
+    // ES 2 first, the renderer's own level; a 2.1 context has all it uses.
+    const int versions[][3] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0}, {0, 2, 1}};
+    for (const auto& version : versions) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, version[0]);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version[1]);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version[2]);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        mGlContext = SDL_GL_CreateContext(mpWindow);
+        if (mGlContext != nullptr) break;
+    }
+    if (mGlContext == nullptr) {
+        why = std::string("no GL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(mpWindow, mGlContext);
+    if (!isOffscreen) SDL_GL_SetSwapInterval(1);
+    if (isOffscreen) {
+        glGenTextures(1, &mFramebufferTexture);
+        glBindTexture(GL_TEXTURE_2D, mFramebufferTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, windowWidth(), windowHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glGenFramebuffers(1, &mFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mFramebufferTexture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            why = "no GL framebuffer of " + std::to_string(windowWidth()) + "x" +
+                  std::to_string(windowHeight());
+            closeGl();
+            return false;
+        }
+    }
+    mpGlText = std::make_unique<GlFontText>(mFonts);
+    mpGl = std::make_unique<GlRenderer>(*mpGlText);
+    if (!mpGl->init()) {
+        why = "the GL shaders could not be built";
+        closeGl();
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::closeGl() {
+    if (mGlContext == nullptr) return;
+    SDL_GL_MakeCurrent(mpWindow, mGlContext);
+    mpGl.reset();
+    mpGlText.reset();
+    if (mFramebuffer != 0) glDeleteFramebuffers(1, &mFramebuffer);
+    if (mFramebufferTexture != 0) glDeleteTextures(1, &mFramebufferTexture);
+    mFramebuffer = 0;
+    mFramebufferTexture = 0;
+    SDL_GL_DeleteContext(mGlContext);
+    mGlContext = nullptr;
+}
+
+void DesktopHost::fallBackToSoftware(const std::string& why) {
+    std::cerr << "brindlemoor: drawing in software (" << why << ")" << std::endl;
+    mOptions.renderer = "software";
+}
+
+void DesktopHost::getOutputSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (mpGl != nullptr && mFramebuffer != 0) {
+        width = windowWidth();
+        height = windowHeight();
+    } else if (mpGl != nullptr) {
+        SDL_GL_GetDrawableSize(mpWindow, &width, &height);
+    } else if (mpRenderer != nullptr) {
+        SDL_GetRendererOutputSize(mpRenderer, &width, &height);
+    }
+}
+
+void DesktopHost::present() {
+    if (mpWindow == nullptr || mFramebuffer != 0) return;
+    if (mpGl != nullptr) {
+        SDL_GL_SwapWindow(mpWindow);
+    } else {
+        SDL_RenderPresent(mpRenderer);
+    }
+}
+
 void DesktopHost::step(bool waitForNetwork) {
     GameSession::stepFrame(waitForNetwork);
     mPlatform.update(GameSession::FRAME_SECONDS);
@@ -135,44 +250,66 @@ void DesktopHost::step(bool waitForNetwork) {
 
 void DesktopHost::render() {
     drawFrame();
-    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+    present();
 }
 
 bool DesktopHost::capture(const std::string& path, std::string& error) {
     // Read before the frame is presented: a presented back buffer is undefined.
     drawFrame();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    getOutputSize(w, h);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = picture != nullptr &&
-              SDL_RenderReadPixels(mpRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels,
-                                   picture->pitch) == 0 &&
-              IMG_SavePNG(picture, path.c_str()) == 0;
+    bool ok = picture != nullptr;
+    if (ok && mpGl != nullptr) {
+        // GL's rows run from the bottom; the picture is opaque as the screen is.
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                static_cast<unsigned char*>(picture->pixels) + static_cast<size_t>(y) * picture->pitch;
+            const unsigned char* from = pixels.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+            for (int x = 0; x < w; ++x) {
+                row[x * 4] = from[x * 4];
+                row[x * 4 + 1] = from[x * 4 + 1];
+                row[x * 4 + 2] = from[x * 4 + 2];
+                row[x * 4 + 3] = 255;
+            }
+        }
+    } else if (ok) {
+        ok = SDL_RenderReadPixels(mpRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels,
+                                  picture->pitch) == 0;
+    }
+    ok = ok && IMG_SavePNG(picture, path.c_str()) == 0;
     if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
     if (picture != nullptr) SDL_FreeSurface(picture);
-    if (mpWindow != nullptr) SDL_RenderPresent(mpRenderer);
+    present();
     return ok;
 }
 
 void DesktopHost::drawFrame() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    getOutputSize(w, h);
     Engine::View* view = Engine::Director::getInstance()->getView();
     if (view != nullptr && (view->getFrameSize().width != w || view->getFrameSize().height != h)) {
         view->setFrameSize(Engine::Size(static_cast<float>(w), static_cast<float>(h)));
     }
     Engine::Director::getInstance()->drawScene(mDrawList);
     const float scale = getScale();
-    mpDrawer->render(mDrawList, w, h, scale);
-    mTextEntry.draw(mpRenderer, mFonts, scale, h);
-    mPlatform.drawOverlays(mpRenderer, mFonts, w, h, scale);
+    mTextEntry.addTo(mDrawList, mFonts, scale, h);
+    mPlatform.addOverlays(mDrawList, w, h, scale);
+    if (mpGl != nullptr) {
+        mpGl->render(mDrawList, w, h, scale);
+    } else {
+        mpDrawer->render(mDrawList, w, h, scale);
+    }
 }
 
 float DesktopHost::getScale() const {
     Engine::View* view = Engine::Director::getInstance()->getView();
     if (view != nullptr) return view->getScale();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(mpRenderer, &w, &h);
+    getOutputSize(w, h);
     return static_cast<float>(h) / static_cast<float>(App::Scene::Main::SCREEN_HEIGHT);
 }
 
@@ -211,17 +348,26 @@ bool DesktopHost::runScript() {
 
 int DesktopHost::runScreenshot() {
     // Every frame is drawn, as in the window, so that the figure printed is
-    // the cost of a real frame on the software renderer.
+    // the cost of a real frame; GL's is waited for until its pixels are done.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 start = SDL_GetPerformanceCounter();
     const int frames = std::max(1, mOptions.frames);
+    double stepSeconds = 0.0, drawSeconds = 0.0;
     for (int i = 0; i < frames; ++i) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         step(true);
+        const Uint64 stepped = SDL_GetPerformanceCounter();
         render();
+        if (mpGl != nullptr) glFinish();
+        stepSeconds += static_cast<double>(stepped - start) / frequency;
+        drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - stepped) / frequency;
     }
-    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-    std::printf("frames: %d, %.2f ms a frame (step and software drawing), %.0f fps possible\n", frames,
-                seconds * 1000.0 / frames, frames / seconds);
+    int w = 0, h = 0;
+    getOutputSize(w, h);
+    const double seconds = stepSeconds + drawSeconds;
+    std::printf(
+        "frames: %d, %.2f ms a frame (step %.2f ms, %s drawing %.2f ms at %dx%d), %.0f fps possible\n",
+        frames, seconds * 1000.0 / frames, stepSeconds * 1000.0 / frames, mOptions.renderer.c_str(),
+        drawSeconds * 1000.0 / frames, w, h, frames / seconds);
     std::string error;
     if (!savePng(mOptions.screenshotFile, error)) {
         std::cerr << "brindlemoor: " << error << std::endl;
@@ -231,6 +377,7 @@ int DesktopHost::runScreenshot() {
 }
 
 bool DesktopHost::savePng(const std::string& path, std::string& error) {
+    if (mpGl != nullptr) return capture(path, error);
     SDL_RenderFlush(mpRenderer);
     if (IMG_SavePNG(mpSurface, path.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
@@ -269,8 +416,8 @@ bool DesktopHost::pumpEvents() {
     Engine::View* view = Engine::Director::getInstance()->getView();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        int windowHeight = 0;
-        SDL_GetRendererOutputSize(mpRenderer, nullptr, &windowHeight);
+        int windowWidth = 0, windowHeight = 0;
+        getOutputSize(windowWidth, windowHeight);
         if (mTextEntry.handleEvent(event, getScale(), windowHeight)) continue;
         switch (event.type) {
             case SDL_QUIT:

@@ -15,6 +15,8 @@
 namespace Hosts {
 
 class GameSession;
+class GlFontText;
+class GlRenderer;
 class SdlRenderer;
 
 // The game in an SDL2 window: fixed 1/30 s steps whatever the display's
@@ -31,6 +33,15 @@ private:
     int windowHeight() const;
     bool openWindow(std::string& error);
     bool openOffscreen(std::string& error);
+    // A GL context for the window, or a hidden one with a framebuffer of the
+    // picture's size offscreen; false (with why) when none can be had.
+    bool openGl(bool isOffscreen, std::string& why);
+    void closeGl();
+    // The software path, once GL is out of reach.
+    void fallBackToSoftware(const std::string& why);
+    // The output's size in pixels.
+    void getOutputSize(int& width, int& height) const;
+    void present();
     int runInteractive();
     int runScreenshot();
     bool runScript();
@@ -56,6 +67,11 @@ private:
     SDL_Renderer* mpRenderer = nullptr;
     SDL_Surface* mpSurface = nullptr;  // target of the offscreen renderer
     std::unique_ptr<SdlRenderer> mpDrawer;
+    SDL_GLContext mGlContext = nullptr;
+    std::unique_ptr<GlFontText> mpGlText;
+    std::unique_ptr<GlRenderer> mpGl;
+    unsigned int mFramebuffer = 0;
+    unsigned int mFramebufferTexture = 0;
     Engine::DrawList mDrawList;
     bool mIsMouseDown = false;
     WindowState mWindowState;

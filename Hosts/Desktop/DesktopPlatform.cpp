@@ -6,7 +6,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/AdKit.h"
 #include "Engine/Platform/HostBridge.h"
-#include "Hosts/Desktop/FontLibrary.h"
+#include "Hosts/Desktop/PixelPainter.h"
 
 namespace Hosts {
 
@@ -86,40 +86,28 @@ void DesktopPlatform::update(float dt) {
     }
 }
 
-void DesktopPlatform::drawLabel(SDL_Renderer* renderer, FontLibrary& fonts, const std::string& text,
-                                const SDL_Rect& box, int pixelSize) {
-    int w = 0, h = 0;
-    SDL_Texture* texture = fonts.getText(renderer, text, pixelSize, w, h);
-    if (texture == nullptr) return;
-    SDL_Rect target{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-}
-
-void DesktopPlatform::drawOverlays(SDL_Renderer* renderer, FontLibrary& fonts, int width, int height,
-                                   float scale) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+void DesktopPlatform::addOverlays(Engine::DrawList& list, int width, int height, float scale) const {
+    PixelPainter painter(list, scale, height);
     int stripHeight = static_cast<int>(100 * scale);
-    auto drawStrip = [&](int y, const std::string& label) {
+    auto addStrip = [&](int y, const std::string& label) {
         SDL_Rect strip{width / 4, y, width / 2, stripHeight};
-        SDL_SetRenderDrawColor(renderer, 30, 30, 30, 220);
-        SDL_RenderFillRect(renderer, &strip);
-        SDL_SetRenderDrawColor(renderer, 240, 200, 60, 255);
-        SDL_RenderDrawRect(renderer, &strip);
-        drawLabel(renderer, fonts, label, strip, static_cast<int>(34 * scale));
+        painter.fill(strip, Engine::Color4B(30, 30, 30, 220));
+        painter.outline(strip, Engine::Color4B(240, 200, 60, 255));
+        painter.text(strip, label, static_cast<int>(34 * scale), Engine::Color4B(255, 255, 255, 255), 1, 1);
     };
-    if (mIsFooterBannerShown) drawStrip(height - stripHeight, "広告バナー (footer)");
+    if (mIsFooterBannerShown) addStrip(height - stripHeight, "広告バナー (footer)");
     for (const Engine::AdKit::AdView& view : Engine::AdKit::getInstance().getAdViews()) {
         if (!view.isVisible) continue;
         int y = view.vertical == Engine::AdKit::ALIGN_TOP ? 0 : height - stripHeight;
         if (view.placement == Engine::AdKit::Placement::AT_POINT)
             y = static_cast<int>(view.y * height / mHeightPoints);
-        drawStrip(y, "広告 " + view.spotId);
+        addStrip(y, "広告 " + view.spotId);
     }
     if (!mPlaceholder.empty()) {
         SDL_Rect all{0, 0, width, height};
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
-        SDL_RenderFillRect(renderer, &all);
-        drawLabel(renderer, fonts, mPlaceholder, all, static_cast<int>(60 * scale));
+        painter.fill(all, Engine::Color4B(0, 0, 0, 200));
+        painter.text(all, mPlaceholder, static_cast<int>(60 * scale), Engine::Color4B(255, 255, 255, 255), 1,
+                     1);
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
 
-namespace Hosts {
+#include "Engine/Render/DrawList.h"
 
-class FontLibrary;
+namespace Hosts {
 
 // What a desktop can honour of the host application's methods: opening web
 // addresses with the desktop's opener, shares that fall back to the web page,
@@ -22,16 +20,15 @@ public:
 
     // One frame of dt seconds: placeholders time out.
     void update(float dt);
-    // Draws banners and placeholders over the game.
-    void drawOverlays(SDL_Renderer* renderer, FontLibrary& fonts, int width, int height, float scale);
+    // Banners and placeholders over the game, as steps of its draw list for
+    // a window of width x height pixels.
+    void addOverlays(Engine::DrawList& list, int width, int height, float scale) const;
 
     const std::string& getLastOpenedUrl() const { return mLastUrl; }
 
 private:
     void showPlaceholder(const std::string& text);
     bool openUrl(const std::string& url);
-    static void drawLabel(SDL_Renderer* renderer, FontLibrary& fonts, const std::string& text,
-                          const SDL_Rect& box, int pixelSize);
 
     bool mIsOpeningAllowed = false;
     bool mIsFooterBannerShown = false;

@@ -68,6 +68,24 @@ TTF_Font* FontLibrary::getFont(int pixelSize) {
     return font;
 }
 
+SDL_Surface* FontLibrary::renderText(const std::string& text, int pixelSize, int alignment) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    TTF_Font* font = getFont(pixelSize);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(font, alignment == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_LEFT);
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+}
+
+bool FontLibrary::measure(const std::string& text, int pixelSize, int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (text.empty() || pixelSize <= 0) return false;
+    TTF_Font* font = getFont(pixelSize);
+    return font != nullptr && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+}
+
 SDL_Texture* FontLibrary::getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width,
                                   int& height, int alignment) {
     if (text.empty() || pixelSize <= 0) return nullptr;
@@ -85,13 +103,7 @@ SDL_Texture* FontLibrary::getText(SDL_Renderer* renderer, const std::string& tex
         height = it->second.height;
         return it->second.texture;
     }
-    TTF_Font* font = getFont(pixelSize);
-    if (font == nullptr) return nullptr;
-    TTF_SetFontWrappedAlign(font, alignment == 1   ? TTF_WRAPPED_ALIGN_CENTER
-                                  : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                   : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surface = renderText(text, pixelSize, alignment);
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     width = surface->w;

@@ -28,6 +28,11 @@ public:
     // (0 left, 1 centre, 2 right).
     SDL_Texture* getText(SDL_Renderer* renderer, const std::string& text, int pixelSize, int& width,
                          int& height, int alignment = 0);
+    // The text in white as a new surface (the caller frees it), for a
+    // renderer that keeps textures of its own; null for an empty text.
+    SDL_Surface* renderText(const std::string& text, int pixelSize, int alignment = 0);
+    // The size in pixels the text's one line takes.
+    bool measure(const std::string& text, int pixelSize, int& width, int& height);
     void clear();
     // Closes the fonts (before TTF_Quit).
     void close();

@@ -2,6 +2,7 @@
 
 #include "Engine/Widget/EditBox.h"
 #include "Hosts/Desktop/FontLibrary.h"
+#include "Hosts/Desktop/PixelPainter.h"
 
 namespace Hosts {
 
@@ -112,37 +113,27 @@ std::string TextEntry::dropLastCharacter(const std::string& text) {
     return text.substr(0, end);
 }
 
-void TextEntry::draw(SDL_Renderer* renderer, FontLibrary& fonts, float scale, int windowHeight) const {
+void TextEntry::addTo(Engine::DrawList& list, FontLibrary& fonts, float scale, int windowHeight) const {
     if (mpBox == nullptr) return;
+    PixelPainter painter(list, scale, windowHeight);
     SDL_Rect rect = boxRect(mpBox, scale, windowHeight);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 240);
-    SDL_RenderFillRect(renderer, &rect);
-    SDL_SetRenderDrawColor(renderer, 255, 166, 77, 255);
-    SDL_RenderDrawRect(renderer, &rect);
+    painter.fill(rect, Engine::Color4B(255, 255, 255, 240));
+    painter.outline(rect, Engine::Color4B(255, 166, 77, 255));
 
     const int pixelSize = static_cast<int>(static_cast<float>(mpBox->getFontSize()) * scale);
     const int padding = static_cast<int>(8 * scale);
     int x = rect.x + padding;
-    auto drawPart = [&](const std::string& text, SDL_Color color, bool underline) {
+    auto addPart = [&](const std::string& text, const Engine::Color4B& color, bool underline) {
         int w = 0, h = 0;
-        SDL_Texture* texture = fonts.getText(renderer, text, pixelSize, w, h);
-        if (texture == nullptr) return;
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_Rect target{x, rect.y + (rect.h - h) / 2, w, h};
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        if (underline) {
-            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
-            SDL_RenderDrawLine(renderer, x, target.y + h - 1, x + w, target.y + h - 1);
-        }
+        if (!fonts.measure(text, pixelSize, w, h)) return;
+        painter.text(SDL_Rect{x, rect.y, rect.x + rect.w - x, rect.h}, text, pixelSize, color, 0, 1);
+        if (underline) painter.fill(SDL_Rect{x, rect.y + (rect.h - h) / 2 + h - 1, w, 1}, color);
         x += w;
     };
-    drawPart(mText, SDL_Color{40, 40, 40, 255}, false);
-    drawPart(mComposition, SDL_Color{30, 90, 200, 255}, true);
+    addPart(mText, Engine::Color4B(40, 40, 40, 255), false);
+    addPart(mComposition, Engine::Color4B(30, 90, 200, 255), true);
     // The caret.
-    SDL_SetRenderDrawColor(renderer, 40, 40, 40, 255);
-    SDL_RenderDrawLine(renderer, x + 1, rect.y + rect.h / 5, x + 1, rect.y + rect.h * 4 / 5);
+    painter.fill(SDL_Rect{x + 1, rect.y + rect.h / 5, 1, rect.h * 3 / 5}, Engine::Color4B(40, 40, 40, 255));
 }
 
 }  // namespace Hosts

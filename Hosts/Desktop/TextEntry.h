@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "Engine/Render/DrawList.h"
+
 namespace Engine {
 class EditBox;
 }
@@ -23,7 +25,8 @@ public:
     bool isEditing() const { return mpBox != nullptr; }
     // True when the event belonged to the entry.
     bool handleEvent(const SDL_Event& event, float scale, int windowHeight);
-    void draw(SDL_Renderer* renderer, FontLibrary& fonts, float scale, int windowHeight) const;
+    // The box and its text as steps over the game's draw list.
+    void addTo(Engine::DrawList& list, FontLibrary& fonts, float scale, int windowHeight) const;
 
     // The box's rectangle in window pixels.
     static SDL_Rect boxRect(const Engine::EditBox* box, float scale, int windowHeight);

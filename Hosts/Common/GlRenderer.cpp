@@ -145,6 +145,13 @@ void GlRenderer::drawText(const Engine::DrawCommand& command) {
     Engine::Vec2 corners[4];
     Engine::DrawList::placeText(command, static_cast<float>(entry->width) / mScale,
                                 static_cast<float>(entry->height) / mScale, corners);
+    // An upright text starts on a whole pixel, so that each of its pixels is
+    // one of the texture's and the glyphs stay sharp.
+    if (corners[0].y == corners[1].y && corners[0].x == corners[3].x) {
+        const Engine::Vec2 shift(std::round(corners[0].x * mScale) / mScale - corners[0].x,
+                                 std::round(corners[0].y * mScale) / mScale - corners[0].y);
+        for (Engine::Vec2& corner : corners) corner = corner + shift;
+    }
     addQuad(corners, command.color, entry->texture, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "Engine/Scene/Director.h"
 
+#include <algorithm>
+
 #include "Engine/Base/AutoreleasePool.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Render/DrawList.h"
@@ -38,6 +40,9 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::tick(float dt) {
     updateVisibleSize();
+    // Where the shown nodes stand as the step begins, for drawings between
+    // this step and the next.
+    if (mpRunningScene != nullptr) mpRunningScene->rememberPose();
     if (mIsAnimating) {
         mScheduler.update(dt);
         mActionManager.update(dt * mScheduler.getTimeScale());
@@ -83,11 +88,13 @@ void Director::updateVisibleSize() {
 
 Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
 
-void Director::drawScene(DrawList& list) {
+void Director::drawScene(DrawList& list, float fraction) {
     updateVisibleSize();
     list.clear();
     if (mpRunningScene != nullptr) {
+        Node::setDrawFraction(std::min(1.0f, std::max(0.0f, fraction)));
         mpRunningScene->visit(list, AffineTransform::IDENTITY, 255);
+        Node::setDrawFraction(1.0f);
     }
 }
 

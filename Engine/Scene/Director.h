@@ -57,8 +57,9 @@ public:
     // before drawing.
     void updateVisibleSize();
 
-    // Builds the frame's drawing steps from the running scene.
-    void drawScene(DrawList& list);
+    // The running scene as drawing steps; at a fraction below 1, between
+    // where the nodes stood as the last step began and where they are now.
+    void drawScene(DrawList& list, float fraction = 1.0f);
 
     // Queues a task for the next tick; safe from any thread.
     void runOnMainThread(std::function<void()> task);

@@ -269,29 +269,74 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
+namespace {
+AffineTransform transformFor(Vec2 position, const Vec2& anchor, bool isIgnoreAnchor, float scaleX,
+                             float scaleY, float rotation) {
+    if (isIgnoreAnchor) {
+        position += anchor;
+    }
+    // Clockwise rotation in a y-up space.
+    float radians = -rotation * DEG_TO_RAD;
+    float cs = std::cos(radians);
+    float sn = std::sin(radians);
+    AffineTransform t;
+    t.a = cs * scaleX;
+    t.b = sn * scaleX;
+    t.c = -sn * scaleY;
+    t.d = cs * scaleY;
+    t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+}  // namespace
+
+float Node::sDrawFraction = 1.0f;
+
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (!mIsTransformDirty) {
         return mTransform;
     }
-    Vec2 anchor = getAnchorPointInPoints();
-    Vec2 position = mPosition;
-    if (mIsIgnoreAnchor) {
-        position += anchor;
-    }
-    // Clockwise rotation in a y-up space.
-    float radians = -mRotation * DEG_TO_RAD;
-    float cs = std::cos(radians);
-    float sn = std::sin(radians);
-    AffineTransform t;
-    t.a = cs * mScaleX;
-    t.b = sn * mScaleX;
-    t.c = -sn * mScaleY;
-    t.d = cs * mScaleY;
-    t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
-    mTransform = t;
+    mTransform =
+        transformFor(mPosition, getAnchorPointInPoints(), mIsIgnoreAnchor, mScaleX, mScaleY, mRotation);
     mIsTransformDirty = false;
     return mTransform;
+}
+
+void Node::placeAnew() {
+    mHasPreviousPose = false;
+    for (Node* child : mChildren) child->placeAnew();
+}
+
+void Node::rememberPose() {
+    // A hidden node is not seen moving: shown again, it is drawn where it is.
+    mHasPreviousPose = mIsVisible;
+    if (!mIsVisible) return;
+    mPreviousPosition = mPosition;
+    mPreviousScaleX = mScaleX;
+    mPreviousScaleY = mScaleY;
+    mPreviousRotation = mRotation;
+    mPreviousOpacity = mDisplayedOpacity;
+    for (Node* child : mChildren) child->rememberPose();
+}
+
+AffineTransform Node::getDrawnTransform() const {
+    const float f = sDrawFraction;
+    if (f >= 1.0f || !mHasPreviousPose ||
+        (mPreviousPosition == mPosition && mPreviousScaleX == mScaleX && mPreviousScaleY == mScaleY &&
+         mPreviousRotation == mRotation)) {
+        return getNodeToParentTransform();
+    }
+    auto mix = [f](float from, float to) { return from + (to - from) * f; };
+    return transformFor(Vec2(mix(mPreviousPosition.x, mPosition.x), mix(mPreviousPosition.y, mPosition.y)),
+                        getAnchorPointInPoints(), mIsIgnoreAnchor, mix(mPreviousScaleX, mScaleX),
+                        mix(mPreviousScaleY, mScaleY), mix(mPreviousRotation, mRotation));
+}
+
+uint8_t Node::getDrawnOpacity() const {
+    const float f = sDrawFraction;
+    if (f >= 1.0f || !mHasPreviousPose || mPreviousOpacity == mDisplayedOpacity) return mDisplayedOpacity;
+    const float mixed = mPreviousOpacity + (static_cast<float>(mDisplayedOpacity) - mPreviousOpacity) * f;
+    return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, mixed))));
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -472,14 +517,15 @@ void Node::visit(DrawList& list, const AffineTransform& parentTransform, uint8_t
         return;
     }
     sortAllChildren();
-    AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    AffineTransform transform = parentTransform.concat(getDrawnTransform());
+    const uint8_t opacity = getDrawnOpacity();
     size_t i = 0;
     for (; i < mChildren.size() && mChildren[i]->mLocalZOrder < 0; ++i) {
-        mChildren[i]->visit(list, transform, mDisplayedOpacity);
+        mChildren[i]->visit(list, transform, opacity);
     }
-    draw(list, transform, mDisplayedOpacity);
+    draw(list, transform, opacity);
     for (; i < mChildren.size(); ++i) {
-        mChildren[i]->visit(list, transform, mDisplayedOpacity);
+        mChildren[i]->visit(list, transform, opacity);
     }
 }
 

@@ -94,6 +94,19 @@ public:
     // The content rectangle in the parent's space (axis-aligned bounds).
     Rect getBoundingBox() const;
     const AffineTransform& getNodeToParentTransform() const;
+    // Drawing between steps: the step's start remembers every shown node's
+    // place, and a drawing at a fraction of the step draws each node that
+    // fraction of the way from there to where it is now. A node placed anew
+    // (a stage's start, a revival, a unit from the pool, the camera's reset)
+    // calls placeAnew, and is drawn where it is until the next step; so is a
+    // node added or shown during the step. It holds for the nodes under it.
+    void placeAnew();
+    // The step's start (the director calls it on the scene).
+    void rememberPose();
+    // The fraction (0 the step's start, 1 now) the drawing shows; 1 unless a
+    // drawing between steps is under way.
+    static float getDrawFraction() { return sDrawFraction; }
+    static void setDrawFraction(float fraction) { sDrawFraction = fraction; }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToWorldSpace(const Vec2& local) const;
@@ -166,6 +179,11 @@ public:
     virtual void visit(DrawList& list, const AffineTransform& parentTransform, uint8_t parentOpacity);
     // Appends this node's own drawing steps (nothing for a plain node).
     virtual void draw(DrawList& list, const AffineTransform& transform, uint8_t opacity);
+    // What a drawing shows of the node: the transform to its parent and its
+    // displayed opacity, between the step's start and now at the drawing's
+    // fraction. Drawing reads them; it changes no state.
+    AffineTransform getDrawnTransform() const;
+    uint8_t getDrawnOpacity() const;
 
     // Number of nodes alive (for leak checks).
     static long getLiveNodeCount();
@@ -200,6 +218,14 @@ protected:
     float mRotation = 0.0f;
     mutable AffineTransform mTransform;
     mutable bool mIsTransformDirty = true;
+    // The place at the step's start.
+    Vec2 mPreviousPosition;
+    float mPreviousScaleX = 1.0f;
+    float mPreviousScaleY = 1.0f;
+    float mPreviousRotation = 0.0f;
+    uint8_t mPreviousOpacity = 255;
+    bool mHasPreviousPose = false;
+    static float sDrawFraction;
 
     bool mIsVisible = true;
     Color3B mColor;

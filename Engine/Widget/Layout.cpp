@@ -31,7 +31,7 @@ void Layout::visit(DrawList& list, const AffineTransform& parentTransform, uint8
         Widget::visit(list, parentTransform, parentOpacity);
         return;
     }
-    AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    AffineTransform transform = parentTransform.concat(getDrawnTransform());
     DrawCommand& push = list.add(DrawCommand::Kind::CLIP_PUSH);
     push.clip = transform.applyRect(Rect(Vec2::ZERO, mContentSize));
     DrawList::setQuad(push, transform, Rect(Vec2::ZERO, mContentSize));

@@ -452,7 +452,7 @@ void ScrollView::visit(DrawList& list, const AffineTransform& parentTransform, u
     if (!mIsVisible) return;
     Layout::visit(list, parentTransform, parentOpacity);
     if (isScrollBarShown()) {
-        drawScrollBars(list, parentTransform.concat(getNodeToParentTransform()), mDisplayedOpacity);
+        drawScrollBars(list, parentTransform.concat(getDrawnTransform()), getDrawnOpacity());
     }
 }
 

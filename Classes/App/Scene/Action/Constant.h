@@ -27,6 +27,8 @@ constexpr const char* UI_SCROLL_PANEL = "PanelScroll";
 constexpr const char* UI_BG_PANEL = "StageBack";
 constexpr const char* UI_LAND_PANEL = "Stage";
 constexpr const char* UI_HERO_PANEL = "Yuusya";
+// The running hero in its panel, for the hosts' probes.
+constexpr const char* UI_HERO = "Hero";
 constexpr const char* UI_MONSTER_PANEL = "Enemy";
 constexpr const char* UI_COIN_PANEL = "Coin";
 constexpr const char* UI_POPUP_PANEL = "PanelPopup";

@@ -223,6 +223,7 @@ void Scene::setHero(const Data::Hero* pHero) {
     const float rate = getStageSpeedRate();
     if (mpHero != nullptr) mpHero->removeFromParent();
     mpHero = Hero::create();
+    mpHero->setName(UI_HERO);
     mpHeroPanel->addChild(mpHero);
     mpHero->set(pHero);
     mpHero->setLand(mpLand);
@@ -571,6 +572,13 @@ void Scene::switchStage() {
     if (mpHero != nullptr) {
         setCamera(Engine::Vec2(mpHero->getPositionX() + CAMERA_OFFSET_FROM_HERO_X, CAMERA_DEFAULT_POS_Y));
     }
+    // The new stage's world is drawn where it is, not slid from the old one.
+    for (Engine::Node* pPanel :
+         {static_cast<Engine::Node*>(mpBgPanel), static_cast<Engine::Node*>(mpLandPanel),
+          static_cast<Engine::Node*>(mpHeroPanel), static_cast<Engine::Node*>(mpMonsterPanel),
+          static_cast<Engine::Node*>(mpCoinPanel)}) {
+        pPanel->placeAnew();
+    }
     mIsChangeStage = false;
 }
 
@@ -608,6 +616,7 @@ void Scene::revival() {
     mBoostGauge.boost();
     mpHero->boost();
     if (mpLand->getHeight(mpHero->getPositionX()) <= 0.0f) mpHero->setPositionY(REVIVAL_HEIGHT);
+    mpHero->placeAnew();
 }
 
 void Scene::forEachPausable(bool isPause) {

@@ -18,6 +18,8 @@ public:
         for (T* pUnit : mList) {
             if (!pUnit->isVisible()) {
                 pUnit->setVisible(true);
+                // Hidden and taken again in one step: not a move from its last place.
+                pUnit->placeAnew();
                 return pUnit;
             }
         }

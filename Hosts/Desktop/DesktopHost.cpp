@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "App/Scene/Main/Scene.h"
@@ -14,9 +15,11 @@
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
+#include "Hosts/Common/FrameClock.h"
 #include "Hosts/Common/GameSession.h"
 #include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/KeyControls.h"
+#include "Hosts/Common/LatencyProbe.h"
 #include "Hosts/Desktop/GlFontText.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
@@ -294,7 +297,7 @@ void DesktopHost::drawFrame() {
     if (view != nullptr && (view->getFrameSize().width != w || view->getFrameSize().height != h)) {
         view->setFrameSize(Engine::Size(static_cast<float>(w), static_cast<float>(h)));
     }
-    Engine::Director::getInstance()->drawScene(mDrawList);
+    Engine::Director::getInstance()->drawScene(mDrawList, mDrawFraction);
     const float scale = getScale();
     mTextEntry.addTo(mDrawList, mFonts, scale, h);
     mPlatform.addOverlays(mDrawList, w, h, scale);
@@ -329,6 +332,21 @@ bool DesktopHost::runScript() {
         if (command == "background") mpSession->enterBackground();
         if (command == "foreground") mpSession->enterForeground();
         if (command == "focus-lost") mpSession->loseFocus();
+        if (command == "latency") {
+            std::istringstream words(rest);
+            std::string key, path;
+            double maxMs = 0.0;
+            if (!(words >> key >> path >> maxMs)) {
+                error = "latency needs KEY NODE-PATH MAX-MS";
+                return true;
+            }
+            const double ms =
+                LatencyProbe::simulateKey(key, path, 60.0, mOptions.isInterpolated, [this] { step(true); });
+            std::cout << "latency: " << ms << " ms" << std::endl;
+            if (ms < 0.0 || ms > maxMs)
+                error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
+            return true;
+        }
         if (command == "screenshot") {
             if (rest.empty()) {
                 error = "screenshot needs a file name";
@@ -387,26 +405,33 @@ bool DesktopHost::savePng(const std::string& path, std::string& error) {
 }
 
 int DesktopHost::runInteractive() {
-    const double frame = GameSession::FRAME_SECONDS;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double pending = 0.0;
+    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    // A frame at each refresh of the display; where the swap does not wait
+    // for it (no vsync, a virtual display), the loop waits itself.
+    SDL_DisplayMode mode;
+    const int hz =
+        mpWindow != nullptr && SDL_GetWindowDisplayMode(mpWindow, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
+    const double refresh = 1.0 / hz;
+    FrameClock clock(GameSession::FRAME_SECONDS, MAX_CATCH_UP_STEPS);
+    clock.reset(now());
+    double nextFrame = now();
     while (!mIsQuit) {
+        // Input first: what came since the last frame is in the next step.
         if (!pumpEvents()) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        pending += static_cast<double>(now - last) / frequency;
-        last = now;
-        int steps = 0;
-        while (pending >= frame && steps < MAX_CATCH_UP_STEPS) {
-            step(false);
-            pending -= frame;
-            ++steps;
-        }
-        // A long stall is dropped rather than replayed in a burst.
-        if (steps == MAX_CATCH_UP_STEPS) pending = 0.0;
+        for (int steps = clock.advance(now()); steps > 0; --steps) step(false);
+        mDrawFraction = mOptions.isInterpolated ? clock.getFraction() : 1.0f;
         render();
-        double wait = frame - pending;
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0 * 0.9));
+        LatencyProbe::getInstance().onDrawn(static_cast<double>(SDL_GetTicks()), mDrawFraction);
+        nextFrame += refresh;
+        const double wait = nextFrame - now();
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        } else if (wait < -refresh) {
+            nextFrame = now();
+        }
     }
     return 0;
 }
@@ -416,6 +441,10 @@ bool DesktopHost::pumpEvents() {
     Engine::View* view = Engine::Director::getInstance()->getView();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+            // When it came, not when the loop saw it.
+            LatencyProbe::getInstance().onInput(static_cast<double>(event.common.timestamp));
+        }
         int windowWidth = 0, windowHeight = 0;
         getOutputSize(windowWidth, windowHeight);
         if (mTextEntry.handleEvent(event, getScale(), windowHeight)) continue;

@@ -74,6 +74,8 @@ private:
     unsigned int mFramebufferTexture = 0;
     Engine::DrawList mDrawList;
     bool mIsMouseDown = false;
+    // The fraction of the next step the frame drawn shows (1: the last step).
+    float mDrawFraction = 1.0f;
     WindowState mWindowState;
     bool mIsQuit = false;
 };

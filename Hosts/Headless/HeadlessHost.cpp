@@ -1,10 +1,12 @@
 #include "Hosts/Headless/HeadlessHost.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Scene/Director.h"
 #include "Hosts/Common/GameSession.h"
+#include "Hosts/Common/LatencyProbe.h"
 #include "Hosts/Headless/HeadlessPlatform.h"
 #include "Hosts/Script/ScriptRunner.h"
 
@@ -25,21 +27,23 @@ int HeadlessHost::run() {
         return 1;
     }
     ScriptRunner runner([this] { step(); }, std::cout);
-    runner.setExtraCommand([&session](const std::string& command, const std::string&, std::string&) {
-        if (command == "background") {
-            session.enterBackground();
-            return true;
-        }
-        if (command == "foreground") {
-            session.enterForeground();
-            return true;
-        }
-        if (command == "focus-lost") {
-            session.loseFocus();
-            return true;
-        }
-        return false;
-    });
+    runner.setExtraCommand(
+        [this, &session](const std::string& command, const std::string& rest, std::string& failure) {
+            if (command == "latency") return runLatency(rest, failure);
+            if (command == "background") {
+                session.enterBackground();
+                return true;
+            }
+            if (command == "foreground") {
+                session.enterForeground();
+                return true;
+            }
+            if (command == "focus-lost") {
+                session.loseFocus();
+                return true;
+            }
+            return false;
+        });
     bool ok = runner.runFile(mOptions.scriptFile);
     if (!ok) std::cerr << "FAILED " << runner.getError() << std::endl;
     session.stop();
@@ -47,6 +51,27 @@ int HeadlessHost::run() {
     return ok ? 0 : 1;
 }
 
-void HeadlessHost::step() { GameSession::stepFrame(true); }
+void HeadlessHost::step() {
+    GameSession::stepFrame(true);
+    // Interpolated, each step is drawn halfway from the last one as a display
+    // would between steps: a drawing that changed the game would show in the
+    // script's numbers.
+    if (mOptions.isInterpolated) Engine::Director::getInstance()->drawScene(mDrawList, 0.5f);
+}
+
+bool HeadlessHost::runLatency(const std::string& rest, std::string& error) {
+    std::istringstream words(rest);
+    std::string key, path;
+    double maxMs = 0.0;
+    if (!(words >> key >> path >> maxMs)) {
+        error = "latency needs KEY NODE-PATH MAX-MS";
+        return true;
+    }
+    const double ms = LatencyProbe::simulateKey(key, path, 60.0, mOptions.isInterpolated, [this] { step(); });
+    std::cout << "latency: " << ms << " ms" << std::endl;
+    if (ms < 0.0 || ms > maxMs)
+        error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
+    return true;
+}
 
 }  // namespace Hosts

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "Engine/Render/DrawList.h"
 #include "Hosts/Common/HostOptions.h"
 
 namespace Hosts {
@@ -14,8 +17,12 @@ public:
 
 private:
     void step();
+    // The script's "latency KEY NODE-PATH MAX-MS": the probe on a simulated
+    // 60 Hz display.
+    bool runLatency(const std::string& rest, std::string& error);
 
     HostOptions mOptions;
+    Engine::DrawList mDrawList;
 };
 
 }  // namespace Hosts

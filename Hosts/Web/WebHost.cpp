@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <iostream>
+#include <sstream>
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
@@ -15,6 +16,7 @@
 #include "Engine/Widget/EditBox.h"
 #include "Hosts/Common/GameSession.h"
 #include "Hosts/Common/KeyControls.h"
+#include "Hosts/Common/LatencyProbe.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/PageBridge.h"
 #include "Hosts/Web/WebAudioBackend.h"
@@ -123,7 +125,7 @@ void WebHost::render() {
     Engine::View* view = Engine::Director::getInstance()->getView();
     if (view == nullptr) return;
     const double start = emscripten_get_now();
-    Engine::Director::getInstance()->drawScene(mDrawList);
+    Engine::Director::getInstance()->drawScene(mDrawList, mDrawFraction);
     mRenderer.render(mDrawList, mWidth, mHeight, view->getScale());
     mDrawMs = emscripten_get_now() - start;
 }
@@ -149,8 +151,14 @@ void WebHost::frame() {
         ++steps;
     }
     // A long stall (a hidden tab) is dropped rather than replayed in a burst.
-    if (steps == MAX_CATCH_UP_STEPS) mPending = 0.0;
+    if (mPending >= frameMs) mPending = 0.0;
+    // Each animation frame draws the scene the clock's fraction of the way
+    // to the next step, so that motion is even at the display's rate.
+    mDrawFraction = mOptions.isInterpolated ? static_cast<float>(mPending / frameMs) : 1.0f;
     render();
+    mDrawFraction = 1.0f;
+    LatencyProbe::getInstance().onDrawn(
+        emscripten_get_now(), mOptions.isInterpolated ? static_cast<float>(mPending / frameMs) : 1.0f);
     runDeferred();
 }
 
@@ -197,6 +205,21 @@ void WebHost::runScript() {
             handleFocusLost();
             return true;
         }
+        if (command == "latency") {
+            std::istringstream words(rest);
+            std::string key, path;
+            double maxMs = 0.0;
+            if (!(words >> key >> path >> maxMs)) {
+                error = "latency needs KEY NODE-PATH MAX-MS";
+                return true;
+            }
+            const double ms =
+                LatencyProbe::simulateKey(key, path, 60.0, mOptions.isInterpolated, [this] { step(true); });
+            std::cout << "latency: " << ms << " ms" << std::endl;
+            if (ms < 0.0 || ms > maxMs)
+                error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
+            return true;
+        }
         if (command != "shot") return false;
         render();
         std::cout << "SHOT " << rest << std::endl;
@@ -222,6 +245,7 @@ void WebHost::runScript() {
 }
 
 void WebHost::onTouch(int phase, float cssX, float cssY) {
+    if (phase == 0) LatencyProbe::getInstance().onInput(emscripten_get_now());
     runExclusive([this, phase, cssX, cssY] { handleTouch(phase, cssX, cssY); });
 }
 
@@ -249,6 +273,7 @@ void WebHost::handleTouch(int phase, float cssX, float cssY) {
 }
 
 void WebHost::onKey(const std::string& key) {
+    LatencyProbe::getInstance().onInput(emscripten_get_now());
     runExclusive([this, key] { handleKey(key); });
 }
 

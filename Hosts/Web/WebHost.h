@@ -94,6 +94,7 @@ private:
     bool mIsBusy = false;
     std::vector<std::function<void()>> mDeferred;
     bool mIsScriptRunning = false;
+    float mDrawFraction = 1.0f;
     double mStepMs = 0.0;
     double mDrawMs = 0.0;
 };

@@ -15,6 +15,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Widget/ScrollView.h"
 #include "Engine/Widget/Widget.h"
+#include "Hosts/Common/LatencyProbe.h"
 #include "Hosts/Common/NodePath.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/WebHost.h"
@@ -109,6 +110,17 @@ EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls(const char*) {
     static std::string answer;
     Hosts::WebHost* host = Hosts::WebHost::getInstance();
     answer = host != nullptr ? Hosts::WebProbes(*host).describeControls() : "[]";
+    return answer.c_str();
+}
+// "watch PATH" arms the input latency probe on a node; "" reads the figure
+// in milliseconds (negative while none was measured).
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorLatency(const char* request) {
+    static std::string answer;
+    const std::string text = request != nullptr ? request : "";
+    if (text.rfind("watch ", 0) == 0) Hosts::LatencyProbe::getInstance().watch(text.substr(6));
+    char figure[64];
+    std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f}", Hosts::LatencyProbe::getInstance().getResultMs());
+    answer = figure;
     return answer.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(const char* frames) {

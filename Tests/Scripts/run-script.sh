@@ -4,7 +4,7 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() desktop_window="" cluster=""
+host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() desktop_window="" cluster="" more=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
@@ -21,6 +21,8 @@ while [ $# -gt 0 ]; do
     --desktop-window) desktop_window=1; shift ;;
     # The server is N instances behind haproxy (scripts/serve-cluster.sh).
     --cluster) cluster=$2; shift 2 ;;
+    # One more option for the host (e.g. --interpolation off).
+    --host-option) more+=("$2"); shift 2 ;;
     *) echo "run-script: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -79,6 +81,7 @@ for s in "${scripts[@]}"; do
   # A line "# host: OPTIONS" adds options for the host (e.g. --demo).
   # @WORK@ in it stands for the group's work folder (e.g. a second save folder).
   read -r -a host_options <<<"$(sed -n 's/^# host: //p' "$s" | head -n1 | sed "s|@WORK@|$work|g")"
+  host_options+=(${more[@]+"${more[@]}"})
   if [ -n "$shots" ]; then
     mkdir -p "$shots"
     SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \

@@ -60,7 +60,7 @@ const Cli::OptionTable<Config>& Options::table() {
         Row::number("--idle-seconds", "N", &Config::idleSeconds, 1, 86400,
                     "close a kept-alive connection idle this long"),
         Row::number("--request-seconds", "N", &Config::requestSeconds, 1, 3600,
-                    "a request must arrive whole, and its answer go, within this"),
+                    "a request must arrive whole within this, and its answer not stall longer"),
         Row::number("--header-limit", "BYTES", &Config::headerLimitBytes, 1024, 1024 * 1024,
                     "request line and headers at most (414/431 beyond)"),
         Row::number("--body-limit", "BYTES", &Config::bodyLimitBytes, 1024, 1LL << 30,

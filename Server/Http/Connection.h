@@ -67,7 +67,8 @@ private:
 
     // Waits for the first byte of the next request under the idle time-out;
     // from then on the whole request must come within the request time-out,
-    // so a client dribbling a byte now and then is dropped.
+    // so a client dribbling a byte now and then is dropped. (The answer's
+    // time-out counts progress instead: see writeSome.)
     void awaitRequest() {
         if (mIsStopping) {
             close();
@@ -225,18 +226,27 @@ private:
         if (mIsHead) {
             mResponse.body().clear();
         }
+        mSerializer.emplace(mResponse);
+        // A HEAD answer is its header alone.
+        mSerializer->split(mIsHead);
+        writeSome();
+    }
+
+    // The answer goes in pieces, each under the request time-out: a slow
+    // reader that keeps taking bytes gets the whole of a large file, and one
+    // that takes none for that long is dropped.
+    void writeSome() {
         lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
-        if (mIsHead) {
-            mSerializer.emplace(mResponse);
-            mSerializer->split(true);
-            http::async_write_header(
-                mStream, *mSerializer,
-                [self = shared()](const beast::error_code& failure, size_t) { self->onWritten(failure); });
-            return;
-        }
-        http::async_write(mStream, mResponse, [self = shared()](const beast::error_code& failure, size_t) {
-            self->onWritten(failure);
-        });
+        http::async_write_some(
+            mStream, *mSerializer, [self = shared()](const beast::error_code& failure, size_t) {
+                bool isDone =
+                    self->mIsHead ? self->mSerializer->is_header_done() : self->mSerializer->is_done();
+                if (failure || isDone) {
+                    self->onWritten(failure);
+                } else {
+                    self->writeSome();
+                }
+            });
     }
 
     void onWritten(const beast::error_code& failure) {

@@ -21,8 +21,9 @@ struct FrontConfig {
     int maxConnections = 10000;
     // A kept-alive connection with no request for this long is closed.
     int idleSeconds = 60;
-    // From its first byte, a request must have come whole, and its answer
-    // gone, within this; a slower client is dropped.
+    // From its first byte, a request must have come whole within this; an
+    // answer is dropped once none of its bytes has gone for this long (one
+    // that keeps going may take longer, as a large file to a slow phone does).
     int requestSeconds = 10;
     int64_t headerLimitBytes = 16 * 1024;
     int64_t bodyLimitBytes = 64 * 1024;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -73,6 +74,22 @@ public:
     }
 
     bool isClosedByServer() const { return mIsClosedByServer; }
+
+    // One read of at most `most` bytes; empty once closed or after the time.
+    std::string receiveSome(size_t most, int timeoutMs) {
+        pollfd readable{mSocket, POLLIN, 0};
+        if (::poll(&readable, 1, timeoutMs) <= 0) {
+            return "";
+        }
+        std::string got(most, '\0');
+        ssize_t count = ::recv(mSocket, &got[0], most, 0);
+        if (count <= 0) {
+            mIsClosedByServer = true;
+            return "";
+        }
+        got.resize(static_cast<size_t>(count));
+        return got;
+    }
 
     // An answer (or the close) has begun to arrive.
     bool isReadable() const {
@@ -198,6 +215,53 @@ TEST_F(LimitTest, IdleAndSlowClientsAreDropped) {
             isDropped = slow.isClosedByServer();
         }
         EXPECT_TRUE(isDropped);
+        expectOthersServed();
+    }
+}
+
+// The answer's time-out counts progress: a reader that keeps taking a file
+// too large to go within the time-out gets all of it, and one that stops
+// taking bytes is dropped. The file outgrows what the kernels' buffers hold.
+TEST_F(LimitTest, AnAnswerThatKeepsGoingIsWholeAndOneThatStallsIsDropped) {
+    const size_t SIZE = 48u << 20;
+    mConfig.webDir = mDir + "/site";
+    ASSERT_EQ(std::system(("mkdir -p '" + mConfig.webDir + "'").c_str()), 0);
+    std::ofstream(mConfig.webDir + "/big.pack", std::ios::binary) << std::string(SIZE, 'p');
+    startServer();
+    const std::string request = "GET /big.pack HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    struct ReaderCase {
+        const char* label;
+        int pauseMs;  // after each read of 256 KB, the first one past 4 MB only
+        bool isWhole;
+    };
+    const ReaderCase cases[] = {{"KeepsReading", 20, true}, {"Stalls", 3000, false}};
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        RawConnection reader(mpServer->getPort());
+        ASSERT_TRUE(reader.send(request));
+        size_t received = 0;
+        bool isPaused = false;
+        auto started = std::chrono::steady_clock::now();
+        // The header comes first and is longer than 100 bytes.
+        const size_t WHOLE = SIZE + 100;
+        while (!reader.isClosedByServer() && received < WHOLE &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+            received += reader.receiveSome(256 * 1024, 5000).size();
+            if (c.isWhole) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            } else if (!isPaused && received > (4u << 20)) {
+                isPaused = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            }
+        }
+        if (c.isWhole) {
+            EXPECT_GE(received, WHOLE);
+            EXPECT_GT(std::chrono::steady_clock::now() - started,
+                      std::chrono::seconds(mConfig.requestSeconds));
+        } else {
+            EXPECT_TRUE(reader.isClosedByServer());
+            EXPECT_LT(received, SIZE);
+        }
         expectOthersServed();
     }
 }

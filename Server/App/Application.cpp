@@ -67,6 +67,8 @@ HttpReply serveWebFile(const WebFiles& files, const HttpRequest& request) {
     call.method = request.method;
     call.acceptEncoding = request.header("Accept-Encoding");
     call.ifNoneMatch = request.header("If-None-Match");
+    call.range = request.header("Range");
+    call.ifRange = request.header("If-Range");
     HttpReply reply;
     if (!WebFiles::decodePath(request.path, call.path)) {
         reply.status = 404;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -25,6 +26,7 @@ const TypeEntry TYPES[] = {
     {".js", "text/javascript; charset=utf-8", true},
     {".wasm", "application/wasm", true},
     {".json", "application/json; charset=utf-8", true},
+    {".webmanifest", "application/manifest+json; charset=utf-8", true},
     {".css", "text/css; charset=utf-8", true},
     {".txt", "text/plain; charset=utf-8", true},
     {".script", "text/plain; charset=utf-8", true},
@@ -54,13 +56,37 @@ bool isRegularFile(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readFile(const std::string& path, std::string& body) {
+// length bytes of the file from offset; -1 reads to the end.
+bool readFile(const std::string& path, std::string& body, long long offset = 0, long long length = -1) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    std::ostringstream data;
-    data << file.rdbuf();
-    body = data.str();
-    return static_cast<bool>(file) || file.eof();
+    if (length < 0) {
+        std::ostringstream data;
+        data << file.rdbuf();
+        body = data.str();
+        return static_cast<bool>(file) || file.eof();
+    }
+    body.resize(static_cast<size_t>(length));
+    file.seekg(offset);
+    file.read(&body[0], length);
+    return file.gcount() == length;
+}
+
+std::string entityTag(const struct stat& st, const std::string& encoding) {
+    std::ostringstream tag;
+    tag << '"' << std::hex << static_cast<long long>(st.st_size) << '-'
+        << static_cast<long long>(st.st_mtime);
+    if (!encoding.empty()) tag << '-' << encoding;
+    tag << '"';
+    return tag.str();
+}
+
+bool isDigits(const std::string& text) {
+    if (text.empty() || text.size() > 18) return false;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
 }
 
 // Whether the Accept-Encoding header takes the coding (a q of 0 refuses it).
@@ -139,6 +165,33 @@ bool WebFiles::decodePath(const std::string& raw, std::string& decoded) {
     return urlDecode(raw, BadEscape::REFUSE, decoded);
 }
 
+WebFiles::Range WebFiles::parseRange(const std::string& header, long long size, long long& first,
+                                     long long& last) {
+    std::string spec;
+    for (char c : header) {
+        if (!std::isspace(static_cast<unsigned char>(c))) spec.push_back(c);
+    }
+    if (spec.compare(0, 6, "bytes=") != 0 || spec.find(',') != std::string::npos) return Range::WHOLE;
+    spec.erase(0, 6);
+    size_t dash = spec.find('-');
+    if (dash == std::string::npos) return Range::WHOLE;
+    std::string from = spec.substr(0, dash), to = spec.substr(dash + 1);
+    if (from.empty()) {
+        // The last N bytes.
+        if (!isDigits(to)) return Range::WHOLE;
+        long long count = std::stoll(to);
+        if (count == 0 || size == 0) return Range::OUTSIDE;
+        first = std::max(0LL, size - count);
+        last = size - 1;
+        return Range::PART;
+    }
+    if (!isDigits(from) || (!to.empty() && !isDigits(to))) return Range::WHOLE;
+    first = std::stoll(from);
+    last = to.empty() ? size - 1 : std::min(std::stoll(to), size - 1);
+    if (!to.empty() && std::stoll(to) < first) return Range::WHOLE;
+    return first < size ? Range::PART : Range::OUTSIDE;
+}
+
 WebFiles::Reply WebFiles::serve(const Request& request) const {
     Reply reply;
     reply.headers.push_back({"X-Content-Type-Options", "nosniff"});
@@ -159,6 +212,12 @@ WebFiles::Reply WebFiles::serve(const Request& request) const {
         return reply;
     }
     const TypeEntry* type = typeOf(file);
+    const long long size = static_cast<long long>(st.st_size);
+    const std::string identityTag = entityTag(st, "");
+    // A range counts bytes of the file as stored, never of a compressed copy;
+    // one asked of another version (If-Range) gets the whole file.
+    bool isRange = request.method == "GET" && !request.range.empty() &&
+                   (request.ifRange.empty() || request.ifRange == identityTag);
     std::string sent = real;
     std::string encoding;
     if (type != nullptr && type->isCompressible) {
@@ -167,7 +226,7 @@ WebFiles::Reply WebFiles::serve(const Request& request) const {
         for (const char* coding : {"br", "gzip"}) {
             std::string candidate = real + (std::string(coding) == "br" ? ".br" : ".gz");
             // A copy older than the file is stale and ignored.
-            if (accepts(request.acceptEncoding, coding) && isRegularFile(candidate, packed) &&
+            if (!isRange && accepts(request.acceptEncoding, coding) && isRegularFile(candidate, packed) &&
                 packed.st_mtime >= st.st_mtime) {
                 sent = candidate;
                 encoding = coding;
@@ -176,18 +235,33 @@ WebFiles::Reply WebFiles::serve(const Request& request) const {
             }
         }
     }
-    std::ostringstream tag;
-    tag << '"' << std::hex << static_cast<long long>(st.st_size) << '-'
-        << static_cast<long long>(st.st_mtime);
-    if (!encoding.empty()) tag << '-' << encoding;
-    tag << '"';
+    const std::string tag = encoding.empty() ? identityTag : entityTag(st, encoding);
     reply.headers.push_back({"Content-Type", contentType(file)});
-    reply.headers.push_back({"ETag", tag.str()});
+    reply.headers.push_back({"ETag", tag});
     reply.headers.push_back(
         {"Cache-Control", isContentNamed(file) ? "public, max-age=31536000, immutable" : "no-cache"});
+    reply.headers.push_back({"Accept-Ranges", "bytes"});
     if (!encoding.empty()) reply.headers.push_back({"Content-Encoding", encoding});
-    if (!request.ifNoneMatch.empty() && request.ifNoneMatch.find(tag.str()) != std::string::npos) {
+    if (!request.ifNoneMatch.empty() && request.ifNoneMatch.find(tag) != std::string::npos) {
         reply.status = 304;
+        return reply;
+    }
+    long long first = 0, last = 0;
+    Range range = isRange ? parseRange(request.range, size, first, last) : Range::WHOLE;
+    if (range == Range::OUTSIDE) {
+        reply.status = 416;
+        reply.headers.push_back({"Content-Range", "bytes */" + std::to_string(size)});
+        return reply;
+    }
+    if (range == Range::PART) {
+        if (!readFile(sent, reply.body, first, last - first + 1)) {
+            reply.status = 500;
+            reply.body.clear();
+            return reply;
+        }
+        reply.status = 206;
+        reply.headers.push_back({"Content-Range", "bytes " + std::to_string(first) + "-" +
+                                                      std::to_string(last) + "/" + std::to_string(size)});
         return reply;
     }
     if (!readFile(sent, reply.body)) {

@@ -18,6 +18,11 @@ public:
         std::string path;  // decoded, without the query
         std::string acceptEncoding;
         std::string ifNoneMatch;
+        // One byte range (bytes=A-B, A- or -N) of the file as stored, for a
+        // download that goes on where a dropped one stopped; If-Range keeps
+        // it to the same version.
+        std::string range;
+        std::string ifRange;
     };
     struct Reply {
         int status = 404;
@@ -39,6 +44,11 @@ public:
     // is malformed.
     static bool decodePath(const std::string& raw, std::string& decoded);
     static const char* contentType(const std::string& path);
+    // What a Range header asks of a file of the size: a part (its first and
+    // last byte), nothing inside the file, or the whole file (a header not
+    // understood, or several ranges, which are not worth serving).
+    enum class Range { WHOLE, OUTSIDE, PART };
+    static Range parseRange(const std::string& header, long long size, long long& first, long long& last);
 
 private:
     std::string mRoot;

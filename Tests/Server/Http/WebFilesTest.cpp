@@ -30,6 +30,8 @@ protected:
         write(mRoot + "/brindlemoor-web.js.br", "BR");
         write(mRoot + "/brindlemoor-0123456789ab.pack", "PACK");
         write(mRoot + "/sub/picture.png", "PNG");
+        write(mRoot + "/sw.js", "self.addEventListener;");
+        write(mRoot + "/manifest.webmanifest", "{}");
         write(mRoot + "/.hidden", "hidden");
         write(mBase + "/secret.txt", "secret");
         ASSERT_EQ(::symlink((mBase + "/secret.txt").c_str(), (mRoot + "/link.txt").c_str()), 0);
@@ -40,7 +42,7 @@ protected:
     WebFiles::Reply get(const std::string& path, const std::string& acceptEncoding = "",
                         const std::string& ifNoneMatch = "") const {
         WebFiles files(mRoot);
-        return files.serve({"GET", path, acceptEncoding, ifNoneMatch});
+        return files.serve({"GET", path, acceptEncoding, ifNoneMatch, "", ""});
     }
 
     TestSupport::TempDir mTemp{"brindlemoor-web"};
@@ -108,6 +110,10 @@ TEST_F(WebFilesTest, FilesComeWithTheirTypeAndCachingRule) {
         {"/brindlemoor-0123456789ab.pack", 200, "application/octet-stream",
          "public, max-age=31536000, immutable", "PACK"},
         {"/sub/picture.png", 200, "image/png", "no-cache", "PNG"},
+        // The service worker and the manifest: checked on every start, so a
+        // new version is found at once.
+        {"/sw.js", 200, "text/javascript; charset=utf-8", "no-cache", "self.addEventListener;"},
+        {"/manifest.webmanifest", 200, "application/manifest+json; charset=utf-8", "no-cache", "{}"},
     };
     for (const Case& c : cases) {
         WebFiles::Reply reply = get(c.path);
@@ -171,13 +177,62 @@ TEST_F(WebFilesTest, AKnownVersionIsAnsweredWithNotModified) {
     EXPECT_NE(get("/brindlemoor-web.js").header("ETag"), plain);
 }
 
+// A download that broke off goes on with the bytes it lacks, counted in the
+// file as stored even where a compressed copy exists.
+TEST_F(WebFilesTest, ARangeIsAnsweredWithThatPartOfTheFile) {
+    write(mRoot + "/brindlemoor-0123456789ab.pack", "0123456789");
+    write(mRoot + "/brindlemoor-0123456789ab.pack.gz", "GZ");
+    struct Case {
+        const char* range;
+        int status;
+        const char* contentRange;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"bytes=4-", 206, "bytes 4-9/10", "456789"},
+        {"bytes=0-0", 206, "bytes 0-0/10", "0"},
+        {"bytes=2-5", 206, "bytes 2-5/10", "2345"},
+        {"bytes=8-100", 206, "bytes 8-9/10", "89"},
+        {"bytes=-3", 206, "bytes 7-9/10", "789"},
+        {"bytes=-30", 206, "bytes 0-9/10", "0123456789"},
+        {"bytes = 3-4", 206, "bytes 3-4/10", "34"},
+        {"bytes=10-", 416, "bytes */10", ""},
+        {"bytes=-0", 416, "bytes */10", ""},
+        // Not understood, or several parts: the whole file as stored.
+        {"bytes=5-2", 200, "", "0123456789"},
+        {"bytes=0-1,4-5", 200, "", "0123456789"},
+        {"items=0-1", 200, "", "0123456789"},
+        {"bytes=x-", 200, "", "0123456789"},
+        {"bytes=-", 200, "", "0123456789"},
+    };
+    WebFiles files(mRoot);
+    for (const Case& c : cases) {
+        WebFiles::Reply reply =
+            files.serve({"GET", "/brindlemoor-0123456789ab.pack", "gzip", "", c.range, ""});
+        EXPECT_EQ(reply.status, c.status) << c.range;
+        EXPECT_EQ(reply.header("Content-Range"), c.contentRange) << c.range;
+        EXPECT_EQ(reply.body, c.body) << c.range;
+        EXPECT_EQ(reply.header("Accept-Ranges"), "bytes") << c.range;
+    }
+    // The rest of the version the client has, and the whole of a newer one.
+    const std::string tag =
+        files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "", ""}).header("ETag");
+    WebFiles::Reply same = files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "bytes=6-", tag});
+    EXPECT_EQ(same.status, 206);
+    EXPECT_EQ(same.body, "6789");
+    WebFiles::Reply other =
+        files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "bytes=6-", "\"1-2\""});
+    EXPECT_EQ(other.status, 200);
+    EXPECT_EQ(other.body, "0123456789");
+}
+
 TEST_F(WebFilesTest, OnlyReadingMethodsAreServed) {
     WebFiles files(mRoot);
-    WebFiles::Reply reply = files.serve({"POST", "/index.html", "", ""});
+    WebFiles::Reply reply = files.serve({"POST", "/index.html", "", "", "", ""});
     EXPECT_EQ(reply.status, 405);
     EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
     EXPECT_TRUE(reply.body.empty());
-    EXPECT_EQ(files.serve({"HEAD", "/index.html", "", ""}).status, 200);
+    EXPECT_EQ(files.serve({"HEAD", "/index.html", "", "", "", ""}).status, 200);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "AssetGen/Drawing/Canvas.h"
 #include "AssetGen/Drawing/PngEncoder.h"
 #include "AssetGen/Layouts/Layouts.h"
+#include "AssetGen/Pictures/HeroPictures.h"
 #include "AssetGen/Pictures/Pictures.h"
 #include "AssetGen/Sound/OggEncoder.h"
 #include "AssetGen/Sound/Sounds.h"
@@ -85,8 +86,11 @@ bool writeGamePackage(const std::string& root) {
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(root) / "Ui", error);
     std::filesystem::remove_all(std::filesystem::path(root) / "Sounds", error);
+    std::filesystem::remove_all(std::filesystem::path(root) / "Web", error);
     Package package(root);
     Pictures::write(&package);
+    // Beside the game's files: the web page's own, which no host loads.
+    HeroPictures::writeAppIcons(&package);
     Sounds::write(&package);
     Layouts::write(&package);
     return package.isOk();

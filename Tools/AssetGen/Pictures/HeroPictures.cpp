@@ -671,6 +671,34 @@ void writeSpeedEffects(Package* package) {
 
 }  // namespace
 
+// The hero fills a share of the icon's height; a maskable icon keeps it
+// within the middle 80 %, the sky running to the edges.
+Canvas drawAppIcon(int size, bool isMaskable) {
+    const float n = static_cast<float>(size);
+    Canvas c(size, size);
+    const Rgba skyTop = {120, 200, 250, 255};
+    const Rgba skyBottom = {250, 236, 170, 255};
+    const float corner = isMaskable ? 0.0f : n * 0.18f;
+    c.fillRoundRectGradient(0, 0, n, n, corner, skyTop, skyBottom);
+    // A hill the hero runs on.
+    c.fillEllipse(n * 0.5f, n * 1.02f, n * 0.75f, n * 0.26f, {96, 178, 80, 255});
+    const Style& hero = styles[0];
+    const float share = isMaskable ? 0.56f : 0.72f;
+    const float scale = n * share / hero.height;
+    Pen pen(&c, n * 0.46f, n * (isMaskable ? 0.80f : 0.88f));
+    pen.setScale(scale);
+    pen.setOutline(3 * scale, INK);
+    Pose run{35, -32, -35, 35, 70, 0, 6, 0};
+    drawFigure(pen, hero, run, false);
+    return c;
+}
+
+void HeroPictures::writeAppIcons(Package* package) {
+    package->writePng("Web/icon-192.png", drawAppIcon(192, false));
+    package->writePng("Web/icon-512.png", drawAppIcon(512, false));
+    package->writePng("Web/icon-maskable-512.png", drawAppIcon(512, true));
+}
+
 void HeroPictures::write(Package* package) {
     std::vector<Frame> frames = heroFrames();
     for (const Style& s : styles) {

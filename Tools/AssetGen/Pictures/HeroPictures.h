@@ -8,6 +8,10 @@ class Package;
 class HeroPictures {
 public:
     static void write(Package* package);
+    // The web app's icons: the first hero running over a sky, square and,
+    // for launchers that cut their own shape, a maskable one with the hero
+    // inside the middle circle every mask keeps.
+    static void writeAppIcons(Package* package);
 };
 
 }  // namespace AssetGen

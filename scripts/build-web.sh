@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web host into a folder ready for `brindlemoor-server --web DIR`:
 # index.html, brindlemoor-web.js and .wasm, the game package (package.json and
-# its stream), and compressed copies (.gz, .br) of what compresses.
+# its stream, pictures as palette PNGs where they look the same), the app's
+# manifest and icons, the service worker that keeps them for offline starts,
+# and compressed copies (.gz, .br) of what compresses.
 #   scripts/build-web.sh [OUT_DIR]      default build/web-site
 # The game package comes from the native build (NATIVE_BUILD, default
 # build/default, built here if missing); the module is built with Debian's
@@ -34,9 +36,15 @@ mkdir -p "$out"
 for f in index.html brindlemoor-web.js brindlemoor-web.wasm; do
   cp "$web/Hosts/Web/$f" "$out/$f"
 done
-python3 Hosts/Web/make-package.py "$native/Resources" "$out"
+cp Hosts/Web/manifest.webmanifest "$native"/Resources/Web/*.png "$out/"
+# Debian's python, where python3-pil lives, whatever python3 a shell finds first.
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+JOBS=$jobs "$python" Hosts/Web/make-package.py --pictures "$web/packed-pictures" "$native/Resources" "$out"
+"$python" Hosts/Web/make-worker.py Hosts/Web/sw.js "$out"
 # Compressed copies, kept only where they save a tenth or more.
-for f in "$out"/index.html "$out"/brindlemoor-web.js "$out"/brindlemoor-web.wasm "$out"/package.json "$out"/*.pack; do
+for f in "$out"/index.html "$out"/brindlemoor-web.js "$out"/brindlemoor-web.wasm "$out"/package.json "$out"/*.pack \
+         "$out"/sw.js "$out"/manifest.webmanifest; do
   rm -f "$f.gz" "$f.br"
   gzip -9 -k -n -c "$f" >"$f.gz"
   if command -v brotli >/dev/null; then brotli -q 11 -f -k -o "$f.br" "$f"; fi

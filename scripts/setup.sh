@@ -23,8 +23,9 @@ BRINDLEMOOR_PACKAGES=(
   xvfb xauth xdotool wrk procps
   # The load benchmark's other clients, beside wrk.
   curl python3 redis-tools
-  # The web host and its browser tests.
-  emscripten libstb-dev chromium brotli
+  # The web host and its browser tests; palette pictures for its package,
+  # measured against the drawn ones.
+  emscripten libstb-dev chromium brotli pngquant python3-pil
 )
 # node and npm may come from elsewhere than Debian; the packages only when
 # the commands are missing.

@@ -7,6 +7,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/HostBridge.h"
+#include "Hosts/Web/PageControls.h"
 #include "Hosts/Web/WebHost.h"
 
 namespace Hosts {
@@ -95,11 +96,6 @@ EM_BOOL keyCallback(int, const EmscriptenKeyboardEvent* event, void*) {
     return std::string(event->key) == " " ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL visibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (WebHost* host = WebHost::getInstance()) host->onVisibility(event->hidden != 0);
-    return EM_FALSE;
-}
-
 EM_BOOL blurCallback(int, const EmscriptenFocusEvent*, void*) {
     if (WebHost* host = WebHost::getInstance()) host->onFocusLost();
     return EM_FALSE;
@@ -115,7 +111,6 @@ void PageBridge::listen() {
     emscripten_set_mousemove_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
     emscripten_set_mouseup_callback(CANVAS, nullptr, EM_TRUE, mouseCallback);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyCallback);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, visibilityCallback);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, blurCallback);
 }
 
@@ -167,6 +162,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void brindlemoorCopySave() { Hosts::PageBridge::copySaveToStorage(); }
 EMSCRIPTEN_KEEPALIVE void brindlemoorTextInput(const char* text) {
     if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextInput(text);
+}
+// The page asks these to keep the screen awake during a run, to keep the
+// browser's back inside the game while the screen has a way back, and to
+// pause a run turned upright as one left.
+EMSCRIPTEN_KEEPALIVE int brindlemoorIsInRun() { return Hosts::PageControls::isInRun() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int brindlemoorHasBack() {
+    return Hosts::PageControls::backControl() != nullptr ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void brindlemoorBack() {
+    if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onBack();
+}
+EMSCRIPTEN_KEEPALIVE void brindlemoorPageShown(int isShown) {
+    if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onVisibility(isShown == 0);
 }
 EMSCRIPTEN_KEEPALIVE void brindlemoorTextEnd(int isReturn, int isCancel) {
     if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextEnd(isReturn != 0, isCancel != 0);

@@ -11,8 +11,9 @@ public:
     // The canvas the game draws on and takes touches from.
     static constexpr const char* CANVAS = "#canvas";
 
-    // Sends the canvas's touches and mouse, the window's keys and focus, and
-    // the page's visibility to the host.
+    // Sends the canvas's touches and mouse, and the window's keys and focus
+    // to the host. (The page itself tells whether the game is seen: hidden
+    // and held upright are the same to it, see brindlemoorPageShown.)
     static void listen();
     // The game's calls to its platform: addresses open in a new tab (only
     // logged while a script plays), the ad and share calls are answered as

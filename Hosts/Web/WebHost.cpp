@@ -19,6 +19,7 @@
 #include "Hosts/Common/LatencyProbe.h"
 #include "Hosts/Script/ScriptRunner.h"
 #include "Hosts/Web/PageBridge.h"
+#include "Hosts/Web/PageControls.h"
 #include "Hosts/Web/WebAudioBackend.h"
 
 namespace Hosts {
@@ -294,6 +295,15 @@ void WebHost::handleVisibility(bool isHidden) {
         mPending = 0.0;
         mpSession->enterForeground();
     }
+}
+
+void WebHost::onBack() {
+    runExclusive([this] { handleBack(); });
+}
+
+void WebHost::handleBack() {
+    if (mpEditing == nullptr && !mIsScriptRunning && !mIsTouchDown)
+        PageControls::press(PageControls::backControl());
 }
 
 void WebHost::onFocusLost() {

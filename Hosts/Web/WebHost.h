@@ -38,6 +38,8 @@ public:
     void onTouch(int phase, float cssX, float cssY);
     void onKey(const std::string& key);
     void onVisibility(bool isHidden);
+    // The browser's back button or gesture: the screen's own way back.
+    void onBack();
     // The window lost the input focus but is still seen.
     void onFocusLost();
     void onTextInput(const std::string& text);
@@ -68,6 +70,7 @@ private:
     void handleTouch(int phase, float cssX, float cssY);
     void handleKey(const std::string& key);
     void handleVisibility(bool isHidden);
+    void handleBack();
     void handleFocusLost();
     void handleTextInput(const std::string& text);
     void handleTextEnd(bool isReturn, bool isCancel);

@@ -72,8 +72,13 @@ bool Package::getPictureSize(const std::string& path, int* width, int* height) c
 }
 
 bool Package::writeOgg(const std::string& path, const std::vector<float>& samples, int sampleRate) {
+    return writeOgg(path, samples, sampleRate, OggEncoder::QUALITY);
+}
+
+bool Package::writeOgg(const std::string& path, const std::vector<float>& samples, int sampleRate,
+                       float quality) {
     std::vector<uint8_t> bytes;
-    if (!OggEncoder::encode(samples, sampleRate, serialOf(path), &bytes)) {
+    if (!OggEncoder::encode(samples, sampleRate, serialOf(path), &bytes, quality)) {
         std::fprintf(stderr, "assetgen: cannot encode %s\n", path.c_str());
         mIsOk = false;
         return false;

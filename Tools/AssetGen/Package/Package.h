@@ -21,6 +21,7 @@ public:
     bool writeText(const std::string& path, const std::string& text);
     bool writePng(const std::string& path, const Canvas& canvas);
     bool writeOgg(const std::string& path, const std::vector<float>& samples, int sampleRate);
+    bool writeOgg(const std::string& path, const std::vector<float>& samples, int sampleRate, float quality);
 
     // Size in pixels of a picture written earlier in this run; false if none.
     bool getPictureSize(const std::string& path, int* width, int* height) const;

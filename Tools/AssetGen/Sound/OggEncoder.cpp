@@ -16,11 +16,11 @@ void appendPage(const ogg_page& page, std::vector<uint8_t>* out) {
 }  // namespace
 
 bool OggEncoder::encode(const std::vector<float>& samples, int sampleRate, int serial,
-                        std::vector<uint8_t>* out) {
+                        std::vector<uint8_t>* out, float quality) {
     out->clear();
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, sampleRate, 0.4f) != 0) {
+    if (vorbis_encode_init_vbr(&info, 1, sampleRate, quality) != 0) {
         vorbis_info_clear(&info);
         return false;
     }

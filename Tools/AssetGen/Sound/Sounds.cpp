@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AssetGen/Package/Package.h"
+#include "AssetGen/Sound/OggEncoder.h"
 #include "AssetGen/Sound/Synth.h"
 
 namespace AssetGen {
@@ -296,6 +297,12 @@ void Sounds::write(Package* package) {
     package->writeOgg("Sounds/ogg/bgm_main.ogg", title.getSamples(), SAMPLE_RATE);
     Synth action = actionMusic();
     package->writeOgg("Sounds/ogg/bgm_play.ogg", action.getSamples(), SAMPLE_RATE);
+    // The web package takes these in place of the two above (Web/ mirrors the
+    // package paths it replaces).
+    package->writeOgg("Web/Sounds/ogg/bgm_main.ogg", title.getSamples(), SAMPLE_RATE,
+                      OggEncoder::WEB_MUSIC_QUALITY);
+    package->writeOgg("Web/Sounds/ogg/bgm_play.ogg", action.getSamples(), SAMPLE_RATE,
+                      OggEncoder::WEB_MUSIC_QUALITY);
     writeEffects(package);
 }
 

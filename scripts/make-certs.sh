@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
 # Makes, where missing, a local certificate authority and a certificate for
 # 127.0.0.1 signed by it, for the game server on this machine:
-#   scripts/make-certs.sh DIR
+#   scripts/make-certs.sh DIR [ADDRESS...]
 #     DIR/ca.pem, DIR/ca-key.pem          the authority the game trusts (a setting)
-#     DIR/server.pem, DIR/server-key.pem  the server's certificate (IP 127.0.0.1, DNS localhost)
+#     DIR/server.pem, DIR/server-key.pem  the server's certificate (IP 127.0.0.1, DNS localhost,
+#                                         and each IP address given, e.g. the machine's on the
+#                                         local network, for a phone there)
 # Existing files are kept; a server certificate that the authority does not
-# verify (or that expires within a day) is made again.
+# verify, that expires within a day or that lacks an address given is made again.
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 DIR" >&2
+if [ $# -lt 1 ]; then
+  echo "usage: $0 DIR [ADDRESS...]" >&2
   exit 2
 fi
 dir=$1
+shift
+names="IP:127.0.0.1,DNS:localhost"
+for address in "$@"; do
+  [ "$address" = 127.0.0.1 ] || names="$names,IP:$address"
+done
 mkdir -p "$dir"
 umask 077
 # Tests that start in parallel all ask for the same folder: one makes the
 # files, the others wait and then find them.
 exec 9>"$dir/.lock"
 flock 9
+
+# Whether the server certificate names every address given.
+has_addresses() {
+  local present
+  present=$(openssl x509 -in "$cert" -noout -ext subjectAltName 2>/dev/null | tr -d ' ')
+  for address in "$@"; do
+    case ",$present," in *"IPAddress:$address,"*) ;; *) return 1 ;; esac
+  done
+}
 
 ca=$dir/ca.pem
 ca_key=$dir/ca-key.pem
@@ -38,16 +54,17 @@ fi
 
 if [ -s "$cert" ] && [ -s "$key" ] &&
    openssl verify -CAfile "$ca" "$cert" >/dev/null 2>&1 &&
-   openssl x509 -in "$cert" -noout -checkend 86400 >/dev/null 2>&1; then
+   openssl x509 -in "$cert" -noout -checkend 86400 >/dev/null 2>&1 &&
+   has_addresses "$@"; then
   :
 else
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  cat > "$work/ext.cnf" <<'EXT'
+  cat > "$work/ext.cnf" <<EXT
 basicConstraints=critical,CA:FALSE
 keyUsage=critical,digitalSignature,keyEncipherment
 extendedKeyUsage=serverAuth
-subjectAltName=IP:127.0.0.1,DNS:localhost
+subjectAltName=$names
 subjectKeyIdentifier=hash
 authorityKeyIdentifier=keyid
 EXT

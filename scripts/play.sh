@@ -7,6 +7,8 @@
 #       two server instances and haproxy in front of them
 #   scripts/play.sh --web              the web host instead: builds it, serves it
 #                                      from the game server and prints the address
+#   scripts/play.sh --web --lan        the same over HTTPS on the machine's network
+#                                      address, for a phone on the local network
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -14,6 +16,11 @@ source scripts/setup.sh
 is_web=0
 if [ "${1:-}" = "--web" ]; then
   is_web=1
+  shift
+fi
+is_lan=0
+if [ "$is_web" = 1 ] && [ "${1:-}" = "--lan" ]; then
+  is_lan=1
   shift
 fi
 is_cluster=0
@@ -39,10 +46,10 @@ trap cleanup EXIT INT TERM
 
 if [ "$is_web" = 1 ]; then
   NATIVE_BUILD="$build" WEB_BUILD="$build-web" scripts/build-web.sh "$build/web-site"
-  # Plain HTTP on loopback: the browser trusts no local authority, and a
-  # loopback page is a secure context all the same (storage, sound).
-  "$build/Server/brindlemoor-server" --http --port "${PORT:-0}" --db "$data/server.sqlite" --web "$build/web-site" \
-    >"$data/server.out" 2>"$data/server.log" &
+  lan=()
+  [ "$is_lan" = 1 ] && lan=(--lan)
+  BRINDLEMOOR_SERVER_BIN="$build/Server/brindlemoor-server" BRINDLEMOOR_DATA="$data" \
+    scripts/serve-web.sh "$build/web-site" "${lan[@]}" >"$data/server.out" 2>"$data/server.log" &
   server_pid=$!
   url=""
   for _ in $(seq 1 100); do
@@ -51,7 +58,11 @@ if [ "$is_web" = 1 ]; then
     sleep 0.05
   done
   [ -n "$url" ] || { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
-  echo "play: open $url in a browser on this machine (a phone's view: the browser's device mode, landscape)"
+  if [ "$is_lan" = 1 ]; then
+    echo "play: open $url on a phone on this network, once it trusts $data/certs/ca.pem (README: Playing on a phone)"
+  else
+    echo "play: open $url in a browser on this machine (a phone's view: the browser's device mode, landscape)"
+  fi
   echo "play: Ctrl-C stops the server (log: $data/server.log)"
   wait "$server_pid"
   exit 0

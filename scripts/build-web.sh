@@ -33,10 +33,10 @@ fi
 cmake --build "$web" --target brindlemoor-web --parallel "$jobs"
 
 mkdir -p "$out"
-for f in index.html brindlemoor-web.js brindlemoor-web.wasm; do
+for f in brindlemoor-web.js brindlemoor-web.wasm; do
   cp "$web/Hosts/Web/$f" "$out/$f"
 done
-cp Hosts/Web/manifest.webmanifest "$native"/Resources/Web/*.png "$out/"
+cp Hosts/Web/index.html Hosts/Web/manifest.webmanifest "$native"/Resources/Web/*.png "$out/"
 # Debian's python, where python3-pil lives, whatever python3 a shell finds first.
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3

@@ -1,0 +1,330 @@
+'use strict';
+// The page as an app on a phone, one case a run (--case NAME):
+//   offline   installable; after one visit it opens with no network, shows the
+//             game's connection-error popup at login, and goes on once the
+//             network is back; a new version then replaces the old whole
+//   slow      a first visit at 400 ms / 400 kbit/s reaches the name screen
+//   cut       a package download cut in the middle goes on where it stopped
+//   phone     fullscreen and the landscape lock on the first touch, the screen
+//             kept awake during a run, back and portrait pause the run
+//   tabs      a second tab on the same save waits, writes nothing, and goes
+//             on with the first tab's save once that one is closed
+// Networks are throttled with the DevTools protocol.
+//   node web-app.js --server-bin BIN --site DIR --work DIR --case NAME
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const {parseArguments, startServer, launchBrowser, openPhonePage} = require('./browser.js');
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+  console.log('ok: ' + message);
+}
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+async function state(page, nodePath) {
+  return page.evaluate(p => typeof Module !== 'undefined' && Module.calledRun === true
+    ? JSON.parse(Module.query('brindlemoorDescribeNode', p)).state : 'absent', nodePath).catch(() => 'absent');
+}
+
+async function waitFor(page, nodePath, wanted, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while ((await state(page, nodePath)) !== wanted) {
+    if (Date.now() > end) throw new Error(nodePath + ' not ' + wanted + ' within ' + seconds + ' s');
+    await sleep(100);
+  }
+}
+
+async function waitUntil(page, what, test, seconds, argument) {
+  const end = Date.now() + seconds * 1000;
+  while (!(await page.evaluate(test, argument).catch(() => false))) {
+    if (Date.now() > end) throw new Error(what + ' not within ' + seconds + ' s');
+    await sleep(100);
+  }
+}
+
+async function touch(page, nodePath) {
+  const box = JSON.parse(await page.evaluate(p => Module.query('brindlemoorDescribeNode', p), nodePath));
+  if (box.state !== 'visible') throw new Error('cannot touch ' + nodePath + ': ' + box.state);
+  await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
+}
+
+// A new player's name, up to the title.
+async function signUp(page) {
+  await waitFor(page, 'First', 'visible', 120);
+  await touch(page, 'First/TextField');
+  await page.keyboard.sendCharacter('たびびと');
+  await page.keyboard.press('Enter');
+  await touch(page, 'First/BtnOk');
+  await waitFor(page, 'NameCheck/BtnOk', 'visible', 20);
+  await touch(page, 'NameCheck/BtnOk');
+  await waitFor(page, 'Title', 'visible', 30);
+}
+
+async function network(page, conditions) {
+  const session = await page.target().createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions',
+                     {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1, ...conditions});
+  return session;
+}
+
+// Bytes the page took over the network, as sent (compressed), by address.
+function countBytes(session) {
+  const urls = new Map();
+  const bytes = new Map();
+  session.on('Network.requestWillBeSent', event => urls.set(event.requestId, event.request.url));
+  session.on('Network.loadingFinished', event => {
+    const url = urls.get(event.requestId) || '?';
+    bytes.set(url, (bytes.get(url) || 0) + event.encodedDataLength);
+  });
+  return bytes;
+}
+
+function copySite(from, to) {
+  fs.rmSync(to, {recursive: true, force: true});
+  fs.cpSync(from, to, {recursive: true});
+}
+
+// A new version of the site: another page and another package stream, and
+// the worker written for them, as a build would.
+function newVersion(site) {
+  const page = path.join(site, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8') + '<!-- second version -->\n');
+  const manifestPath = path.join(site, 'package.json');
+  const manifest = JSON.parse(fs.readFileSync(manifestPath, 'utf8'));
+  const pack = 'brindlemoor-00000000feed.pack';
+  fs.renameSync(path.join(site, manifest.pack), path.join(site, pack));
+  manifest.pack = pack;
+  fs.writeFileSync(manifestPath, JSON.stringify(manifest));
+  for (const name of fs.readdirSync(site)) {
+    if (name.endsWith('.gz') || name.endsWith('.br')) fs.rmSync(path.join(site, name));
+  }
+  execFileSync('python3', [path.join(__dirname, '../../Hosts/Web/make-worker.py'),
+                           path.join(__dirname, '../../Hosts/Web/sw.js'), site]);
+  return pack;
+}
+
+async function offlineCase(options) {
+  const site = path.join(options.work, 'site');
+  copySite(options.site, site);
+  const server = await startServer(options['server-bin'], site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    const session = await network(page, {});
+    await page.goto(server.url);
+    await signUp(page);
+    await waitUntil(page, 'the service worker', () => navigator.serviceWorker.controller !== null ||
+                    navigator.serviceWorker.ready.then(() => true), 60);
+    const installability = await session.send('Page.getInstallabilityErrors');
+    check(installability.installabilityErrors.length === 0,
+          'installable (' + JSON.stringify(installability.installabilityErrors) + ')');
+
+    // A new version: found on a start, taken over whole on the next.
+    const oldCaches = await page.evaluate(() => caches.keys());
+    const pack = newVersion(site);
+    await page.reload();
+    await waitUntil(page, 'the new version installed', async () =>
+      !!(await navigator.serviceWorker.getRegistration()).waiting, 60).catch(async error => {
+      console.log('workers: ' + await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const s = w => w ? w.state + ' ' + w.scriptURL : 'none';
+        return [s(r.installing), s(r.waiting), s(r.active), await caches.keys()].join(' | ');
+      }));
+      throw error;
+    });
+    await page.reload();
+    await waitUntil(page, 'the new page', () => document.documentElement.innerHTML.includes('second version'), 60);
+    await waitFor(page, 'Title', 'visible', 60);
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      const files = (await cache.keys()).map(request => new URL(request.url).pathname);
+      const page = await (await cache.match('index.html')).text();
+      return {names, files, isNewPage: page.includes('second version')};
+    });
+    check(kept.names.length === 1 && !oldCaches.includes(kept.names[0]), 'one cache, the new version\'s (' +
+          oldCaches + ' -> ' + kept.names + ')');
+    check(kept.isNewPage && kept.files.includes('/' + pack), 'it holds the new page and the new package');
+    check(await page.evaluate(p => performance.getEntriesByType('resource').some(e => e.name.endsWith(p)), pack),
+          'the page read the new package');
+    // No network: the kept version opens, and the login fails as the game shows.
+    await session.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await page.reload();
+    await waitFor(page, 'ErrorPopUp', 'visible', 60);
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline the page comes from its worker');
+    check((await state(page, 'LabelError')) === 'visible', 'offline the login shows the connection-error popup');
+    await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await touch(page, 'ErrorPopUp/BtnOk');
+    await waitFor(page, 'Title', 'visible', 60);
+    check(true, 'back online, the retry goes on to the title');
+
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+async function slowCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    const session = await network(page, {latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8});
+    const bytes = countBytes(session);
+    const started = Date.now();
+    await page.goto(server.url, {timeout: 300000});
+    const shares = [];
+    const end = Date.now() + 300000;
+    while ((await state(page, 'First')) !== 'visible') {
+      if (Date.now() > end) throw new Error('no name screen within 300 s');
+      const share = await page.evaluate(() => parseFloat(document.getElementById('fill').style.width) || 0).catch(() => 0);
+      shares.push(share);
+      await sleep(1000);
+    }
+    const total = [...bytes.values()].reduce((a, b) => a + b, 0);
+    console.log('figure: name screen after ' + (Date.now() - started) + ' ms at 400 ms / 400 kbit/s, ' + total + ' bytes');
+    check(shares.some(s => s > 40 && s < 90), 'the bar showed the download on the way');
+    check(shares.every((s, i) => i === 0 || s >= shares[i - 1]), 'and never went back');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+// Between the page and the server: the first answer with the package is cut
+// after CUT bytes, as a phone losing its network would see it.
+function cuttingProxy(target, cut) {
+  const seen = [];
+  const proxy = http.createServer((request, response) => {
+    const isPack = /\.pack$/.test(request.url.split('?')[0]);
+    if (isPack) seen.push(request.headers.range || '');
+    const upstream = http.request(new URL(request.url, target), {method: request.method, headers: request.headers}, answer => {
+      response.writeHead(answer.statusCode, answer.headers);
+      let sent = 0;
+      const isCut = isPack && seen.length === 1;
+      answer.on('data', chunk => {
+        sent += chunk.length;
+        if (isCut && sent > cut) { response.socket.destroy(); answer.destroy(); return; }
+        response.write(chunk);
+      });
+      answer.on('end', () => response.end());
+    });
+    request.pipe(upstream);
+  });
+  return new Promise(resolve => proxy.listen(0, '127.0.0.1', () =>
+    resolve({url: 'http://127.0.0.1:' + proxy.address().port + '/', seen, close: () => proxy.close()})));
+}
+
+async function cutCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const proxy = await cuttingProxy(server.url, 600 * 1024);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    await page.goto(proxy.url);
+    await waitFor(page, 'First', 'visible', 120);
+    const requests = await page.evaluate(() => Module.packageRequests);
+    console.log('package requests: ' + JSON.stringify(requests) + ', ranges asked: ' + JSON.stringify(proxy.seen));
+    check(requests.length >= 2 && requests[0].from === 0, 'the cut download was asked again');
+    check(requests[1].from > 0 && requests[1].status === 206 && /^bytes=\d+-$/.test(proxy.seen[1]),
+          'from where it stopped (' + requests[1].from + ' bytes), with a range');
+  } finally {
+    await browser.close();
+    proxy.close();
+    server.stop();
+  }
+}
+
+const SMALL_PHONE = {width: 640, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true};
+
+async function phoneCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work, ['--time-scale', '100000']);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    // What the page asks of the browser, recorded (headless has no screen to take).
+    await page.evaluateOnNewDocument(() => {
+      window.askedOf = {fullscreen: 0, lock: 0, wakeLock: 0, released: 0};
+      Element.prototype.requestFullscreen = function () { window.askedOf.fullscreen++; return Promise.resolve(); };
+      if (screen.orientation) screen.orientation.lock = () => { window.askedOf.lock++; return Promise.resolve(); };
+      Object.defineProperty(navigator, 'wakeLock', {value: {request: () => {
+        window.askedOf.wakeLock++;
+        const listeners = [];
+        return Promise.resolve({addEventListener: (n, f) => listeners.push(f),
+                                release: () => { window.askedOf.released++; listeners.forEach(f => f()); return Promise.resolve(); }});
+      }}});
+    });
+    await page.goto(server.url);
+    await signUp(page);
+    const asked = await page.evaluate(() => window.askedOf);
+    check(asked.fullscreen === 1 && asked.lock === 1, 'the first touch asks for fullscreen and the landscape lock');
+    check(asked.wakeLock === 0, 'no wake lock outside a run');
+    await touch(page, 'Title/Animation');
+    await waitFor(page, 'Select', 'visible', 20);
+    await waitFor(page, 'Spinner', 'hidden', 20);
+    await touch(page, 'Yuusya1/Animation');
+    await waitFor(page, 'HowTo/BtnClose', 'visible', 30);
+    // Back on a popup closes it, as its own button does.
+    await page.goBack();
+    await waitFor(page, 'HowTo', 'hidden', 10).catch(async () => waitFor(page, 'HowTo', 'absent', 10));
+    check(true, 'back closes the how-to popup');
+    await waitFor(page, 'BtnPause', 'visible', 20);
+    await waitUntil(page, 'the wake lock', () => window.askedOf.wakeLock === 1, 10);
+    check(true, 'a run keeps the screen awake');
+    await page.goBack();
+    await waitFor(page, 'Pause', 'visible', 10);
+    check(page.url().startsWith(server.url), 'back during a run opens the pause overlay and stays in the game');
+    await touch(page, 'Pause/BtnRevival');
+    await waitFor(page, 'Pause', 'hidden', 10);
+    await page.setViewport({...SMALL_PHONE, width: 360, height: 640, isLandscape: false});
+    await sleep(500);
+    await page.setViewport(SMALL_PHONE);
+    await waitFor(page, 'Pause', 'visible', 10);
+    check(true, 'turned upright and back, the run waits paused');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+async function tabsCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const first = await openPhonePage(browser, []);
+    await first.goto(server.url);
+    await waitFor(first, 'First', 'visible', 120);
+    const second = await openPhonePage(browser, []);
+    await second.goto(server.url);
+    await waitUntil(second, 'the notice', () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none', 60);
+    check(await second.evaluate(() => document.getElementById('elsewhere').textContent.includes('open in another tab')),
+          'a second tab says the game is open elsewhere');
+    await first.bringToFront();
+    await signUp(first);
+    await waitUntil(first, 'the save written', () => Module.saveSync && Module.saveSync.count > 0 && !Module.saveSync.busy, 20);
+    check((await state(second, 'First')) === 'absent' && (await state(second, 'Title')) === 'absent',
+          'and starts no game meanwhile');
+    await first.close();
+    await waitFor(second, 'Title', 'visible', 120);
+    check((await state(second, 'First')) === 'absent', 'with the first closed it goes on with the first tab\'s account');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+const CASES = {offline: offlineCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase};
+
+async function main() {
+  const options = parseArguments(process.argv);
+  fs.rmSync(options.work, {recursive: true, force: true});
+  fs.mkdirSync(options.work, {recursive: true});
+  await CASES[options.case](options);
+  console.log('WEB APP ' + options.case.toUpperCase() + ' PASSED');
+}
+
+main().catch(error => { console.error('web-app: ' + error.message); process.exit(1); });

@@ -2,7 +2,8 @@
 // The page as an app on a phone, one case a run (--case NAME):
 //   offline   installable; after one visit it opens with no network, shows the
 //             game's connection-error popup at login, and goes on once the
-//             network is back; a new version then replaces the old whole
+//             network is back
+//   update    a new version replaces the old whole
 //   slow      a first visit at 400 ms / 400 kbit/s reaches the name screen
 //   cut       a package download cut in the middle goes on where it stopped
 //   phone     fullscreen and the landscape lock on the first touch, the screen
@@ -123,6 +124,33 @@ async function offlineCase(options) {
     check(installability.installabilityErrors.length === 0,
           'installable (' + JSON.stringify(installability.installabilityErrors) + ')');
 
+    // No network: the kept version opens, and the login fails as the game shows.
+    await session.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await page.reload();
+    await waitFor(page, 'ErrorPopUp', 'visible', 60);
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline the page comes from its worker');
+    check((await state(page, 'LabelError')) === 'visible', 'offline the login shows the connection-error popup');
+    await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await touch(page, 'ErrorPopUp/BtnOk');
+    await waitFor(page, 'Title', 'visible', 60);
+    check(true, 'back online, the retry goes on to the title');
+
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+async function updateCase(options) {
+  const site = path.join(options.work, 'site');
+  copySite(options.site, site);
+  const server = await startServer(options['server-bin'], site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    await page.goto(server.url);
+    await signUp(page);
+    await waitUntil(page, 'the service worker', () => navigator.serviceWorker.ready.then(() => true), 60);
     // A new version: found on a start, taken over whole on the next.
     const oldCaches = await page.evaluate(() => caches.keys());
     const pack = newVersion(site);
@@ -151,17 +179,6 @@ async function offlineCase(options) {
     check(kept.isNewPage && kept.files.includes('/' + pack), 'it holds the new page and the new package');
     check(await page.evaluate(p => performance.getEntriesByType('resource').some(e => e.name.endsWith(p)), pack),
           'the page read the new package');
-    // No network: the kept version opens, and the login fails as the game shows.
-    await session.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
-    await page.reload();
-    await waitFor(page, 'ErrorPopUp', 'visible', 60);
-    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline the page comes from its worker');
-    check((await state(page, 'LabelError')) === 'visible', 'offline the login shows the connection-error popup');
-    await session.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
-    await touch(page, 'ErrorPopUp/BtnOk');
-    await waitFor(page, 'Title', 'visible', 60);
-    check(true, 'back online, the retry goes on to the title');
-
   } finally {
     await browser.close();
     server.stop();
@@ -317,7 +334,7 @@ async function tabsCase(options) {
   }
 }
 
-const CASES = {offline: offlineCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase};
+const CASES = {offline: offlineCase, update: updateCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase};
 
 async function main() {
   const options = parseArguments(process.argv);

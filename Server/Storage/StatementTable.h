@@ -19,5 +19,25 @@ struct StatementText {
 bool indexStatements(const std::vector<StatementText>& rows, int idCount, std::vector<const char*>& byId,
                      std::string& error);
 
+// A store's table checked and indexed once, on first use.
+class IndexedStatements {
+public:
+    IndexedStatements(const std::vector<StatementText>& rows, int idCount) {
+        indexStatements(rows, idCount, mTexts, mError);
+    }
+
+    // False, with the table's fault, when the table is not one row per id.
+    bool check(std::string& error) const {
+        error = mError;
+        return mError.empty();
+    }
+
+    const char* text(int id) const { return mTexts[static_cast<size_t>(id)]; }
+
+private:
+    std::vector<const char*> mTexts;
+    std::string mError;
+};
+
 }  // namespace Storage
 }  // namespace Server

@@ -16,17 +16,8 @@ std::string makePageSql() {
     return sql + ")";
 }
 
-struct Index {
-    std::vector<const char*> texts;
-    std::string error;
-};
-
-const Index& index() {
-    static const Index made = [] {
-        Index checked;
-        indexStatements(statementTable(), STATEMENT_COUNT, checked.texts, checked.error);
-        return checked;
-    }();
+const IndexedStatements& index() {
+    static const IndexedStatements made(statementTable(), STATEMENT_COUNT);
     return made;
 }
 
@@ -107,15 +98,9 @@ const std::vector<StatementText>& statementTable() {
     return TABLE;
 }
 
-bool checkStatements(std::string& error) {
-    if (!index().error.empty()) {
-        error = index().error;
-        return false;
-    }
-    return true;
-}
+bool checkStatements(std::string& error) { return index().check(error); }
 
-const char* statementText(StatementId id) { return index().texts[id]; }
+const char* statementText(StatementId id) { return index().text(id); }
 
 }  // namespace Sqlite
 }  // namespace Storage

@@ -5,6 +5,19 @@
 
 namespace Hosts {
 
+namespace {
+// Each sound is mixed at a quarter of its level, so that a burst of them has
+// room in 16 bits; the limiter raises the sum back and holds it under
+// -1 dBFS.
+constexpr float MIX_HEADROOM = 0.25f;
+constexpr float LIMIT_CEILING = 0.89f;
+constexpr float LIMIT_RELEASE_SECONDS = 0.2f;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_HEADROOM * MIX_MAX_VOLUME));
+}
+}  // namespace
+
 std::vector<std::string> SdlAudioBackend::driversToTry(const std::string& requested,
                                                        const std::vector<std::string>& available) {
     if (!requested.empty()) return {requested};
@@ -34,6 +47,7 @@ SdlAudioBackend* SdlAudioBackend::open(std::string& error) {
                 Mix_AllocateChannels(MIXER_CHANNELS);
                 SdlAudioBackend* backend = new SdlAudioBackend();
                 Mix_QuerySpec(&backend->mFrequency, &backend->mFormat, &backend->mChannels);
+                backend->startLimiter();
                 const char* current = SDL_GetCurrentAudioDriver();
                 backend->mDriverName = current != nullptr ? current : name;
                 return backend;
@@ -49,8 +63,24 @@ SdlAudioBackend* SdlAudioBackend::open(std::string& error) {
     return nullptr;
 }
 
+void SdlAudioBackend::startLimiter() {
+    mpLimiter = std::make_unique<Engine::Limiter>(1.0f / MIX_HEADROOM, LIMIT_CEILING, mFrequency,
+                                                  LIMIT_RELEASE_SECONDS);
+    // The mixer was opened for signed 16-bit samples in the machine's order.
+    Mix_SetPostMix(
+        [](void* backend, Uint8* stream, int bytes) {
+            auto* self = static_cast<SdlAudioBackend*>(backend);
+            const size_t channels = static_cast<size_t>(std::max(self->mChannels, 1));
+            self->mpLimiter->process(reinterpret_cast<int16_t*>(stream),
+                                     static_cast<size_t>(bytes) / (sizeof(int16_t) * channels),
+                                     static_cast<int>(channels));
+        },
+        this);
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     unloadAll();
     Mix_CloseAudio();
     Mix_Quit();
@@ -115,7 +145,7 @@ bool SdlAudioBackend::start(int audioId, const std::string& fullPath, bool loop,
     // has not been reported yet, so the next update reports it.
     Playing& p = mPlaying[static_cast<size_t>(channel)];
     if (p.audioId >= 0) mEndedIds.push_back(p.audioId);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixerVolume(volume));
     p = Playing{audioId, channel, 0.0f, duration, false, loop};
     return true;
 }
@@ -144,7 +174,7 @@ void SdlAudioBackend::resume(int audioId) {
 void SdlAudioBackend::setVolume(int audioId, float volume) {
     Playing* p = find(audioId);
     if (p == nullptr) return;
-    Mix_Volume(p->channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(p->channel, mixerVolume(volume));
 }
 
 void SdlAudioBackend::setLoop(int audioId, bool loop) {

@@ -4,16 +4,18 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Engine/Audio/AudioBackend.h"
+#include "Engine/Audio/Limiter.h"
 
 namespace Hosts {
 
 // Sound through SDL_mixer: every file is decoded once into a chunk and played
-// on a mixer channel.
+// on a mixer channel; the mix goes through a limiter, so it never clips.
 class SdlAudioBackend : public Engine::AudioBackend {
 public:
     // Opens the audio device through the first of SDL's drivers that gives
@@ -55,6 +57,7 @@ private:
     };
 
     SdlAudioBackend() = default;
+    void startLimiter();
     Playing* find(int audioId);
     const Playing* find(int audioId) const;
 
@@ -66,6 +69,8 @@ private:
     int mFrequency = 44100;
     int mChannels = 2;
     Uint16 mFormat = AUDIO_S16SYS;
+    // Runs on the mixer's thread, from the post-mix hook only.
+    std::unique_ptr<Engine::Limiter> mpLimiter;
 };
 
 }  // namespace Hosts

@@ -15,6 +15,17 @@ EM_JS(void, audioInit, (), {
             const Context = window.AudioContext || window.webkitAudioContext;
             if (!Context) return;
             audio.context = new Context();
+            // Every voice goes through one limiter, so that many sounds
+            // started in the same frames never clip: a hard, fast compressor
+            // holding the sum under -1 dBFS.
+            const limiter = audio.context.createDynamicsCompressor();
+            limiter.threshold.value = -1;
+            limiter.knee.value = 0;
+            limiter.ratio.value = 20;
+            limiter.attack.value = 0.002;
+            limiter.release.value = 0.2;
+            limiter.connect(audio.context.destination);
+            audio.output = limiter;
             for (const path in audio.decoding) audio.decode(path);
         }
         if (audio.context.state === 'suspended') audio.context.resume();
@@ -40,7 +51,7 @@ EM_JS(void, audioInit, (), {
     audio.begin = voice => {
         voice.gain = audio.context.createGain();
         voice.gain.gain.value = voice.volume;
-        voice.gain.connect(audio.context.destination);
+        voice.gain.connect(audio.output);
         audio.play(voice, 0);
     };
     audio.play = (voice, offset) => {

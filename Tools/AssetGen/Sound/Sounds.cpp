@@ -14,6 +14,11 @@ namespace {
 const int SAMPLE_RATE = 44100;
 const int REST = -1;
 
+// Levels with headroom: the music's peak and the loudest effect's together
+// stay below full scale; the effects keep their loudness to one another.
+const float MUSIC_PEAK = 0.35f;
+const float EFFECT_LEVEL = 0.6f;
+
 // A melody as (MIDI note or REST, length in eighths).
 using Melody = std::vector<std::pair<int, int>>;
 
@@ -94,7 +99,7 @@ Synth renderPiece(const Piece& piece) {
             synth.hat(t0 + i * eighth, i % 2 == 0 ? 0.05f : 0.08f, seed + 1 + i);
         }
     }
-    synth.normalize(0.8f);
+    synth.normalize(MUSIC_PEAK);
     return synth;
 }
 
@@ -193,7 +198,7 @@ void writeEffects(Package* package) {
         Voice v = quick(Voice::SAW, 0.35f, 10.0f);
         v.cutoff = 2500.0f;
         s.tone(0.0f, 0.22f, 900.0f, 180.0f, v);
-        s.normalize(0.8f);
+        s.normalize(EFFECT_LEVEL * 0.8f);
         package->writeOgg("Sounds/ogg/se_attack.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -202,7 +207,7 @@ void writeEffects(Package* package) {
         v.duty = 0.25f;
         v.cutoff = 4000.0f;
         s.tone(0.0f, 0.22f, 320.0f, 960.0f, v);
-        s.normalize(0.7f);
+        s.normalize(EFFECT_LEVEL * 0.7f);
         package->writeOgg("Sounds/ogg/se_jump.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -210,7 +215,7 @@ void writeEffects(Package* package) {
         Voice v = quick(Voice::SINE, 0.8f, 20.0f);
         s.tone(0.0f, 0.16f, 140.0f, 50.0f, v);
         s.noise(0.0f, 0.08f, 0.3f, 0.15f, 40.0f, 23);
-        s.normalize(0.75f);
+        s.normalize(EFFECT_LEVEL * 0.75f);
         package->writeOgg("Sounds/ogg/se_land.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -220,7 +225,7 @@ void writeEffects(Package* package) {
         v.cutoff = 3000.0f;
         s.tone(0.0f, 0.4f, 420.0f, 90.0f, v);
         s.noise(0.0f, 0.2f, 0.35f, 0.4f, 12.0f, 37);
-        s.normalize(0.8f);
+        s.normalize(EFFECT_LEVEL * 0.8f);
         package->writeOgg("Sounds/ogg/se_damage.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -232,7 +237,7 @@ void writeEffects(Package* package) {
         Voice tail = quick(Voice::SQUARE, 0.3f, 7.0f);
         tail.cutoff = 6000.0f;
         s.note(0.07f, 0.36f, 88, tail);
-        s.normalize(0.7f);
+        s.normalize(EFFECT_LEVEL * 0.7f);
         package->writeOgg("Sounds/ogg/se_coin.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -249,7 +254,7 @@ void writeEffects(Package* package) {
         for (int midi : {72, 76, 79, 84}) {
             s.note(0.62f, 0.38f, midi, chord);
         }
-        s.normalize(0.8f);
+        s.normalize(EFFECT_LEVEL * 0.8f);
         package->writeOgg("Sounds/ogg/se_boost.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -261,7 +266,7 @@ void writeEffects(Package* package) {
         for (int i = 0; i < 4; ++i) {
             s.note(i * 0.07f, i == 3 ? 0.22f : 0.08f, notes[i], v);
         }
-        s.normalize(0.7f);
+        s.normalize(EFFECT_LEVEL * 0.7f);
         package->writeOgg("Sounds/ogg/se_speedup.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -274,7 +279,7 @@ void writeEffects(Package* package) {
         Voice slide = quick(Voice::SQUARE, 0.12f, 3.0f);
         slide.cutoff = 1500.0f;
         s.tone(0.0f, 0.55f, 500.0f, 120.0f, slide);
-        s.normalize(0.7f);
+        s.normalize(EFFECT_LEVEL * 0.7f);
         package->writeOgg("Sounds/ogg/se_speeddown.ogg", s.getSamples(), SAMPLE_RATE);
     }
     {
@@ -285,7 +290,7 @@ void writeEffects(Package* package) {
         Voice shimmer = quick(Voice::TRIANGLE, 0.12f, 10.0f);
         s.note(0.08f, 0.3f, 91, shimmer);
         s.noise(0.0f, 0.12f, 0.08f, 0.9f, 30.0f, 53);
-        s.normalize(0.65f);
+        s.normalize(EFFECT_LEVEL * 0.65f);
         package->writeOgg("Sounds/ogg/se_scene.ogg", s.getSamples(), SAMPLE_RATE);
     }
 }

@@ -1,8 +1,8 @@
 #include "Hosts/Common/KeyControls.h"
 
 #include <cctype>
+#include <sstream>
 
-#include "App/Scene/Action/Constant.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -13,14 +13,32 @@ namespace Hosts {
 namespace {
 struct KeyEntry {
     const char* keyName;
-    const char* control;
+    const char* controls;
 };
 
-using namespace App::Scene::Action;
+// The pause overlay's close button, before the run's pause button that it
+// covers; the root popup's OK before a screen's own, which it covers.
 const KeyEntry KEYS[] = {
-    {"space", UI_JUMP_BUTTON}, {"x", UI_ATTACK_BUTTON},     {"z", UI_ATTACK_BUTTON},
-    {"b", UI_BOOST_BUTTON},    {"escape", UI_PAUSE_BUTTON}, {"p", UI_PAUSE_BUTTON},
+    {"space", "ImageJump"},
+    {"x", "ImageAttack"},
+    {"z", "ImageAttack"},
+    {"b", "Boost"},
+    {"p", "BtnPause"},
+    {"escape", "Pause/BtnRevival|BtnPause|BtnBack"},
+    {"return", "ErrorPopUp/BtnOk|BtnOk"},
+    {"enter", "ErrorPopUp/BtnOk|BtnOk"},
+    {"keypad enter", "ErrorPopUp/BtnOk|BtnOk"},
 };
+
+// A wheel notch drags this far, in design points.
+constexpr float NOTCH_POINTS = 90.0f;
+
+void touchAt(const Engine::Vec2& from, const Engine::Vec2& to) {
+    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(from);
+    if (to.x != from.x || to.y != from.y) dispatcher->dispatchTouchMoved(to);
+    dispatcher->dispatchTouchEnded(to);
+}
 }  // namespace
 
 const char* KeyControls::controlFor(const std::string& keyName) {
@@ -29,21 +47,30 @@ const char* KeyControls::controlFor(const std::string& keyName) {
     for (char c : keyName == " " ? std::string() : keyName)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     for (const KeyEntry& entry : KEYS) {
-        if (lower == entry.keyName) return entry.control;
+        if (lower == entry.keyName) return entry.controls;
     }
     return nullptr;
 }
 
 void KeyControls::press(const std::string& keyName) {
-    const char* control = controlFor(keyName);
-    Engine::EventDispatcher* dispatcher = Engine::Director::getInstance()->getEventDispatcher();
-    if (control == nullptr || dispatcher->isTouchActive()) return;
-    Engine::Node* node = NodePath::find(control, true);
-    if (node == nullptr) return;
-    const Engine::Size& size = node->getContentSize();
-    Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-    dispatcher->dispatchTouchBegan(centre);
-    dispatcher->dispatchTouchEnded(centre);
+    const char* controls = controlFor(keyName);
+    if (controls == nullptr || Engine::Director::getInstance()->getEventDispatcher()->isTouchActive()) return;
+    std::stringstream paths(controls);
+    std::string path;
+    while (std::getline(paths, path, '|')) {
+        Engine::Node* node = NodePath::find(path, true);
+        if (node == nullptr) continue;
+        const Engine::Size& size = node->getContentSize();
+        Engine::Vec2 centre = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+        touchAt(centre, centre);
+        return;
+    }
+}
+
+void KeyControls::scroll(const Engine::Vec2& at, float notches) {
+    if (notches == 0.0f || Engine::Director::getInstance()->getEventDispatcher()->isTouchActive()) return;
+    // Content that shows what is above moves down under the finger.
+    touchAt(at, Engine::Vec2(at.x, at.y - notches * NOTCH_POINTS));
 }
 
 }  // namespace Hosts

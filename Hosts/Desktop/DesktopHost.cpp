@@ -20,6 +20,7 @@
 #include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/KeyControls.h"
 #include "Hosts/Common/LatencyProbe.h"
+#include "Hosts/Desktop/DesktopKeys.h"
 #include "Hosts/Desktop/GlFontText.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
@@ -30,6 +31,8 @@ namespace Hosts {
 namespace {
 constexpr int WINDOW_WIDTH = 1280;
 constexpr int WINDOW_HEIGHT = 720;
+constexpr int MIN_WINDOW_WIDTH = 640;
+constexpr int MIN_WINDOW_HEIGHT = 480;
 constexpr int MAX_CATCH_UP_STEPS = 4;
 }  // namespace
 
@@ -123,6 +126,8 @@ bool DesktopHost::openWindow(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // Narrower than 4:3 the menus' panels would be cut.
+    SDL_SetWindowMinimumSize(mpWindow, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_PRESENTVSYNC);
     if (mpRenderer == nullptr) mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_SOFTWARE);
     if (mpRenderer == nullptr) {
@@ -487,8 +492,19 @@ bool DesktopHost::pumpEvents() {
                         static_cast<float>(event.button.x), static_cast<float>(event.button.y))));
                 }
                 break;
+            case SDL_MOUSEWHEEL:
+                if (!mIsMouseDown && view != nullptr) {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    float notches = event.wheel.preciseY;
+                    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                    KeyControls::scroll(
+                        view->convertToDesign(Engine::Vec2(static_cast<float>(x), static_cast<float>(y))),
+                        notches);
+                }
+                break;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) handleKey(event.key.keysym.sym);
+                if (event.key.repeat == 0) handleKey(event.key.keysym);
                 break;
             default:
                 break;
@@ -497,8 +513,14 @@ bool DesktopHost::pumpEvents() {
     return true;
 }
 
-void DesktopHost::handleKey(SDL_Keycode key) {
-    if (!mIsMouseDown) KeyControls::press(SDL_GetKeyName(key));
+void DesktopHost::handleKey(const SDL_Keysym& key) {
+    if (DesktopKeys::actionFor(key) == DesktopKeys::Action::TOGGLE_FULLSCREEN) {
+        if (mpWindow == nullptr) return;
+        const bool isFullscreen = (SDL_GetWindowFlags(mpWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(mpWindow, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    if (!mIsMouseDown) DesktopKeys::press(key);
 }
 
 }  // namespace Hosts

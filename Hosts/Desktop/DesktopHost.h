@@ -55,7 +55,7 @@ private:
     bool capture(const std::string& path, std::string& error);
     // Returns false when the window was closed.
     bool pumpEvents();
-    void handleKey(SDL_Keycode key);
+    void handleKey(const SDL_Keysym& key);
     bool savePng(const std::string& path, std::string& error);
 
     HostOptions mOptions;

@@ -6,6 +6,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Platform/AdKit.h"
 #include "Engine/Platform/HostBridge.h"
+#include "Hosts/Desktop/AdStrip.h"
 #include "Hosts/Desktop/PixelPainter.h"
 
 namespace Hosts {
@@ -88,20 +89,20 @@ void DesktopPlatform::update(float dt) {
 
 void DesktopPlatform::addOverlays(Engine::DrawList& list, int width, int height, float scale) const {
     PixelPainter painter(list, scale, height);
-    int stripHeight = static_cast<int>(100 * scale);
-    auto addStrip = [&](int y, const std::string& label) {
-        SDL_Rect strip{width / 4, y, width / 2, stripHeight};
+    auto addStrip = [&](const AdStrip::Rect& place, const std::string& label) {
+        SDL_Rect strip{place.x, place.y, place.w, place.h};
         painter.fill(strip, Engine::Color4B(30, 30, 30, 220));
         painter.outline(strip, Engine::Color4B(240, 200, 60, 255));
-        painter.text(strip, label, static_cast<int>(34 * scale), Engine::Color4B(255, 255, 255, 255), 1, 1);
+        painter.text(strip, label, static_cast<int>(28 * scale), Engine::Color4B(255, 255, 255, 255), 1, 1);
     };
-    if (mIsFooterBannerShown) addStrip(height - stripHeight, "広告バナー (footer)");
+    if (mIsFooterBannerShown) addStrip(AdStrip::place(false, width, height, scale), "広告バナー (footer)");
     for (const Engine::AdKit::AdView& view : Engine::AdKit::getInstance().getAdViews()) {
         if (!view.isVisible) continue;
-        int y = view.vertical == Engine::AdKit::ALIGN_TOP ? 0 : height - stripHeight;
-        if (view.placement == Engine::AdKit::Placement::AT_POINT)
-            y = static_cast<int>(view.y * height / mHeightPoints);
-        addStrip(y, "広告 " + view.spotId);
+        AdStrip::Rect place =
+            view.placement == Engine::AdKit::Placement::AT_POINT
+                ? AdStrip::placeAt(view.y, mHeightPoints, width, height, scale)
+                : AdStrip::place(view.vertical == Engine::AdKit::ALIGN_TOP, width, height, scale);
+        addStrip(place, "広告 " + view.spotId);
     }
     if (!mPlaceholder.empty()) {
         SDL_Rect all{0, 0, width, height};

@@ -9,9 +9,18 @@ TEST(KeyControlsTest, KeysPressTheRunsControls) {
         const char* control;
     };
     const Case cases[] = {
-        {"Space", "ImageJump"}, {" ", "ImageJump"},     {"X", "ImageAttack"}, {"z", "ImageAttack"},
-        {"B", "Boost"},         {"Escape", "BtnPause"}, {"p", "BtnPause"},    {"Return", nullptr},
-        {"", nullptr},          {"spacebar", nullptr},
+        {"Space", "ImageJump"},
+        {" ", "ImageJump"},
+        {"X", "ImageAttack"},
+        {"z", "ImageAttack"},
+        {"B", "Boost"},
+        {"p", "BtnPause"},
+        {"", nullptr},
+        {"spacebar", nullptr},
+        {"Escape", "Pause/BtnRevival|BtnPause|BtnBack"},
+        {"Return", "ErrorPopUp/BtnOk|BtnOk"},
+        {"Enter", "ErrorPopUp/BtnOk|BtnOk"},
+        {"Tab", nullptr},
     };
     for (const Case& c : cases) {
         const char* control = Hosts::KeyControls::controlFor(c.keyName);

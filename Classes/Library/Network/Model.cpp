@@ -58,7 +58,10 @@ void Model::parseResponse(const Engine::HttpResponse* pResponse, const Callback&
     std::string body = Http::Utility::getResponseString(pResponse);
     Library::File::Json::Document document(isObjectText(body) ? body.c_str() : "null");
     if (document.isNull()) {
-        logFailure(pResponse->getResponseCode(), "the answer is not a JSON object");
+        // What came instead (a proxy's page, a captive portal) is named by its start.
+        std::string what = "the body (" + std::to_string(body.size()) + " bytes, starting \"" +
+                           body.substr(0, 40) + "\") did not parse as the game's JSON object";
+        logFailure(pResponse->getResponseCode(), what.c_str());
         if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", body.c_str());
         if (callback) callback(nullptr);
         return;

@@ -66,7 +66,7 @@ void MenuLayouts::writeFrame(Package* package) {
         {Main::UI_POPUP_LABEL_NAME_ALREADY_REGISTED,
          "その名前はすでに使われています。\n別の名前を入力してください。"},
         {Main::UI_POPUP_LABEL_SAVE_ERROR,
-         "端末の空き容量が足りず、データを保存できません。\n空きを作ってからOKを押してください。"},
+         "端末の空き容量が足りず、\nデータを保存できません。\n空きを作ってからOKを押してください。"},
     };
     for (const auto& label : labels) {
         // The root scene shows the one label of the popup's type.

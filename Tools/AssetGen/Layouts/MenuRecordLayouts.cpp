@@ -162,10 +162,12 @@ void MenuLayouts::writeRanking(Package* package) {
 
     const double mineW = 880;
     Node mine = MenuStyle::window(Ranking::UI_MY_SCORE_PANEL, "panel_yellow.png", 700, 142, mineW, 112);
-    mine.add(MenuStyle::label(Ranking::UI_MY_ORDER_TEXT, "現在 - 位", 40, Tone::DARK, 30, 56, 0))
-        .add(MenuStyle::label(Ranking::UI_MY_NAME_TEXT, "", 40, Tone::DARK, 250, 56, 0))
-        .add(MenuStyle::label(Ranking::UI_MY_TYPE_TEXT, "Best スコア", 30, Tone::SOFT, 520, 56, 0))
-        .add(MenuStyle::label(Ranking::UI_MY_SCORE_TEXT, "-点", 44, Tone::ACCENT, mineW - 30, 56, 1));
+    // Rank, an eight-character name, and the caption over the value at the
+    // right: each keeps its own part of the panel.
+    mine.add(MenuStyle::label(Ranking::UI_MY_ORDER_TEXT, "現在 - 位", 32, Tone::DARK, 30, 56, 0))
+        .add(MenuStyle::label(Ranking::UI_MY_NAME_TEXT, "", 36, Tone::DARK, 290, 56, 0))
+        .add(MenuStyle::label(Ranking::UI_MY_TYPE_TEXT, "Best スコア", 22, Tone::SOFT, mineW - 30, 81, 1))
+        .add(MenuStyle::label(Ranking::UI_MY_SCORE_TEXT, "-点", 38, Tone::ACCENT, mineW - 30, 41, 1));
 
     LayoutBuilder doc(screenRoot("Ranking"));
     Node& root = doc.getRoot();
@@ -251,7 +253,7 @@ void MenuLayouts::writeStatus(Package* package) {
         .add(MenuStyle::window("ListBack", "panel_dark.png", listX + listW / 2, 430, listW + 40, boardH));
     // Column captions over the rows; their x match the row layout.
     const char* captions[] = {"順位", "スコア", "きょり", "げきは", "コンボ"};
-    const double captionX[] = {70, 280, 410, 530, 640};
+    const double captionX[] = {60, 268, 386, 504, 622};
     for (int i = 0; i < 5; ++i) {
         root.add(MenuStyle::label(std::string("Column") + std::to_string(i + 1), captions[i], 28, Tone::LIGHT,
                                   listX + captionX[i], 700, 0.5));
@@ -267,12 +269,15 @@ void MenuLayouts::writeStatusRow(Package* package) {
     LayoutBuilder doc(Node::node("StatusRow").size(w, ROW_H));
     doc.getRoot()
         .add(MenuStyle::window("Background", "panel_row.png", w / 2, y, w, ROW_H))
-        .add(MenuStyle::label(Status::UI_ORDER_TEXT, "-", 40, Tone::ACCENT, 50, y, 0.5))
-        .add(Node::panel(Status::UI_HERO_PANEL).position(90, 1).size(110, 122))
-        .add(MenuStyle::label(Status::UI_SCORE_TEXT, "--------", 28, Tone::DARK, 320, y, 1))
-        .add(MenuStyle::label(Status::UI_DISTANCE_TEXT, "--------", 28, Tone::DARK, 450, y, 1))
-        .add(MenuStyle::label(Status::UI_KILL_TEXT, "--------", 28, Tone::DARK, 560, y, 1))
-        .add(MenuStyle::label(Status::UI_COMBO_TEXT, "--------", 28, Tone::DARK, 660, y, 1));
+        .add(MenuStyle::label(Status::UI_ORDER_TEXT, "-", 40, Tone::ACCENT, 40, y, 0.5))
+        .add(Node::panel(Status::UI_HERO_PANEL).position(72, 1).size(100, 122));
+    // Four columns of equal width, each wide enough for eight figures (or
+    // the eight hyphens of an empty row) with a gap to the next.
+    const char* columns[] = {Status::UI_SCORE_TEXT, Status::UI_DISTANCE_TEXT, Status::UI_KILL_TEXT,
+                             Status::UI_COMBO_TEXT};
+    for (int i = 0; i < 4; ++i) {
+        doc.getRoot().add(MenuStyle::label(columns[i], "--------", 22, Tone::DARK, 306 + i * 118, y, 1));
+    }
     doc.write(package, "Ui/Layer/Status/List.csb");
 }
 

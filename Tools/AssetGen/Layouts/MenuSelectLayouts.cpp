@@ -77,7 +77,7 @@ Node infoPanel() {
         .add(iconRow(Select::UI_INFO_HP_PANEL, "体力", "heart.png", 160))
         .add(iconRow(Select::UI_INFO_ATK_PANEL, "攻撃力", "ico_atk.png", 70))
         .add(Node::panel(Select::UI_INFO_COIN_PANEL)
-                 .position(720, 60)
+                 .position(670, 60)
                  .size(500, 150)
                  .visible(false)
                  .add(MenuStyle::label("Caption", "仲間にするには", 34, Tone::DARK, 0, 110, 0))

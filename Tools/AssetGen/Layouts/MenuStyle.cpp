@@ -8,6 +8,8 @@ namespace {
 const int CAP = 30;
 const int CAP_SIZE = 96 - 2 * CAP;
 
+const double HEADER_TEXT_Y = 110;
+
 void setTone(MenuStyle::Node* node, MenuStyle::TextTone tone) {
     switch (tone) {
         case MenuStyle::TextTone::DARK:
@@ -110,14 +112,16 @@ MenuStyle::Node MenuStyle::picture(const std::string& name, const std::string& p
 
 MenuStyle::Node MenuStyle::header(const std::string& name, const std::string& textName,
                                   const std::string& title) {
-    // The ribbon picture is 1000 x 230; its band is centred 128 pixels above its bottom edge.
+    // The ribbon picture is 1000 x 230; its band is centred 128 pixels above
+    // its bottom edge. Glyphs stand in the upper part of their line, so the
+    // line is centred lower for the letters to sit in the band's middle.
     return Node::imageView(name, common("ribbon.png"))
         .anchor(0.5, 0.5)
         .position(WIDTH / 2, 872)
         .scale(0.62)
         .add(Node::text(textName, title, 92)
                  .anchor(0.5, 0.5)
-                 .position(500, 124)
+                 .position(500, HEADER_TEXT_Y)
                  .align("center", "center")
                  .textColor(255, 255, 255));
 }

@@ -31,8 +31,16 @@ fi
 
 preset=${PRESET:-default}
 build="build/$preset"
-cmake --preset "$preset"
-cmake --build --preset "$preset" --parallel "${JOBS:-$(nproc)}"
+# The build's own output goes to a log; a failed build shows its end.
+mkdir -p "$build"
+log="$build/play-build.log"
+echo "building ($preset); the build's output is in $log"
+if ! { cmake --preset "$preset" && cmake --build --preset "$preset" --parallel "${JOBS:-$(nproc)}"; } >"$log" 2>&1; then
+  tail -n 30 "$log"
+  echo "the build failed; the whole output is in $log" >&2
+  exit 1
+fi
+echo "built: $(grep -c '^\[' "$log" || true) build steps"
 
 data=${BRINDLEMOOR_DATA:-data}
 mkdir -p "$data/save"

@@ -22,6 +22,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 # Far past what an eye tells apart (40 dB is already taken as unseen).
 MIN_PSNR = 45.0
@@ -66,9 +67,12 @@ def quantized(data, cache):
         psnr, step = difference(data, packed) if packed is not data else (99.0, 0)
         if psnr < MIN_PSNR:
             packed = data
-        with open(key + ".tmp", "wb") as f:
+        # Two pictures alike to the byte meet here at once: each writes a file
+        # of its own and the last rename wins with the same bytes.
+        handle, temporary = tempfile.mkstemp(dir=cache, suffix=".tmp")
+        with os.fdopen(handle, "wb") as f:
             f.write(packed)
-        os.replace(key + ".tmp", key)
+        os.replace(temporary, key)
     with open(key, "rb") as f:
         packed = f.read()
     return packed, difference(data, packed) if packed != data else (99.0, 0)

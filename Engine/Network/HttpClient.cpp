@@ -321,6 +321,10 @@ HttpResponse* HttpClient::perform(const Job& job) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr) {
+        response->setContentType(contentType);
+    }
     if (code == CURLE_OK) {
         response->setSucceed(true);
     } else {

@@ -25,7 +25,7 @@ std::map<int, HttpRequest*> sInFlight;
 // clang-format off
 EM_JS(void, startFetch, (int id, const char* url, int isPost, const char* headers, const char* body,
                          int bodyLength, int timeoutMs), {
-    const done = (status, bytes, error) => {
+    const done = (status, bytes, error, contentType) => {
         let pointer = 0;
         if (bytes && bytes.length > 0) {
             pointer = _malloc(bytes.length);
@@ -37,7 +37,11 @@ EM_JS(void, startFetch, (int id, const char* url, int isPost, const char* header
             errorPointer = _malloc(length);
             stringToUTF8(error, errorPointer, length);
         }
-        Module._brindlemoorFetchDone(id, status, pointer, bytes ? bytes.length : 0, errorPointer);
+        const typeText = contentType || "";
+        const typeLength = lengthBytesUTF8(typeText) + 1;
+        const typePointer = _malloc(typeLength);
+        stringToUTF8(typeText, typePointer, typeLength);
+        Module._brindlemoorFetchDone(id, status, pointer, bytes ? bytes.length : 0, errorPointer, typePointer);
     };
     const init = {method: isPost ? 'POST' : 'GET', credentials: 'include', headers: {}, cache: 'no-store'};
     for (const line of UTF8ToString(headers).split('\n')) {
@@ -52,7 +56,7 @@ EM_JS(void, startFetch, (int id, const char* url, int isPost, const char* header
     fetch(UTF8ToString(url), init)
         .then(response => response.arrayBuffer().then(buffer => {
             clearTimeout(timer);
-            done(response.status, new Uint8Array(buffer), null);
+            done(response.status, new Uint8Array(buffer), null, response.headers.get('Content-Type'));
         }))
         .catch(reason => {
             clearTimeout(timer);
@@ -65,17 +69,19 @@ EM_JS(void, startFetch, (int id, const char* url, int isPost, const char* header
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void brindlemoorFetchDone(int id, int status, char* body, int length,
-                                                          char* error) {
+                                                          char* error, char* contentType) {
     auto it = sInFlight.find(id);
     if (it == sInFlight.end() || sInstance == nullptr) {
         std::free(body);
         std::free(error);
+        std::free(contentType);
         return;
     }
     HttpRequest* request = it->second;
     sInFlight.erase(it);
     HttpResponse* response = new HttpResponse(request);
     response->setResponseCode(status);
+    if (contentType != nullptr) response->setContentType(contentType);
     if (error == nullptr) {
         response->setSucceed(true);
         if (length > 0) response->getMutableResponseData()->assign(body, body + length);
@@ -84,6 +90,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brindlemoorFetchDone(int id, int status, ch
     }
     std::free(body);
     std::free(error);
+    std::free(contentType);
     sInstance->deliver(request, response);
 }
 

@@ -18,10 +18,13 @@ public:
     long getResponseCode() const { return mResponseCode; }
     const std::string& getErrorBuffer() const { return mError; }
     const std::vector<char>* getResponseData() const { return &mData; }
+    // The answer's Content-Type header, empty when it had none.
+    const std::string& getContentType() const { return mContentType; }
 
     void setSucceed(bool isSucceed) { mIsSucceed = isSucceed; }
     void setResponseCode(long code) { mResponseCode = code; }
     void setErrorBuffer(const std::string& error) { mError = error; }
+    void setContentType(const std::string& contentType) { mContentType = contentType; }
     std::vector<char>* getMutableResponseData() { return &mData; }
 
 private:
@@ -29,6 +32,7 @@ private:
     bool mIsSucceed;
     long mResponseCode;
     std::string mError;
+    std::string mContentType;
     std::vector<char> mData;
 };
 

@@ -58,9 +58,12 @@ void Model::parseResponse(const Engine::HttpResponse* pResponse, const Callback&
     std::string body = Http::Utility::getResponseString(pResponse);
     Library::File::Json::Document document(isObjectText(body) ? body.c_str() : "null");
     if (document.isNull()) {
-        // What came instead (a proxy's page, a captive portal) is named by its start.
-        std::string what = "the body (" + std::to_string(body.size()) + " bytes, starting \"" +
-                           body.substr(0, 40) + "\") did not parse as the game's JSON object";
+        // What came instead (a proxy's page, a captive portal) is named by its
+        // type and size; its text stays out of the log, which a player may share.
+        const std::string& type = pResponse->getContentType();
+        std::string what = "the body (" + std::to_string(body.size()) + " bytes of " +
+                           (type.empty() ? std::string("no content type") : type) +
+                           ") did not parse as the game's JSON object";
         logFailure(pResponse->getResponseCode(), what.c_str());
         if (Http::Utility::isDebugLog()) Engine::Log::debug("%s", body.c_str());
         if (callback) callback(nullptr);

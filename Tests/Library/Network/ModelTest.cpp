@@ -173,6 +173,27 @@ TEST_P(NetworkModelNotObjectTest, IsHandedOnAsNull) {
     EXPECT_TRUE(log.contains("ERROR_CODE 502"));
 }
 
+// The log says what came instead of the game's JSON (status, type, size)
+// without copying the body's text into it.
+TEST_F(NetworkModelTest, AnAnswerThatIsNotTheGamesJsonIsLoggedByItsTypeAndSize) {
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply;
+        reply.body = "PNGsecret-looking-bytes";
+        reply.extraHeaders = "Content-Type: image/png\r\n";
+        return reply;
+    });
+    Url url;
+    url = server.getBaseUrl().c_str();
+    TestSupport::LogCapture log;
+    Received received;
+    run(url, received);
+    EXPECT_TRUE(received.isNull);
+    EXPECT_TRUE(log.contains("ERROR_CODE 200"));
+    EXPECT_TRUE(log.contains(
+        "ERROR_MESSAGE the body (23 bytes of image/png) did not parse as the game's JSON object"));
+    EXPECT_FALSE(log.contains("secret-looking"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Bodies, NetworkModelNotObjectTest,
                          ::testing::Values("", "<html><body>Bad Gateway</body></html>", "[1,2]", "0",
                                            "{\"result\":0", "{\"result\":0} trailing"));

@@ -1,5 +1,6 @@
 #include "Server/App/Application.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -137,7 +138,7 @@ bool Application::start(std::string& error) {
                [&api, isVerbose, &metrics](const HttpRequest& request) {
                    return serveApi(api, isVerbose, metrics, request);
                });
-    // The load balancer's check asks the database and Redis: off the event loop.
+    // The load balancer's check asks the database: off the event loop.
     routes.add("/health", RouteTable::Match::EXACT, RouteTable::Runs::ON_WORKER,
                [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });
     routes.add("/metrics", RouteTable::Match::EXACT, RouteTable::Runs::ON_EVENT_LOOP,
@@ -182,12 +183,16 @@ bool Application::openRankings(std::string& error) {
     }
     mpRedis = std::make_unique<Storage::RedisClient>();
     Metrics& metrics = mMetrics;
-    mpRedis->setObserver([&metrics](const std::string& command, double seconds, bool isAnswered) {
+    std::atomic<bool>& isRedisUp = mIsRedisUp;
+    mpRedis->setObserver([&metrics, &isRedisUp](const std::string& command, double seconds, bool isAnswered) {
         metrics.observeRedis(command, seconds, isAnswered);
+        isRedisUp = isAnswered;
     });
+    mMetrics.setRedisUp([&isRedisUp] { return isRedisUp.load(); });
     if (!mpRedis->open(mConfig.redis, mConfig.storeConnections, error)) {
         return false;
     }
+    mIsRedisUp = true;
     auto rankings =
         std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); });
     rankings->start(std::chrono::seconds(3));
@@ -203,11 +208,13 @@ bool Application::isHealthy() {
     if (mpStore->getCounter(Storage::APPLICATION_OWNER, 0, ignored) == Storage::Status::FAILED) {
         return false;
     }
-    if (!mpRedis) {
-        return true;
+    // Redis away stops the ranking reads alone (pushes are kept by the
+    // store and reach Redis by the catch-up): the instance stays in the
+    // balancer. The ping keeps the metrics' Redis gauge fresh.
+    if (mpRedis) {
+        mpRedis->command({"PING"});
     }
-    Storage::RedisClient::Reply pong = mpRedis->command({"PING"});
-    return pong && !Storage::RedisClient::isError(pong.get());
+    return true;
 }
 
 void Application::stop() {
@@ -215,6 +222,7 @@ void Application::stop() {
         mpHttp->stop();
     }
     mMetrics.setOpenConnections(nullptr);
+    mMetrics.setRedisUp(nullptr);
     mpHttp.reset();
     mpApi.reset();
     // The rankings' upkeep uses the store and Redis: it stops first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,7 @@ public:
     bool start(std::string& error);
     void stop();
 
-    // True while the database, and Redis when used, answer.
+    // True while the database answers; Redis away leaves the instance serving.
     bool isHealthy();
 
     int getPort() const { return mpHttp ? mpHttp->getPort() : 0; }
@@ -45,6 +46,8 @@ private:
     // The database as everyone else sees it: with each call's time in the metrics.
     std::unique_ptr<Storage::Store> mpStore;
     std::unique_ptr<Storage::RedisClient> mpRedis;
+    // Whether Redis answered its last round trip.
+    std::atomic<bool> mIsRedisUp{false};
     NgWordList mNgWords;
     std::unique_ptr<Rankings> mpRankings;
     std::unique_ptr<Api> mpApi;

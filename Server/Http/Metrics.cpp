@@ -98,6 +98,11 @@ std::string Metrics::render() const {
     out += "brindlemoor_open_connections " + std::to_string(mOpenConnections ? mOpenConnections() : 0) + "\n";
     renderHistogram(out, "brindlemoor_store_duration_seconds", "Time of one call of the store.", "operation",
                     "outcome", mStore);
+    if (mRedisUp) {
+        out += "# HELP brindlemoor_redis_up Whether Redis answered its last round trip (1) or not (0).\n";
+        out += "# TYPE brindlemoor_redis_up gauge\n";
+        out += std::string("brindlemoor_redis_up ") + (mRedisUp() ? "1" : "0") + "\n";
+    }
     renderHistogram(out, "brindlemoor_redis_duration_seconds", "Time of one round trip to Redis.", "command",
                     "outcome", mRedis);
     return out;

@@ -13,8 +13,8 @@ namespace Server {
 
 // What operators read of a running instance, whatever its HTTP front: the
 // answer of /health, and of /metrics in the Prometheus text format (requests
-// and their latency by operation and result, open connections, and the
-// latency of the store and of Redis by operation).
+// and their latency by operation and result, open connections, whether
+// Redis answers, and the latency of the store and of Redis by operation).
 class Metrics {
 public:
     // An answer of the monitoring endpoints.
@@ -33,6 +33,8 @@ public:
 
     // Where the number of open client connections is read; the front knows it.
     void setOpenConnections(std::function<int64_t()> read) { mOpenConnections = std::move(read); }
+    // Where whether Redis answers is read; no gauge without Redis.
+    void setRedisUp(std::function<bool()> read) { mRedisUp = std::move(read); }
 
     std::string render() const;
 
@@ -62,6 +64,7 @@ private:
     std::map<Labels, Histogram> mStore;     // (operation, outcome)
     std::map<Labels, Histogram> mRedis;     // (command, outcome)
     std::function<int64_t()> mOpenConnections;
+    std::function<bool()> mRedisUp;
 };
 
 }  // namespace Server

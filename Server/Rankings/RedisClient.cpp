@@ -102,13 +102,19 @@ bool RedisClient::connect(Connection& connection, std::string& error) {
 std::vector<RedisClient::Reply> RedisClient::roundTrip(Connection& connection,
                                                        const std::vector<Command>& commands) {
     std::vector<Reply> replies;
+    auto started = std::chrono::steady_clock::now();
     if (!connection.mpContext || connection.mpContext->err) {
         std::string ignored;
         if (!connect(connection, ignored)) {
+            // Unanswered too, for whoever watches whether Redis is there.
+            if (mObserver && !commands.empty() && !commands[0].empty()) {
+                mObserver(commands[0][0],
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                          false);
+            }
             return replies;
         }
     }
-    auto started = std::chrono::steady_clock::now();
     for (const Command& command : commands) {
         std::vector<const char*> argv;
         std::vector<size_t> lengths;

@@ -58,18 +58,23 @@ TEST_F(MonitoringTest, MetricsCountRequestsByOperationAndResultBesideStoreLatenc
     }
 }
 
-TEST_F(MonitoringTest, HealthIsOkWhileTheBackendsAnswerAndUnavailableWhenOneIsAway) {
+TEST_F(MonitoringTest, HealthFollowsTheStoreWhileRedisAwayShowsInTheMetricsAlone) {
     Answer health = get("/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok\n");
     if (mConfig.redis.empty()) {
+        EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_redis_up"), -1);
         return;
     }
+    EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_redis_up"), 1);
     mBackend.redis().stop();
-    EXPECT_EQ(get("/health").status, 503);
+    // Counters and logins go on without Redis: the balancer keeps the instance.
+    EXPECT_EQ(get("/health").status, 200);
+    EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_redis_up"), 0);
     std::string error;
     ASSERT_TRUE(mBackend.redis().start(mDir, error)) << error;
     EXPECT_EQ(get("/health").status, 200);
+    EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_redis_up"), 1);
 }
 
 TEST(MetricsTest, HistogramBucketsAreCumulativeWithSumAndCount) {

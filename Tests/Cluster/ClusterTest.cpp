@@ -1,6 +1,7 @@
 // The several-instance server as it runs: scripts/serve-cluster.sh with two
 // instances on PostgreSQL and Redis behind haproxy, and the faults it must
-// survive, each against the real processes.
+// survive, each against the real processes: the script starts again any
+// part that ends, and service comes back by itself.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -206,12 +208,29 @@ protected:
 
     static bool isAlive(int pid) { return ::kill(pid, 0) == 0; }
 
+    // The process of a part of the cluster as the script last started it
+    // (postgres, redis, server-N, haproxy).
+    int pidOf(const std::string& part) const {
+        return std::atoi(readFile(cluster() + "/" + part + ".pid").c_str());
+    }
+
+    // Keeps the script from starting a part again until let go.
+    void hold(const std::string& part) const { std::ofstream(cluster() + "/" + part + ".hold") << "held\n"; }
+    void letGo(const std::string& part) const { std::filesystem::remove(cluster() + "/" + part + ".hold"); }
+
+    // Stops the cluster's Redis for good (until let go); true once it is gone.
+    bool stopRedis(const char* how) {
+        hold("redis");
+        int pid = pidOf("redis");
+        std::string port = readFile(cluster() + "/redis/port");
+        std::system(("redis-cli -p " + port + " " + how + " >/dev/null 2>&1; true").c_str());
+        return eventually([&] { return !isAlive(pid); }, 10);
+    }
+
     TestSupport::TempDir mTemp{"brindlemoor-cluster-test"};
     std::string mDir;
     int mScriptPid = -1;
     int mOutput = -1;
-    // The Redis started in place of the cluster's own.
-    TestSupport::RedisProcess mRedis;
     int mFrontPort = 0;
     std::vector<int> mInstancePorts;
     std::vector<int> mInstancePids;
@@ -289,17 +308,14 @@ TEST_F(ClusterTest, RedisRestartedEmptyAnswersRankingsAgainCompleteAndInOrder) {
     ASSERT_EQ(push(front, cookies[2], 400).result, 0);
     ASSERT_EQ(page(front, cookies[0]), (std::vector<std::string>{"r1:500", "r2:400", "r0:300"}));
 
-    // Gone without a trace: no shutdown save, no append-only file.
-    std::string port = readFile(cluster() + "/redis/port");
-    ASSERT_EQ(std::system(("redis-cli -p " + port + " SHUTDOWN NOSAVE >/dev/null 2>&1; true").c_str()), 0);
-    // Pushes while Redis is away are kept by PostgreSQL. Straight to an
-    // instance: the balancer stops routing to instances whose health check
-    // fails, and it fails while Redis is away.
+    // Gone without a trace: no shutdown save, no append-only file; the
+    // script starts it again, empty.
+    ASSERT_TRUE(stopRedis("SHUTDOWN NOSAVE"));
+    std::filesystem::remove_all(cluster() + "/redis/appendonlydir");
+    // Pushes while Redis is away are kept by PostgreSQL.
     Client instance(mInstancePorts[1]);
     EXPECT_EQ(push(instance, cookies[3], 450).result, 0);
-    std::filesystem::create_directories(mDir + "/empty-redis");
-    std::string error;
-    ASSERT_TRUE(mRedis.start(mDir + "/empty-redis", error, std::stoi(port))) << error;
+    letGo("redis");
     // And right after it came back, before any rebuild.
     ASSERT_TRUE(eventually([&] { return push(front, cookies[4], 350).result == 0; }));
 
@@ -358,6 +374,133 @@ TEST_F(ClusterTest, TwoInstancesPushingForOnePlayerAtOnceKeepTheLargerBestOnce) 
         EXPECT_EQ(page(second, cookie), (std::vector<std::string>{"twice:" + std::to_string(low + 5)}))
             << round;
     }
+}
+
+// Each part killed under load: the script starts it again, service comes
+// back within 15 s, and every write that was answered is still there.
+class ClusterPartTest : public ClusterTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowledged) {
+    const std::string part = GetParam();
+    const int PLAYERS = 4;
+    std::vector<std::string> cookies;
+    {
+        Client front(mFrontPort);
+        for (int p = 0; p < PLAYERS; ++p) {
+            cookies.push_back(signup(front, "load" + std::to_string(p)));
+        }
+    }
+    std::vector<int> lastCounter(PLAYERS, 0);
+    std::vector<int> bestPushed(PLAYERS, 0);
+    std::atomic<int> steps{0};
+    std::atomic<bool> isDone{false};
+    std::vector<std::thread> players;
+    for (int p = 0; p < PLAYERS; ++p) {
+        players.emplace_back([&, p] {
+            Client front(mFrontPort);
+            for (int step = 1; !isDone; ++step) {
+                if (front.get(path("api/gamers/setcounter/", {"1", std::to_string(step)}), cookies[p])
+                        .result == 0) {
+                    lastCounter[p] = step;
+                }
+                if (push(front, cookies[p], step).result == 0) {
+                    bestPushed[p] = step;
+                }
+                ++steps;
+            }
+        });
+    }
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (steps < PLAYERS * 20 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    int doomed = pidOf(part);
+    ASSERT_GT(doomed, 0) << part;
+    ASSERT_EQ(::kill(doomed, SIGKILL), 0) << part;
+    auto killed = Clock::now();
+    // Back: a new process, and a push through the balancer answered.
+    Client probe(mFrontPort);
+    bool isBack = eventually(
+        [&] {
+            int now = pidOf(part);
+            return now > 0 && now != doomed && isAlive(now) && push(probe, cookies[0], 1).result == 0;
+        },
+        15);
+    double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
+    EXPECT_TRUE(isBack) << part << " not back after " << seconds << " s";
+    // The load goes on a moment after it came back, then stops.
+    int stepsBack = steps;
+    deadline = Clock::now() + std::chrono::seconds(5);
+    while (steps < stepsBack + PLAYERS * 10 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    isDone = true;
+    for (std::thread& player : players) {
+        player.join();
+    }
+    Client front(mFrontPort);
+    for (int p = 0; p < PLAYERS; ++p) {
+        Answer counter = front.get(path("api/gamers/getcounter/", {"1"}), cookies[p]);
+        ASSERT_EQ(counter.result, 0) << p;
+        EXPECT_GE(counter.json["value"].GetInt(), lastCounter[p]) << p;
+        EXPECT_GT(lastCounter[p], 20) << p;
+        // A best that reached PostgreSQL but not Redis is caught up.
+        EXPECT_TRUE(eventually([&] { return ownBest(front, cookies[p]) >= bestPushed[p]; }, 10))
+            << p << ": " << ownBest(front, cookies[p]) << " < " << bestPushed[p];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPart, ClusterPartTest,
+                         ::testing::Values("postgres", "redis", "server-1", "haproxy"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+TEST_F(ClusterTest, WithoutRedisCountersLoginsAndPushesGoOnAndThePushesReachTheRankingsAfter) {
+    Client front(mFrontPort);
+    std::string first = signup(front, "before");
+    ASSERT_EQ(push(front, first, 100).result, 0);
+    ASSERT_EQ(page(front, first), (std::vector<std::string>{"before:100"}));
+    // Stopped as an operator would, its append-only file kept.
+    ASSERT_TRUE(stopRedis("SHUTDOWN"));
+    auto stopped = Clock::now();
+    // As long as an outage the balancer's checks and the instances' own
+    // time-outs must ride out; every request through the balancer.
+    std::vector<std::string> expected = {"before:100"};
+    int round = 0;
+    while (Clock::now() - stopped < std::chrono::seconds(20)) {
+        std::string name = "during" + std::to_string(round);
+        std::string cookie = signup(front, name);
+        ASSERT_FALSE(cookie.empty()) << round;
+        ASSERT_EQ(front.get(path("api/gamers/setcounter/", {"1", std::to_string(round)}), cookie).result, 0)
+            << round;
+        Answer counter = front.get(path("api/gamers/getcounter/", {"1"}), cookie);
+        ASSERT_EQ(counter.result, 0) << round;
+        EXPECT_EQ(counter.json["value"].GetInt(), round);
+        ASSERT_EQ(push(front, cookie, 200 + round).result, 0) << round;
+        expected.insert(expected.begin(), name + ":" + std::to_string(200 + round));
+        // Only the ranking reads fail meanwhile, with an error code.
+        Answer ranking = front.get(path("api/rankings/get/", {"1", "0", "50"}), cookie);
+        EXPECT_EQ(ranking.status, 200);
+        EXPECT_LT(ranking.result, 0) << round;
+        ++round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_GT(round, 10);
+    for (int port : mInstancePorts) {
+        Client instance(port);
+        EXPECT_EQ(instance.get("/health").status, 200);
+        httplib::Client metrics("127.0.0.1", port);
+        auto body = metrics.Get("/metrics");
+        ASSERT_TRUE(body);
+        EXPECT_NE(body->body.find("\nbrindlemoor_redis_up 0\n"), std::string::npos);
+    }
+    letGo("redis");
+    Client reader(mFrontPort);
+    EXPECT_TRUE(eventually([&] { return page(reader, first) == expected; }))
+        << page(reader, first).size() << " of " << expected.size();
 }
 
 }  // namespace

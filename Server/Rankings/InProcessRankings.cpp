@@ -49,6 +49,41 @@ void InProcessRankings::catchUp() {
         }
         mSeenRemoval = removal.seq;
     }
+    lock.unlock();
+    // A run still best of another type is read again when shown.
+    for (const Storage::Removal& removal : removals) {
+        forgetRow(removal.runId);
+    }
+}
+
+bool InProcessRankings::keptRows(const std::vector<int64_t>& runIds, int64_t offset,
+                                 std::vector<Entry>& entries) const {
+    entries.clear();
+    std::lock_guard<Mutex> lock(mRowsMutex);
+    for (int64_t runId : runIds) {
+        auto kept = mRows.find(runId);
+        if (kept == mRows.end()) {
+            entries.clear();
+            return false;
+        }
+        Entry entry;
+        entry.rank = offset + static_cast<int64_t>(entries.size()) + 1;
+        entry.ranked = kept->second;
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+void InProcessRankings::keepRows(const std::vector<Entry>& entries) {
+    std::lock_guard<Mutex> lock(mRowsMutex);
+    for (const Entry& entry : entries) {
+        mRows.emplace(entry.ranked.runId, entry.ranked);
+    }
+}
+
+void InProcessRankings::forgetRow(int64_t runId) {
+    std::lock_guard<Mutex> lock(mRowsMutex);
+    mRows.erase(runId);
 }
 
 Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {
@@ -88,6 +123,21 @@ Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t
             index.erase(RankKey{olds[type - 1].value, olds[type - 1].runId});
         }
         index.insert(RankKey{values[type - 1], runId});
+    }
+    lock.unlock();
+    // A replaced best's row goes once no type holds its run any more.
+    for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+        if ((improved & (1u << (type - 1))) == 0 || !hasOld[type - 1]) {
+            continue;
+        }
+        bool isStillBest = false;
+        for (int other = 1; other <= Storage::RANKING_TYPE_COUNT; ++other) {
+            isStillBest = isStillBest || (hasOld[other - 1] && (improved & (1u << (other - 1))) == 0 &&
+                                          olds[other - 1].runId == olds[type - 1].runId);
+        }
+        if (!isStillBest) {
+            forgetRow(olds[type - 1].runId);
+        }
     }
     return Status::OK;
 }
@@ -155,7 +205,16 @@ Status InProcessRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
     if (entry.rank == 0) {
         return Status::FAILED;
     }
-    return mStore.getRankedRun(best.runId, entry.ranked);
+    std::vector<Entry> kept;
+    if (keptRows({best.runId}, entry.rank - 1, kept)) {
+        entry.ranked = std::move(kept[0].ranked);
+        return Status::OK;
+    }
+    status = mStore.getRankedRun(best.runId, entry.ranked);
+    if (status == Status::OK) {
+        keepRows({entry});
+    }
+    return status;
 }
 
 Status InProcessRankings::getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
@@ -175,7 +234,14 @@ Status InProcessRankings::getPage(int type, int64_t offset, int64_t count, std::
             runIds.push_back(key.runId);
         }
     }
-    return readPage(mStore, runIds, offset, entries);
+    if (keptRows(runIds, offset, entries)) {
+        return Status::OK;
+    }
+    Status status = readPage(mStore, runIds, offset, entries);
+    if (status == Status::OK) {
+        keepRows(entries);
+    }
+    return status;
 }
 
 int64_t InProcessRankings::size(int type) const {

@@ -17,7 +17,9 @@ namespace Server {
 // The online rankings of one server: each player's best per type in the
 // store, and beside it one order-statistic index per type in this process,
 // so that a rank or a page at any offset costs O(log n) whatever the size of
-// the ranking.
+// the ranking. The display rows of the bests read so far are kept beside the
+// indexes, so that a page or a rank reads the store once per best, not once
+// per request (runs never change once pushed, nor names once taken).
 class InProcessRankings : public Rankings {
 public:
     explicit InProcessRankings(Storage::Store& store);
@@ -36,6 +38,10 @@ private:
     // store since the last look, so ranks and pages agree with it at once.
     void catchUp();
     int64_t rankOf(int type, const Storage::Best& best) const;
+    // The kept rows of the ids, in order; false when one is not kept.
+    bool keptRows(const std::vector<int64_t>& runIds, int64_t offset, std::vector<Entry>& entries) const;
+    void keepRows(const std::vector<Entry>& entries);
+    void forgetRow(int64_t runId);
 
     // One push of a player at a time. A push that finds its player's gate
     // taken waits its turn; in a coroutine the coroutine waits, not the
@@ -70,6 +76,9 @@ private:
     // Guards the indexes only, never across a database call.
     mutable SharedMutex mMutex;
     PlayerGate mGate;
+    // Never held across a store call.
+    mutable Mutex mRowsMutex;
+    std::unordered_map<int64_t, Storage::RankedRun> mRows;
 };
 
 }  // namespace Server

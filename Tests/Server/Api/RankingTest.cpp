@@ -168,6 +168,34 @@ TEST_F(RankingTest, RankingsAreRebuiltFromTheDatabaseAtStart) {
     EXPECT_EQ(after, before);
 }
 
+// The rows a page shows are read from the store once, not per request; a
+// new best shows at once all the same.
+TEST_F(RankingTest, ARepeatedPageReadsNoRowsFromTheStoreAndANewBestShowsAtOnce) {
+    Player a = signup("a");
+    Player b = signup("b");
+    push(a, 300, 30, 3);
+    push(b, 700, 70, 7);
+    auto rowReads = [this] {
+        std::string body = get("/metrics").body;
+        std::smatch found;
+        std::regex series(
+            "brindlemoor_store_duration_seconds_count\\{operation=\"getRankedRuns\",outcome=\"ok\"\\} "
+            "(\\d+)");
+        return std::regex_search(body, found, series) ? std::stoi(found[1]) : 0;
+    };
+    ASSERT_EQ(names(page(a, 1, 0, 10)), (std::vector<std::string>{"b", "a"}));
+    int before = rowReads();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(names(page(a, 1, 0, 10)), (std::vector<std::string>{"b", "a"}));
+    }
+    EXPECT_EQ(rowReads(), before);
+    push(a, 900, 90, 9);
+    Answer after = page(b, 1, 0, 10);
+    EXPECT_EQ(names(after), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(after.json["ranking"][0]["score1"].GetInt64(), 900);
+    EXPECT_EQ(self(a, 1).json["ranking"]["score1"].GetInt64(), 900);
+}
+
 // Pages are read through connections of their own beside the writer; a
 // memory database has no such readers and must serve pages all the same.
 TEST_F(RankingTest, PagesComeFromAFileOrAMemoryDatabaseAlike) {

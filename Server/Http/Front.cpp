@@ -113,22 +113,37 @@ bool HttpServer::Front::start(int& port, std::string& error) {
 }
 
 void HttpServer::Front::runLoop() {
-    // Out of work, a thread watches the loop awake for a moment before it
+    // Out of work, one thread watches the loop awake for a moment before it
     // sleeps. On a virtual machine waking a sleeping thread costs tens of
     // microseconds, and each answer that waits for a commit is handed to
     // the loop by another thread; under load the next one comes within that
-    // moment. The thread yields while it watches, so others can run.
+    // moment. One watcher is enough to take it: with every thread watching,
+    // a request cost 1.5 to 3.5 times its CPU on one thread. The watcher
+    // yields, so others can run.
     const auto AWAKE = std::chrono::microseconds(300);
     auto idleSince = std::chrono::steady_clock::now();
+    bool isWatcher = false;
     while (!mLoop.stopped()) {
         if (mLoop.poll() > 0) {
             idleSince = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - idleSince < AWAKE) {
-            std::this_thread::yield();
-        } else {
-            mLoop.run_one();
-            idleSince = std::chrono::steady_clock::now();
+            continue;
         }
+        if (!isWatcher) {
+            isWatcher = !mIsWatched.exchange(true, std::memory_order_acq_rel);
+        }
+        if (isWatcher && std::chrono::steady_clock::now() - idleSince < AWAKE) {
+            std::this_thread::yield();
+            continue;
+        }
+        if (isWatcher) {
+            mIsWatched.store(false, std::memory_order_release);
+            isWatcher = false;
+        }
+        mLoop.run_one();
+        idleSince = std::chrono::steady_clock::now();
+    }
+    if (isWatcher) {
+        mIsWatched.store(false, std::memory_order_release);
     }
 }
 

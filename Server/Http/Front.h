@@ -121,6 +121,8 @@ private:
     net::thread_pool mWorkers;
     std::vector<std::thread> mThreads;
     std::atomic<bool> mIsStopping{false};
+    // Taken by the one thread that watches the loop awake while out of work.
+    std::atomic<bool> mIsWatched{false};
     bool mIsStarted = false;
     int mMaxConnections = 0;
 };

@@ -56,11 +56,13 @@ trap cleanup EXIT
 seconds_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.1f", (b - a) / 1e9 }'; }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
-# Redis on a free loopback port in the work folder, no persistence (its default
-# benchmark setting); the seed loads it with the same ranking and counters.
+# Redis on a free loopback port in the work folder, with the durability the
+# server's writes have (an answer once the write is in the log, before a
+# disk sync): its append-only file synced every second, no rewrite while
+# measuring. The seed loads it with the same ranking and counters.
 redis_port=$(free_port)
-redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly no \
-  --daemonize no >"$work/redis.log" 2>&1 &
+redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$work" --save '' --appendonly yes \
+  --appendfsync everysec --auto-aof-rewrite-percentage 0 --daemonize no >"$work/redis.log" 2>&1 &
 redis_pid=$!
 for _ in $(seq 1 100); do
   redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
@@ -151,39 +153,54 @@ end
 LUA
 done
 
-# Runs wrk; prints "requests/s mean-ms p99-ms max-ms errors".
+# CPU time a process used so far (every thread), in clock ticks.
+tick=$(getconf CLK_TCK)
+ticks_of() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Microseconds of CPU per request from ticks used over a number of requests.
+cpu_per() { awk -v t="$1" -v hz="$tick" -v n="$2" 'BEGIN { if (n > 0) printf "%.1f", t * 1e6 / hz / n; else print "-" }'; }
+
+# Runs wrk; prints "requests/s mean-ms p99-ms max-ms errors server-cpu-us".
 measure() {
   local count=$1
   shift
-  local output
+  local output before after
+  before=$(ticks_of "$server_pid")
   output=$(wrk -t"$threads" -c"$count" -d"${duration}s" --timeout 10s --latency "$@")
+  after=$(ticks_of "$server_pid")
   echo "$output" >>"$work/wrk.log"
-  echo "$output" | wrk_figures
+  local requests
+  requests=$(echo "$output" | awk '$2 == "requests" && $3 == "in" { print $1 }')
+  echo "$(echo "$output" | wrk_figures) $(cpu_per $((after - before)) "${requests:-0}")"
 }
 
-# Runs redis-benchmark on one command; prints "requests/s mean-ms".
+# Runs redis-benchmark on one command; prints "requests/s mean-ms redis-cpu-us".
 redis_measure() {
   local count=$1
   shift
-  redis-benchmark -p "$redis_port" -c "$count" -n "$redis_requests" -r "$players" --threads "$threads" --csv "$@" |
-    awk -F'"' 'NR == 2 { printf "%d %.3f\n", $4, $6 }'
+  local before after figures
+  before=$(ticks_of "$redis_pid")
+  figures=$(redis-benchmark -p "$redis_port" -c "$count" -n "$redis_requests" -r "$players" --threads "$threads" \
+    --csv "$@" | awk -F'"' 'NR == 2 { printf "%d %.3f\n", $4, $6 }')
+  after=$(ticks_of "$redis_pid")
+  echo "$figures $(cpu_per $((after - before)) "$redis_requests")"
 }
 
 echo "server-load: $players players seeded in ${seed_seconds}s; server up (rankings rebuilt) in ${start_seconds}s"
 echo "server-load: ${duration}s per measure with wrk ($threads threads), $redis_requests requests per Redis measure;" \
   "$( [ "$tls" = 1 ] && echo HTTPS || echo plain HTTP) on loopback, kept-alive connections"
-printf '%-22s %6s %10s %9s %9s %9s %7s %14s %10s %9s %6s\n' operation conns server/s mean-ms p99-ms max-ms errors \
-  "redis" redis/s mean-ms ratio
+echo "server-load: cpu-us is the CPU time per request of the server's process and of Redis's, from /proc"
+printf '%-22s %6s %10s %9s %9s %9s %7s %8s %14s %10s %9s %8s %6s\n' operation conns server/s mean-ms p99-ms max-ms \
+  errors cpu-us "redis" redis/s mean-ms cpu-us ratio
 status=0
 fewest=$(echo "$connection_counts" | tr ' ' '\n' | sort -n | head -n1)
 row() {
   local name=$1 count=$2 figures=$3 redis_name=$4 redis_figures=$5
-  read -r rps mean p99 max errors <<<"$figures"
-  read -r redis_rps redis_mean <<<"${redis_figures:-0 0}"
+  read -r rps mean p99 max errors cpu <<<"$figures"
+  read -r redis_rps redis_mean redis_cpu <<<"${redis_figures:-0 0 -}"
   local ratio
   ratio=$(awk -v a="$rps" -v b="$redis_rps" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-  printf '%-22s %6s %10s %9s %9s %9s %7s %14s %10s %9s %6s\n' "$name" "$count" "$rps" "$mean" "$p99" "$max" \
-    "$errors" "$redis_name" "$redis_rps" "$redis_mean" "$ratio"
+  printf '%-22s %6s %10s %9s %9s %9s %7s %8s %14s %10s %9s %8s %6s\n' "$name" "$count" "$rps" "$mean" "$p99" \
+    "$max" "$errors" "$cpu" "$redis_name" "$redis_rps" "$redis_mean" "$redis_cpu" "$ratio"
   if [ "$errors" -gt 0 ]; then
     echo "server-load: $name at $count connections: $errors errors or time-outs" >&2
     status=3

@@ -6,6 +6,7 @@
 
 #include "Server/App/Application.h"
 #include "Server/App/Options.h"
+#include "Server/Base/BuildInfo.h"
 
 int main(int argc, char* argv[]) {
     Server::Config config = Server::Options::defaultConfig();
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
     switch (Server::Options::parse(argc, argv, config, error)) {
         case Server::Options::Outcome::HELP:
             std::fputs(Server::Options::usage().c_str(), stdout);
+            return 0;
+        case Server::Options::Outcome::VERSION:
+            std::fputs(Server::BuildInfo::versionLine("brindlemoor-server").c_str(), stdout);
             return 0;
         case Server::Options::Outcome::FAILED:
             std::fprintf(stderr, "brindlemoor-server: %s\n%s", error.c_str(),

@@ -1,5 +1,7 @@
 #include "Hosts/Common/HostOptions.h"
 
+#include <BrindlemoorBuildInfo.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -158,6 +160,10 @@ bool HostOptions::parse(int argc, char** argv, bool isDesktop, std::string& erro
             isHelp = true;
             continue;
         }
+        if (arg == "--version") {
+            isVersion = true;
+            continue;
+        }
         const Option* found = nullptr;
         for (const Option& option : OPTIONS) {
             if (arg == option.name && (isDesktop || !option.isDesktopOnly)) found = &option;
@@ -184,7 +190,7 @@ bool HostOptions::parse(int argc, char** argv, bool isDesktop, std::string& erro
             return false;
         }
     }
-    if (!isDesktop && !isHelp && scriptFile.empty()) {
+    if (!isDesktop && !isHelp && !isVersion && scriptFile.empty()) {
         error = "no script file given";
         return false;
     }
@@ -200,6 +206,7 @@ std::string HostOptions::usage(const char* program, bool isDesktop) {
         lines.emplace_back(syntaxOf(option),
                            std::string(option.help) + " (default: " + (value.empty() ? "none" : value) + ")");
     }
+    lines.emplace_back("--version", "the version and the build's commit");
     lines.emplace_back("--help", "this text");
     size_t width = 0;
     for (const auto& line : lines) width = std::max(width, line.first.size());
@@ -219,7 +226,11 @@ std::string HostOptions::documentedRows() {
         rows += "| `" + syntaxOf(option) + "` | " + (value.empty() ? "—" : value) + " | " +
                 (option.isDesktopOnly ? "desktop" : "both") + " |\n";
     }
-    return rows + "| `--help` |  | both |\n";
+    return rows + "| `--version` |  | both |\n| `--help` |  | both |\n";
+}
+
+std::string HostOptions::versionLine(const char* program) {
+    return std::string(program) + " " BRINDLEMOOR_VERSION " (commit " BRINDLEMOOR_COMMIT ")\n";
 }
 
 }  // namespace Hosts

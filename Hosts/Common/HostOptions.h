@@ -28,10 +28,13 @@ struct HostOptions {
     bool isInterpolated = true;
     bool isDemo = false;
     bool isHelp = false;
+    bool isVersion = false;
 
     // Parses argv; false with a message on a bad or unknown option.
     bool parse(int argc, char** argv, bool isDesktop, std::string& error);
     static std::string usage(const char* program, bool isDesktop);
+    // What --version prints: "PROGRAM VERSION (commit COMMIT)\n".
+    static std::string versionLine(const char* program);
     // The first three cells (option, default, hosts) of the README's table of options.
     static std::string documentedRows();
 };

@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
         std::cerr << "brindlemoor-headless: " << error << "\n" << Hosts::HostOptions::usage(argv[0], false);
         return 2;
     }
+    if (options.isVersion) {
+        std::cout << Hosts::HostOptions::versionLine("brindlemoor-headless");
+        return 0;
+    }
     if (options.isHelp) {
         std::cout << Hosts::HostOptions::usage(argv[0], false);
         return 0;

@@ -1,14 +1,15 @@
 #include "Server/App/Options.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Server/Cli/OptionTable.h"
 
 #ifndef BRINDLEMOOR_APP_CODE
 #error "BRINDLEMOOR_APP_CODE comes from the build"
 #endif
-#ifndef BRINDLEMOOR_SERVER_NG_WORDS
-#error "BRINDLEMOOR_SERVER_NG_WORDS comes from the build"
+#if !defined(BRINDLEMOOR_SERVER_NG_WORDS) || !defined(BRINDLEMOOR_SERVER_DATA_FROM_BIN)
+#error "BRINDLEMOOR_SERVER_NG_WORDS and BRINDLEMOOR_SERVER_DATA_FROM_BIN come from the build"
 #endif
 
 namespace Server {
@@ -24,6 +25,27 @@ bool isWebFolder(const std::string& value, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The list installed beside the program (bin/../share/brindlemoor), else the
+// source tree's, for a server run from its build folder.
+std::string defaultNgWords() {
+    char exe[4096];
+    ssize_t length = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (length > 0) {
+        std::string bin(exe, static_cast<size_t>(length));
+        std::string installed =
+            bin.substr(0, bin.rfind('/') + 1) + BRINDLEMOOR_SERVER_DATA_FROM_BIN + "/ng_words.txt";
+        if (isFile(installed)) {
+            return installed;
+        }
+    }
+    return BRINDLEMOOR_SERVER_NG_WORDS;
 }
 
 }  // namespace
@@ -42,8 +64,10 @@ const Cli::OptionTable<Config>& Options::table() {
         Row::text("--cert", "FILE", &Config::certPath, "certificate chain in PEM (HTTPS)"),
         Row::text("--key", "FILE", &Config::keyPath, "private key in PEM (HTTPS)"),
         Row::flag("--http", &Config::isHttp, "plain HTTP instead of HTTPS, loopback only"),
-        Row::text("--ng-words", "FILE", &Config::ngWordsPath, "banned words, one per line",
-                  "`Server/Text/ng_words.txt` of the source tree"),
+        Row::text(
+            "--ng-words", "FILE", &Config::ngWordsPath, "banned words, one per line",
+            "`share/brindlemoor/ng_words.txt` of the installed tree, else `Server/Text/ng_words.txt` of "
+            "the source tree"),
         Row::text("--app-code", "UUID", &Config::appCode, "application code the game sends",
                   "the build setting `BRINDLEMOOR_APP_CODE`"),
         Row::number("--session-seconds", "N", &Config::sessionSeconds, 1, 365LL * 24 * 3600,
@@ -77,7 +101,7 @@ const Cli::OptionTable<Config>& Options::table() {
 Config Options::defaultConfig() {
     Config config;
     config.appCode = BRINDLEMOOR_APP_CODE;
-    config.ngWordsPath = BRINDLEMOOR_SERVER_NG_WORDS;
+    config.ngWordsPath = defaultNgWords();
     return config;
 }
 

@@ -10,7 +10,7 @@
 namespace Server {
 namespace Cli {
 
-enum class Outcome { RUN, HELP, FAILED };
+enum class Outcome { RUN, HELP, VERSION, FAILED };
 
 // A whole number in [low, high], all of the text; otherwise false with a
 // message naming the option, its range and the text.
@@ -106,7 +106,7 @@ struct Option {
     }
 };
 
-// A program's options; --help and -h are everyone's.
+// A program's options; --help, -h and --version are everyone's.
 template <class S>
 class OptionTable {
 public:
@@ -132,6 +132,9 @@ public:
             const std::string argument = argv[i];
             if (argument == "--help" || argument == "-h") {
                 return Outcome::HELP;
+            }
+            if (argument == "--version") {
+                return Outcome::VERSION;
             }
             const Option<S>* pRow = find(argument);
             if (!pRow) {
@@ -176,6 +179,7 @@ public:
             lines.emplace_back(row.syntax(),
                                std::string(row.help) + " (default: " + helpDefault(row, defaults) + ")");
         }
+        lines.emplace_back("--version", "the version and the build's commit");
         lines.emplace_back("--help", "this text");
         return alignedLines(lines);
     }
@@ -193,7 +197,7 @@ public:
                                                  : "—";
             rows += "| `" + row.syntax() + "` | " + shown + " |\n";
         }
-        rows += "| `--help` |  |\n";
+        rows += "| `--version` |  |\n| `--help` |  |\n";
         return rows;
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Server/Api/Api.h"
+#include "Server/Base/BuildInfo.h"
 #include "Server/Cli/OptionTable.h"
 #include "Server/Rankings/InProcessRankings.h"
 #include "Server/Rankings/RedisRankings.h"
@@ -295,6 +296,9 @@ int Admin::run(int argc, const char* const argv[], std::ostream& out, std::ostre
     switch (options().parse(argc, argv, config, error, &words)) {
         case Cli::Outcome::HELP:
             out << usage();
+            return 0;
+        case Cli::Outcome::VERSION:
+            out << BuildInfo::versionLine("brindlemoor-server-admin");
             return 0;
         case Cli::Outcome::FAILED:
             err << "brindlemoor-server-admin: " << error << "\n" << usage();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Server/Base/BuildInfo.h"
 #include "Server/Base/Secret.h"
 #include "Server/Rankings/RedisClient.h"
 #include "Server/Storage/OpenStore.h"
@@ -85,6 +86,9 @@ int main(int argc, char* argv[]) {
     switch (Server::SeedOptions::parse(argc, argv, settings, error)) {
         case Server::Cli::Outcome::HELP:
             std::fputs(Server::SeedOptions::usage().c_str(), stdout);
+            return 0;
+        case Server::Cli::Outcome::VERSION:
+            std::fputs(Server::BuildInfo::versionLine("brindlemoor-server-seed").c_str(), stdout);
             return 0;
         case Server::Cli::Outcome::FAILED:
             std::fprintf(stderr, "brindlemoor-server-seed: %s\n%s", error.c_str(),

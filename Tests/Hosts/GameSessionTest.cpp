@@ -209,7 +209,7 @@ TEST(HostOptionsTest, UsageGivesEachOptionOfTheHostItsDefault) {
         const size_t defaultEnd = row.find(" | ", syntaxEnd + 4);
         std::string value = row.substr(syntaxEnd + 4, defaultEnd - syntaxEnd - 4);
         const bool isDesktopOnly = row.compare(defaultEnd + 3, 7, "desktop") == 0;
-        if (syntax == "--help") continue;
+        if (syntax == "--help" || syntax == "--version") continue;
         value.erase(std::remove(value.begin(), value.end(), '`'), value.end());
         value = value == "—" ? "none" : value;
         for (const std::string* usage : {&desktop, &headless}) {

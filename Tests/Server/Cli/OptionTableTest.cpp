@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         ParseCase{"HelpFirst", {"-h", "--count", "x"}, Outcome::HELP, "", nullptr, "a.db  3 0 quiet"},
         ParseCase{
+            "VersionFirst", {"--version", "--count", "x"}, Outcome::VERSION, "", nullptr, "a.db  3 0 quiet"},
+        ParseCase{
             "BelowRange", {"--count", "0"}, Outcome::FAILED, "--count takes 1 to 9, not \"0\"", nullptr, ""},
         ParseCase{"AboveRange",
                   {"--big", "1099511627777"},
@@ -137,6 +139,7 @@ TEST(OptionTableTest, HelpGivesEveryOptionItsDefaultFromTheSettings) {
         "  --count N     how many (default: 7)",
         "  --big N       a large one (default: as large as it gets)",
         "  --loud        say more (default: off)",
+        "  --version     the version and the build's commit",
         "  --help        this text",
     };
     EXPECT_EQ(lines, expected);
@@ -149,6 +152,7 @@ TEST(OptionTableTest, DocumentedDefaultsQuoteValuesAndNameTheRest) {
               "| `--count N` | `3` |\n"
               "| `--big N` | as large as it gets |\n"
               "| `--loud` | off |\n"
+              "| `--version` |  |\n"
               "| `--help` |  |\n");
 }
 

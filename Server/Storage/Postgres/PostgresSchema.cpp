@@ -107,7 +107,8 @@ bool PostgresStore::migrate(Connection& connection, std::string& error) {
     int current = version.rows() > 0 ? static_cast<int>(version.integer(0, 0)) : 0;
     if (current > SCHEMA_VERSION) {
         error = "the database has schema version " + std::to_string(current) + ", newer than this server's " +
-                std::to_string(SCHEMA_VERSION);
+                std::to_string(SCHEMA_VERSION) +
+                " (written by a newer brindlemoor-server: run that one, or restore a dump from before it)";
         Query rollback(connection, "ROLLBACK");
         return false;
     }

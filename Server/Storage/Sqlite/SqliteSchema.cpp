@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <iterator>
+
 #include "Server/Storage/Sqlite/SqliteStore.h"
 
 namespace Server {
@@ -82,7 +84,19 @@ const SqliteStore::StatementId SqliteStore::TRANSACTION_STATEMENTS[] = {
     BEGIN, COMMIT, ROLLBACK, SAVEPOINT, RELEASE, ROLLBACK_TO,
 };
 
+int SqliteStore::schemaVersion() { return std::end(MIGRATIONS)[-1].version; }
+
 bool SqliteStore::layOutSchema(std::string& error) {
+    // A file a newer server wrote may hold what this one would break or
+    // drop without knowing it: refused before anything is written to it.
+    int version = readVersion();
+    if (version > schemaVersion()) {
+        error =
+            "the database file has schema version " + std::to_string(version) +
+            ", newer than this server's " + std::to_string(schemaVersion()) +
+            " (written by a newer brindlemoor-server: run that one, or a copy of the file from before it)";
+        return false;
+    }
     if (!execute(SCHEMA, error)) {
         return false;
     }
@@ -94,14 +108,18 @@ bool SqliteStore::layOutSchema(std::string& error) {
     return migrate(error);
 }
 
-bool SqliteStore::migrate(std::string& error) {
+int SqliteStore::readVersion() {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(mpDatabase, "PRAGMA user_version", -1, &s, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(mpDatabase);
-        return false;
+        return -1;
     }
     int version = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
     sqlite3_finalize(s);
+    return version;
+}
+
+bool SqliteStore::migrate(std::string& error) {
+    int version = readVersion();
     if (version < 0) {
         error = "cannot read the schema version";
         return false;

@@ -34,8 +34,12 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Opens or creates the file and its tables.
+    // Refuses a file of a newer schema than this server's.
     bool open(const std::string& path, std::string& error);
     void close();
+
+    // The schema version this server creates and reads.
+    static int schemaVersion();
 
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
@@ -127,6 +131,8 @@ private:
     // Creates the tables of a new file and brings an older one up to date.
     bool layOutSchema(std::string& error);
     bool migrate(std::string& error);
+    // The file's schema version (PRAGMA user_version), -1 when unreadable.
+    int readVersion();
     // Steps a read statement through its rows.
     template <typename Bind, typename Take>
     Status readRows(StatementId id, const Bind& bind, const Take& take);

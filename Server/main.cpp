@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
 
     int received = 0;
     sigwait(&signals, &received);
-    std::fprintf(stderr, "brindlemoor-server: stopping on signal %d\n", received);
+    application.log().write(Server::Log::Level::NOTICE, "stop", {{"signal", received}});
     application.stop();
     return 0;
 }

@@ -107,6 +107,7 @@ Api::Reply Api::handle(const Request& request) const {
     }
     if (reply.result == Result::SUCCESS) {
         reply.result = (this->*(operation->handler))(call);
+        reply.refusedRule = call.refusedRule;
     }
     if (reply.result != Result::SUCCESS) {
         // A failed operation answers its code alone and sets no cookie.

@@ -51,6 +51,8 @@ public:
         // For the request log: the operation path and the result, never parameters.
         std::string operation;
         int result = 0;
+        // The push rule a refused push broke (a row of PushRules::TABLE), else null.
+        const char* refusedRule = nullptr;
     };
 
     struct Call;
@@ -146,7 +148,7 @@ private:
 
     // Result::SUCCESS when the run passes the push rules; otherwise it is
     // audited with the rule it broke.
-    int checkPush(int64_t gamerId, const Storage::Run& run) const;
+    int checkPush(int64_t gamerId, const Storage::Run& run, const char*& refusedRule) const;
 
     // Handlers/Slots.cpp: the counters and messages of the application and of a gamer.
     enum class SlotKind { COUNTER, MESSAGE };

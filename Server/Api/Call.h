@@ -17,6 +17,8 @@ struct Api::Call {
     bool isSecure = false;
     Answer answer;
     std::string setCookie;
+    // For the metrics: the push rule a refused push broke.
+    const char* refusedRule = nullptr;
 
     const std::string* param(size_t index) const { return params.at(index); }
     void addInt(const char* key, int64_t value) { answer.addInt(key, value); }

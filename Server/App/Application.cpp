@@ -3,9 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Server/Api/Results.h"
+#include "Server/Base/BuildInfo.h"
 #include "Server/Base/Clock.h"
 #include "Server/Http/WebFiles.h"
 #include "Server/Rankings/InProcessRankings.h"
@@ -21,7 +24,7 @@ const char* const JSON_TYPE = "application/json; charset=utf-8";
 
 // The game's operations as a route: the request handed to the API as it
 // came, its answer with the headers every API answer carries.
-HttpReply serveApi(const Api& api, bool isVerbose, Metrics& metrics, const HttpRequest& request) {
+HttpReply serveApi(const Api& api, const Log& log, Metrics& metrics, const HttpRequest& request) {
     auto started = std::chrono::steady_clock::now();
     Api::Request call;
     call.method = request.method;
@@ -43,12 +46,16 @@ HttpReply serveApi(const Api& api, bool isVerbose, Metrics& metrics, const HttpR
     reply.body = std::move(answer.body);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     metrics.observeRequest(answer.operation, answer.result, seconds);
-    if (isVerbose) {
+    if (answer.refusedRule) {
+        metrics.countPushRefusal(answer.refusedRule);
+    }
+    if (log.isOn(Log::Level::INFO)) {
         // The operation and its result only: parameters carry the uuid.
-        double ms = seconds * 1000;
-        std::fprintf(stderr, "%s %s -> %d result %d (%.2f ms)\n", request.method.c_str(),
-                     answer.operation.empty() ? "(unknown)" : answer.operation.c_str(), answer.status,
-                     answer.result, ms);
+        reply.logFields.emplace_back("operation", answer.operation.empty() ? "(unknown)" : answer.operation);
+        reply.logFields.emplace_back("result", std::to_string(answer.result));
+        if (answer.refusedRule) {
+            reply.logFields.emplace_back("rule", answer.refusedRule);
+        }
     }
     return reply;
 }
@@ -97,6 +104,16 @@ Application::Application(Config config) : mConfig(std::move(config)) {}
 Application::~Application() { stop(); }
 
 bool Application::start(std::string& error) {
+    Log::Level level = Log::Level::NOTICE;
+    Log::Format format = Log::Format::TEXT;
+    if (!Log::readLevel(mConfig.logLevel, level) || !Log::readFormat(mConfig.logFormat, format)) {
+        error = "unknown --log-level or --log-format";
+        return false;
+    }
+    if (mConfig.isVerbose && level > Log::Level::INFO) {
+        level = Log::Level::INFO;
+    }
+    mLog = Log(level, format, mConfig.logSink);
     if (mConfig.appCode.empty()) {
         error = "no application code (--app-code)";
         return false;
@@ -114,6 +131,11 @@ bool Application::start(std::string& error) {
         stop();
         return false;
     }
+    std::vector<std::string> rules;
+    for (size_t i = 0; i < PushRules::COUNT; ++i) {
+        rules.push_back(PushRules::TABLE[i].name);
+    }
+    mMetrics.declarePushRules(rules);
     mpApi = std::make_unique<Api>(*mpStore, *mpRankings, mNgWords, mConfig);
     RouteTable routes;
     // What the front refuses reads to the game like what no operation takes.
@@ -126,18 +148,17 @@ bool Application::start(std::string& error) {
                    return reply;
                });
     const Api& api = *mpApi;
-    bool isVerbose = mConfig.isVerbose;
+    const Log& log = mLog;
     Metrics& metrics = mMetrics;
     // The local file answers reads at once and makes a write wait only for
     // its commit, which a coroutine waits for without holding its thread:
     // every request runs on the event loop. Requests that wait for a
     // database or Redis across the network run on the workers.
     bool isLocal = mConfig.postgres.empty() && mConfig.redis.empty();
-    routes.add(Api::BASE_PATH, RouteTable::Match::PREFIX,
-               isLocal ? RouteTable::Runs::IN_COROUTINE : RouteTable::Runs::ON_WORKER,
-               [&api, isVerbose, &metrics](const HttpRequest& request) {
-                   return serveApi(api, isVerbose, metrics, request);
-               });
+    routes.add(
+        Api::BASE_PATH, RouteTable::Match::PREFIX,
+        isLocal ? RouteTable::Runs::IN_COROUTINE : RouteTable::Runs::ON_WORKER,
+        [&api, &log, &metrics](const HttpRequest& request) { return serveApi(api, log, metrics, request); });
     // The load balancer's check asks the database: off the event loop.
     routes.add("/health", RouteTable::Match::EXACT, RouteTable::Runs::ON_WORKER,
                [this](const HttpRequest&) { return monitoringReply(Metrics::health(isHealthy())); });
@@ -149,14 +170,109 @@ bool Application::start(std::string& error) {
         routes.add("/", RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
                    [files](const HttpRequest& request) { return serveWebFile(*files, request); });
     }
-    mpHttp = std::make_unique<HttpServer>(std::move(routes), mConfig);
+    mpHttp = std::make_unique<HttpServer>(std::move(routes), mConfig, frontEvents());
     HttpServer& http = *mpHttp;
     mMetrics.setOpenConnections([&http] { return static_cast<int64_t>(http.getOpenConnections()); });
+    addGauges();
     if (!mpHttp->start(error)) {
         stop();
         return false;
     }
+    mLog.write(Log::Level::NOTICE, "start",
+               {{"url", getUrl()},
+                {"version", BuildInfo::version()},
+                {"commit", BuildInfo::commit()},
+                {"store", mConfig.postgres.empty() ? "sqlite" : "postgres"},
+                {"rankings", mConfig.redis.empty() ? "in-process" : "redis"}});
     return true;
+}
+
+FrontEvents Application::frontEvents() {
+    FrontEvents events;
+    std::vector<std::string> reasons;
+    for (size_t i = 0; i < static_cast<size_t>(FrontEvents::Refusal::COUNT); ++i) {
+        reasons.push_back(FrontEvents::name(static_cast<FrontEvents::Refusal>(i)));
+    }
+    mMetrics.declareFrontRefusals(reasons);
+    const Log& log = mLog;
+    Metrics& metrics = mMetrics;
+    events.refused = [&log, &metrics](FrontEvents::Refusal refusal, const std::string& client) {
+        metrics.countFrontRefusal(FrontEvents::name(refusal));
+        log.write(Log::Level::WARN, "refused", {{"client", client}, {"reason", FrontEvents::name(refusal)}});
+    };
+    events.closedAtLimit = [&log, &metrics](const std::string& client) {
+        metrics.countClosedAtLimit();
+        log.write(Log::Level::WARN, "refused", {{"client", client}, {"reason", "connection_limit"}});
+    };
+    if (mLog.isOn(Log::Level::INFO)) {
+        // Names from the route (its path, the operation, the result), never
+        // the request's own path, query, cookie or parameters.
+        events.answered = [&log](const HttpRequest& request, const HttpReply& reply, double seconds) {
+            const std::string none;
+            const std::string* fields[3] = {&none, &none, &none};
+            const char* const names[3] = {"operation", "result", "rule"};
+            for (const auto& field : reply.logFields) {
+                for (size_t i = 0; i < 3; ++i) {
+                    if (std::strcmp(field.first, names[i]) == 0) {
+                        fields[i] = &field.second;
+                    }
+                }
+            }
+            log.write(Log::Level::INFO, "access",
+                      {{"request_id", request.requestId},
+                       {"client", request.client},
+                       {"method", request.method},
+                       {"route", request.path.empty() ? "(none)" : request.path},
+                       {"status", reply.status},
+                       {"operation", *fields[0]},
+                       {"result", *fields[1]},
+                       {"rule", *fields[2]},
+                       {"duration_ms", seconds * 1000}});
+        };
+    }
+    return events;
+}
+
+void Application::addGauges() {
+    mMetrics.addGauge("brindlemoor_ranking_entries", "Players in each ranking type.", [this] {
+        Metrics::Samples samples;
+        for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+            samples.emplace_back("type=\"" + std::to_string(type) + "\"",
+                                 static_cast<double>(mpRankings->shape(type).entries));
+        }
+        return samples;
+    });
+    mMetrics.addGauge("brindlemoor_ranking_ready", "1 while a ranking type is served, 0 while it answers -3.",
+                      [this] {
+                          Metrics::Samples samples;
+                          for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+                              samples.emplace_back("type=\"" + std::to_string(type) + "\"",
+                                                   mpRankings->shape(type).isReady ? 1 : 0);
+                          }
+                          return samples;
+                      });
+    mMetrics.addGauge("brindlemoor_ranking_rebuilding",
+                      "1 while a ranking type's Redis set is missing or stale and being built again.",
+                      [this] {
+                          Metrics::Samples samples;
+                          for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
+                              samples.emplace_back("type=\"" + std::to_string(type) + "\"",
+                                                   mpRankings->shape(type).isRebuilding ? 1 : 0);
+                          }
+                          return samples;
+                      });
+    mMetrics.addGauge(
+        "brindlemoor_store_connections", "Connections of the store, by whether one is lent now.", [this] {
+            Storage::Store::Occupancy occupancy = mpStore->occupancy();
+            return Metrics::Samples{
+                {"state=\"in_use\"", static_cast<double>(occupancy.connectionsInUse)},
+                {"state=\"idle\"", static_cast<double>(occupancy.connections - occupancy.connectionsInUse)}};
+        });
+    mMetrics.addGauge(
+        "brindlemoor_store_queued_writes",
+        "Writes waiting for the SQLite writer, or pushes for their group's commit on PostgreSQL.", [this] {
+            return Metrics::Samples{{"", static_cast<double>(mpStore->occupancy().queuedWrites)}};
+        });
 }
 
 bool Application::openStore(std::string& error) {
@@ -165,9 +281,14 @@ bool Application::openStore(std::string& error) {
         return false;
     }
     Metrics& metrics = mMetrics;
+    const Log& log = mLog;
     mpStore = std::make_unique<Storage::MeasuredStore>(
-        *mpDatabase, [&metrics](const char* operation, double seconds, bool isOk) {
+        *mpDatabase, [&metrics, &log](const char* operation, double seconds, bool isOk) {
             metrics.observeStore(operation, seconds, isOk);
+            if (!isOk) {
+                log.write(Log::Level::ERROR, "store_error",
+                          {{"operation", operation}, {"duration_ms", seconds * 1000}});
+            }
         });
     return true;
 }
@@ -184,10 +305,16 @@ bool Application::openRankings(std::string& error) {
     mpRedis = std::make_unique<Storage::RedisClient>();
     Metrics& metrics = mMetrics;
     std::atomic<bool>& isRedisUp = mIsRedisUp;
-    mpRedis->setObserver([&metrics, &isRedisUp](const std::string& command, double seconds, bool isAnswered) {
-        metrics.observeRedis(command, seconds, isAnswered);
-        isRedisUp = isAnswered;
-    });
+    const Log& log = mLog;
+    mpRedis->setObserver(
+        [&metrics, &isRedisUp, &log](const std::string& command, double seconds, bool isAnswered) {
+            metrics.observeRedis(command, seconds, isAnswered);
+            isRedisUp = isAnswered;
+            if (!isAnswered) {
+                log.write(Log::Level::ERROR, "redis_error",
+                          {{"command", command}, {"duration_ms", seconds * 1000}});
+            }
+        });
     mMetrics.setRedisUp([&isRedisUp] { return isRedisUp.load(); });
     if (!mpRedis->open(mConfig.redis, mConfig.storeConnections, error)) {
         return false;
@@ -221,8 +348,8 @@ void Application::stop() {
     if (mpHttp) {
         mpHttp->stop();
     }
-    mMetrics.setOpenConnections(nullptr);
     mMetrics.setRedisUp(nullptr);
+    mMetrics.clearGauges();
     mpHttp.reset();
     mpApi.reset();
     // The rankings' upkeep uses the store and Redis: it stops first.

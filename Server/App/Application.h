@@ -35,12 +35,19 @@ public:
     int getPort() const { return mpHttp ? mpHttp->getPort() : 0; }
     std::string getUrl() const { return mpHttp ? mpHttp->getUrl() : std::string(); }
     const Config& getConfig() const { return mConfig; }
+    // As --log-format and --log-level set it, from start on.
+    const Log& log() const { return mLog; }
 
 private:
     bool openStore(std::string& error);
     bool openRankings(std::string& error);
+    // What the front reports, to the log and the metrics.
+    FrontEvents frontEvents();
+    // The rankings' and the store's figures in the metrics.
+    void addGauges();
 
     Config mConfig;
+    Log mLog;
     Metrics mMetrics;
     std::unique_ptr<Storage::Store> mpDatabase;
     // The database as everyone else sees it: with each call's time in the metrics.

@@ -27,6 +27,24 @@ bool isWebFolder(const std::string& value, std::string& error) {
     return true;
 }
 
+bool isLogFormat(const std::string& value, std::string& error) {
+    Log::Format format;
+    if (!Log::readFormat(value, format)) {
+        error = "--log-format takes text or json, not \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool isLogLevel(const std::string& value, std::string& error) {
+    Log::Level level;
+    if (!Log::readLevel(value, level)) {
+        error = "--log-level takes debug, info, notice, warn or error, not \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
 bool isFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -89,7 +107,12 @@ const Cli::OptionTable<Config>& Options::table() {
                     "request line and headers at most (414/431 beyond)"),
         Row::number("--body-limit", "BYTES", &Config::bodyLimitBytes, 1024, 1LL << 30,
                     "request body at most, chunked or not (413 beyond)"),
-        Row::flag("--verbose", &Config::isVerbose, "one line per request on stderr (no parameters)"),
+        Row::text("--log-format", "FORMAT", &Config::logFormat, "log lines as logfmt or as JSON", nullptr,
+                  isLogFormat),
+        Row::text("--log-level", "LEVEL", &Config::logLevel,
+                  "least level logged: debug, info (a line per request), notice, warn, error", nullptr,
+                  isLogLevel),
+        Row::flag("--verbose", &Config::isVerbose, "the same as --log-level info"),
         Row::flag("--trust-pushes", &Config::isTrustingPushes,
                   "take ranking pushes without the plausibility rules (tests)"),
         Row::number("--time-scale", "N", &Config::timeScale, 1, 1000000,

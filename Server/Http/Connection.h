@@ -11,7 +11,10 @@ template <typename Stream>
 class Connection : public ConnectionBase {
 public:
     Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls)
-        : mFront(front), mStream(makeStream(std::move(socket), tls)), mBuffer(bufferLimit(front.config())) {
+        : mFront(front),
+          mClient(peerAddress(socket)),
+          mStream(makeStream(std::move(socket), tls)),
+          mBuffer(bufferLimit(front.config())) {
         mFront.add(this);
     }
 
@@ -130,6 +133,7 @@ private:
             return;
         }
         if (failure == http::error::body_limit) {
+            refused(FrontEvents::Refusal::BODY_TOO_LARGE);
             answerAndClose(mFront.routes().failure(413));
         } else if (failure == http::error::header_limit) {
             // A request line that alone overflows the limit is a target too long.
@@ -137,10 +141,16 @@ private:
             size_t lineEnd = start.find("\r\n");
             bool isTargetTooLong = lineEnd == std::string::npos ||
                                    lineEnd >= static_cast<size_t>(mFront.config().headerLimitBytes);
+            refused(isTargetTooLong ? FrontEvents::Refusal::TARGET_TOO_LONG
+                                    : FrontEvents::Refusal::HEADERS_TOO_LARGE);
             answerAndClose(mFront.routes().failure(isTargetTooLong ? 414 : 431));
         } else if (isParseFault(failure)) {
+            refused(FrontEvents::Refusal::BAD_REQUEST);
             answerAndClose(mFront.routes().failure(400));
         } else {
+            if (failure == beast::error::timeout) {
+                refused(FrontEvents::Refusal::SLOW_REQUEST);
+            }
             // The peer went, the time-out struck or the server stops.
             close();
         }
@@ -158,11 +168,21 @@ private:
         }
         request.body = std::move(message.body());
         request.isSecure = mFront.isSecure();
+        request.client = mClient;
+        request.requestId = mFront.events().answered ? requestIdOf(request) : std::string();
         mIsKeepAlive = message.keep_alive();
         mIsHead = message.method() == http::verb::head;
         mVersion = message.version();
 
         const RouteTable::Route* route = mFront.routes().find(request.path);
+        if (mFront.events().answered) {
+            // The route's path, not the request's: a path may carry parameters.
+            mAnswered.method = request.method;
+            mAnswered.path = route ? route->path : std::string();
+            mAnswered.client = mClient;
+            mAnswered.requestId = request.requestId;
+            mHandled = std::chrono::steady_clock::now();
+        }
         if (!route) {
             send(mFront.routes().failure(404));
             return;
@@ -212,6 +232,11 @@ private:
     }
 
     void send(HttpReply reply) {
+        if (mState == State::HANDLING && mFront.events().answered) {
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - mHandled).count();
+            mFront.events().answered(mAnswered, reply, seconds);
+        }
         mState = State::WRITING;
         mResponse = {};
         mResponse.version(mVersion);
@@ -252,6 +277,9 @@ private:
     void onWritten(const beast::error_code& failure) {
         mSerializer.reset();
         if (failure) {
+            if (failure == beast::error::timeout) {
+                refused(FrontEvents::Refusal::SLOW_ANSWER);
+            }
             close();
         } else if (!mResponse.keep_alive()) {
             closeAfterAnswer();
@@ -285,6 +313,24 @@ private:
                                  });
     }
 
+    void refused(FrontEvents::Refusal refusal) const {
+        if (mFront.events().refused) {
+            mFront.events().refused(refusal, mClient);
+        }
+    }
+
+    // A balancer's id when it is plain and short (it then joins the
+    // balancer's log line to ours), else one of our own.
+    std::string requestIdOf(const HttpRequest& request) const {
+        std::string id = request.header("X-Request-Id");
+        bool isPlain = !id.empty() && id.size() <= 64;
+        for (char c : id) {
+            isPlain =
+                isPlain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
+        }
+        return isPlain ? id : mFront.newRequestId();
+    }
+
     void close() {
         if (mState == State::CLOSED) {
             return;
@@ -296,6 +342,7 @@ private:
     }
 
     HttpServer::Front& mFront;
+    const std::string mClient;
     Stream mStream;
     beast::flat_buffer mBuffer;
     std::optional<http::request_parser<http::string_body>> mParser;
@@ -306,6 +353,9 @@ private:
     bool mIsKeepAlive = false;
     bool mIsHead = false;
     unsigned mVersion = 11;
+    // The request being answered, as its access line tells it.
+    HttpRequest mAnswered;
+    std::chrono::steady_clock::time_point mHandled;
 };
 
 }  // namespace FrontParts

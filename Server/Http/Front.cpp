@@ -1,5 +1,8 @@
 #include "Server/Http/Front.h"
 
+#include <cstdio>
+#include <random>
+
 #include "Server/Http/Connection.h"
 
 namespace Server {
@@ -45,6 +48,13 @@ int availableCores() {
 }
 
 }  // namespace
+
+std::string HttpServer::Front::newRequestId() {
+    char id[24];
+    std::snprintf(id, sizeof(id), "%08x%08llx", mRunTag,
+                  static_cast<unsigned long long>(mRequestCount.fetch_add(1, std::memory_order_relaxed)));
+    return id;
+}
 
 bool HttpServer::Front::loadCertificate(std::string& error) {
     if (mConfig.certPath.empty() || mConfig.keyPath.empty()) {
@@ -102,6 +112,8 @@ bool HttpServer::Front::start(int& port, std::string& error) {
         return false;
     }
     mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
+    // Ids of two runs (two instances behind one balancer) differ.
+    mRunTag = std::random_device()();
     mWork.emplace(mLoop.get_executor());
     accept();
     int threads = mConfig.threads > 0 ? mConfig.threads : availableCores();
@@ -171,6 +183,9 @@ void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket s
     beast::error_code ignored;
     if (mIsStopping || connectionCount() >= static_cast<size_t>(mMaxConnections)) {
         // Refused at once: the client sees the close instead of waiting.
+        if (!mIsStopping && mEvents.closedAtLimit) {
+            mEvents.closedAtLimit(peerAddress(socket));
+        }
         socket.set_option(net::socket_base::linger(true, 0), ignored);
         socket.close(ignored);
     } else {

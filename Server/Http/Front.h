@@ -18,6 +18,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -49,6 +50,13 @@ inline bool isParseFault(const beast::error_code& failure) {
            failure != http::error::end_of_stream && failure != http::error::partial_message;
 }
 
+// The peer's address as text; empty once it is gone.
+inline std::string peerAddress(const tcp::socket& socket) {
+    beast::error_code failure;
+    tcp::endpoint peer = socket.remote_endpoint(failure);
+    return failure ? std::string() : peer.address().to_string();
+}
+
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
@@ -66,9 +74,10 @@ public:
 // The event loop, the acceptor, the worker pool and the live connections.
 class HttpServer::Front {
 public:
-    Front(const RouteTable& routes, const FrontConfig& config)
+    Front(const RouteTable& routes, const FrontConfig& config, const FrontEvents& events)
         : mRoutes(routes),
           mConfig(config),
+          mEvents(events),
           mAcceptor(net::make_strand(mLoop)),
           mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
 
@@ -95,6 +104,9 @@ public:
     const FrontConfig& config() const { return mConfig; }
     net::thread_pool& workers() { return mWorkers; }
     bool isSecure() const { return !mConfig.isHttp; }
+    const FrontEvents& events() const { return mEvents; }
+    // An id for a request's log lines, unique to this process's run.
+    std::string newRequestId();
     size_t connectionCount() {
         std::lock_guard<Server::Mutex> lock(mMutex);
         return mConnections.size();
@@ -113,6 +125,9 @@ private:
 
     const RouteTable& mRoutes;
     const FrontConfig& mConfig;
+    const FrontEvents& mEvents;
+    std::atomic<uint64_t> mRequestCount{0};
+    uint32_t mRunTag = 0;
     net::io_context mLoop;
     std::optional<net::executor_work_guard<net::io_context::executor_type>> mWork;
     net::ssl::context mTls{net::ssl::context::tls_server};

@@ -80,8 +80,15 @@ HttpReply RouteTable::wrongMethod(const Route& route) const {
     return reply;
 }
 
-HttpServer::HttpServer(RouteTable routes, const FrontConfig& config)
-    : mRoutes(std::move(routes)), mConfig(config) {}
+const char* FrontEvents::name(Refusal refusal) {
+    static const char* const NAMES[] = {"bad_request",    "target_too_long", "headers_too_large",
+                                        "body_too_large", "slow_request",    "slow_answer"};
+    static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == static_cast<size_t>(Refusal::COUNT), "a name each");
+    return NAMES[static_cast<size_t>(refusal)];
+}
+
+HttpServer::HttpServer(RouteTable routes, const FrontConfig& config, FrontEvents events)
+    : mRoutes(std::move(routes)), mConfig(config), mEvents(std::move(events)) {}
 
 HttpServer::~HttpServer() { stop(); }
 
@@ -90,7 +97,7 @@ bool HttpServer::start(std::string& error) {
         error = "already started";
         return false;
     }
-    mpFront = std::make_unique<Front>(mRoutes, mConfig);
+    mpFront = std::make_unique<Front>(mRoutes, mConfig, mEvents);
     if (!mpFront->start(mPort, error)) {
         mpFront.reset();
         return false;

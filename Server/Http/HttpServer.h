@@ -21,6 +21,10 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool isSecure = false;
+    // The peer's address, and the request's id for the logs: the balancer's
+    // X-Request-Id when it sent a plain one, else one of the front's own.
+    std::string client;
+    std::string requestId;
 
     // The first value of a header, by name in any case; empty when absent.
     std::string header(const std::string& name) const;
@@ -31,6 +35,32 @@ struct HttpReply {
     std::string contentType = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // What the route adds to the request's access line (never sent).
+    std::vector<std::pair<const char*, std::string>> logFields;
+};
+
+// What the front tells its owner, for the logs and the metrics: each request
+// a route or the front answered, and each request or connection the front
+// refused before any route. Either may be empty; both are called on the
+// front's threads and must not wait.
+struct FrontEvents {
+    enum class Refusal {
+        BAD_REQUEST,        // 400, malformed
+        TARGET_TOO_LONG,    // 414
+        HEADERS_TOO_LARGE,  // 431
+        BODY_TOO_LARGE,     // 413
+        SLOW_REQUEST,       // not whole within --request-seconds of its first byte
+        SLOW_ANSWER,        // its answer not taken within --request-seconds
+        COUNT
+    };
+    static const char* name(Refusal refusal);
+
+    // The request (no body; path is the route's), the reply and the seconds
+    // from the whole request to its reply.
+    std::function<void(const HttpRequest& request, const HttpReply& reply, double seconds)> answered;
+    std::function<void(Refusal refusal, const std::string& client)> refused;
+    // A connection closed at once, --max-connections being open.
+    std::function<void(const std::string& client)> closedAtLimit;
 };
 
 // Which handler answers which path: an exact path or a path prefix, the
@@ -81,7 +111,7 @@ private:
 // time-outs, the stop) and nothing of what the routes do.
 class HttpServer {
 public:
-    HttpServer(RouteTable routes, const FrontConfig& config);
+    HttpServer(RouteTable routes, const FrontConfig& config, FrontEvents events = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -103,6 +133,7 @@ public:
 private:
     RouteTable mRoutes;
     const FrontConfig& mConfig;
+    FrontEvents mEvents;
     std::unique_ptr<Front> mpFront;
     int mPort = 0;
 };

@@ -1,6 +1,16 @@
 #include "Server/Http/Metrics.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Server/Base/BuildInfo.h"
 
 namespace Server {
 
@@ -32,7 +42,134 @@ std::string number(double value) {
     return text;
 }
 
+// When the process started, in seconds since the epoch: the machine's boot
+// time plus the process's start in clock ticks after it.
+double processStartSeconds() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command, which may hold spaces and parentheses.
+    size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    // starttime is field 22 of the line, the 20th after the command.
+    for (int i = 0; i < 20 && fields >> field; ++i) {
+    }
+    double ticks = std::strtod(field.c_str(), nullptr);
+    std::ifstream machine("/proc/stat");
+    for (std::string line; std::getline(machine, line);) {
+        if (line.compare(0, 6, "btime ") == 0) {
+            return std::strtod(line.c_str() + 6, nullptr) + ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return 0;
+}
+
+int64_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0;
+    int64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+}
+
+int64_t openDescriptors() {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) {
+        return 0;
+    }
+    int64_t count = 0;
+    while (dirent* entry = readdir(dir)) {
+        count += entry->d_name[0] != '.';
+    }
+    closedir(dir);
+    return count - 1;  // the listing's own
+}
+
+void gaugeLine(std::string& out, const char* name, const char* help, const std::string& value) {
+    out += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " gauge\n" + name + " " + value +
+           "\n";
+}
+
 }  // namespace
+
+void Metrics::declarePushRules(const std::vector<std::string>& rules) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    for (const std::string& rule : rules) {
+        mPushRefusals.emplace(rule, 0);
+    }
+}
+
+void Metrics::countPushRefusal(const std::string& rule) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    ++mPushRefusals[rule];
+}
+
+void Metrics::declareFrontRefusals(const std::vector<std::string>& reasons) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    for (const std::string& reason : reasons) {
+        mFrontRefusals.emplace(reason, 0);
+    }
+}
+
+void Metrics::countFrontRefusal(const std::string& reason) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    ++mFrontRefusals[reason];
+}
+
+void Metrics::countClosedAtLimit() {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    ++mClosedAtLimit;
+}
+
+void Metrics::addGauge(std::string name, std::string help, std::function<Samples()> read) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    mGauges.push_back(Gauge{std::move(name), std::move(help), std::move(read)});
+}
+
+void Metrics::clearGauges() {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    mGauges.clear();
+    mOpenConnections = nullptr;
+}
+
+void Metrics::renderCounters(std::string& out, const char* name, const char* help, const char* label,
+                             const std::map<std::string, uint64_t>& counts) {
+    out += std::string("# HELP ") + name + " " + help + "\n";
+    out += std::string("# TYPE ") + name + " counter\n";
+    for (const auto& entry : counts) {
+        out += std::string(name) + "{" + label + "=\"" + escapeLabel(entry.first) + "\"} " +
+               std::to_string(entry.second) + "\n";
+    }
+}
+
+void Metrics::renderProcess(std::string& out) {
+    out += "# HELP brindlemoor_build_info The version and commit of the running build.\n";
+    out += "# TYPE brindlemoor_build_info gauge\n";
+    out += std::string("brindlemoor_build_info{version=\"") + escapeLabel(BuildInfo::version()) +
+           "\",commit=\"" + escapeLabel(BuildInfo::commit()) + "\"} 1\n";
+    static const double START = processStartSeconds();
+    char start[32];
+    std::snprintf(start, sizeof(start), "%.2f", START);
+    gaugeLine(out, "process_start_time_seconds", "Start time of the process since the epoch in seconds.",
+              start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    out += "# HELP process_cpu_seconds_total Processor time of the process, user and system, in seconds.\n";
+    out += "# TYPE process_cpu_seconds_total counter\nprocess_cpu_seconds_total " + number(cpu) + "\n";
+    gaugeLine(out, "process_resident_memory_bytes", "Resident memory of the process in bytes.",
+              std::to_string(residentBytes()));
+    gaugeLine(out, "process_open_fds", "Open file descriptors of the process.",
+              std::to_string(openDescriptors()));
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    gaugeLine(out, "process_max_fds", "The most file descriptors the process may open.",
+              std::to_string(static_cast<unsigned long long>(limit.rlim_cur)));
+}
 
 void Metrics::Histogram::add(double seconds) {
     int bucket = 0;
@@ -84,6 +221,19 @@ void Metrics::renderHistogram(std::string& out, const char* name, const char* he
 
 std::string Metrics::render() const {
     std::string out;
+    renderProcess(out);
+    std::vector<Gauge> gauges;
+    {
+        std::lock_guard<Server::Mutex> lock(mMutex);
+        gauges = mGauges;
+    }
+    for (const Gauge& gauge : gauges) {
+        out += "# HELP " + gauge.name + " " + gauge.help + "\n# TYPE " + gauge.name + " gauge\n";
+        for (const auto& sample : gauge.read()) {
+            out += gauge.name + (sample.first.empty() ? "" : "{" + sample.first + "}") + " " +
+                   number(sample.second) + "\n";
+        }
+    }
     std::lock_guard<Server::Mutex> lock(mMutex);
     out += "# HELP brindlemoor_requests_total Requests answered, by operation and result code.\n";
     out += "# TYPE brindlemoor_requests_total counter\n";
@@ -105,6 +255,16 @@ std::string Metrics::render() const {
     }
     renderHistogram(out, "brindlemoor_redis_duration_seconds", "Time of one round trip to Redis.", "command",
                     "outcome", mRedis);
+    renderCounters(out, "brindlemoor_push_refusals_total",
+                   "Ranking pushes refused, by the push rule they broke.", "rule", mPushRefusals);
+    renderCounters(out, "brindlemoor_http_refusals_total",
+                   "Requests the front refused or dropped before any route, by reason.", "reason",
+                   mFrontRefusals);
+    out +=
+        "# HELP brindlemoor_connections_closed_at_limit_total Connections closed at once, the most being "
+        "open.\n";
+    out += "# TYPE brindlemoor_connections_closed_at_limit_total counter\n";
+    out += "brindlemoor_connections_closed_at_limit_total " + std::to_string(mClosedAtLimit) + "\n";
     return out;
 }
 

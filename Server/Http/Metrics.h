@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Server/Base/Mutex.h"
 
@@ -14,7 +15,10 @@ namespace Server {
 // What operators read of a running instance, whatever its HTTP front: the
 // answer of /health, and of /metrics in the Prometheus text format (requests
 // and their latency by operation and result, open connections, whether
-// Redis answers, and the latency of the store and of Redis by operation).
+// Redis answers, the latency of the store and of Redis by operation,
+// refusals by reason, the build and the process, and the gauges its owner
+// adds). Every label value comes from a fixed list of the server's own, so
+// the series stay bounded.
 class Metrics {
 public:
     // An answer of the monitoring endpoints.
@@ -36,6 +40,23 @@ public:
     // Where whether Redis answers is read; no gauge without Redis.
     void setRedisUp(std::function<bool()> read) { mRedisUp = std::move(read); }
 
+    // Counters by a name from a fixed list (each shown from 0 on once declared):
+    // pushes refused by push rule, requests and connections the front refused
+    // by reason.
+    void declarePushRules(const std::vector<std::string>& rules);
+    void countPushRefusal(const std::string& rule);
+    void declareFrontRefusals(const std::vector<std::string>& reasons);
+    void countFrontRefusal(const std::string& reason);
+    void countClosedAtLimit();
+
+    // A gauge whose samples are read at each scrape: each a label set as
+    // written between braces (`type="1"`, empty for none) and its value.
+    // Read outside the metrics' lock; must not wait on a database.
+    using Samples = std::vector<std::pair<std::string, double>>;
+    void addGauge(std::string name, std::string help, std::function<Samples()> read);
+    // Before the server stops serving: the gauges read what goes away.
+    void clearGauges();
+
     std::string render() const;
 
     // 200 "ok" while the instance can serve, 503 otherwise (the load balancer's check).
@@ -56,6 +77,15 @@ private:
     };
     using Labels = std::pair<std::string, std::string>;
 
+    struct Gauge {
+        std::string name;
+        std::string help;
+        std::function<Samples()> read;
+    };
+
+    static void renderCounters(std::string& out, const char* name, const char* help, const char* label,
+                               const std::map<std::string, uint64_t>& counts);
+    static void renderProcess(std::string& out);
     static void renderHistogram(std::string& out, const char* name, const char* help, const char* firstLabel,
                                 const char* secondLabel, const std::map<Labels, Histogram>& series);
 
@@ -65,6 +95,10 @@ private:
     std::map<Labels, Histogram> mRedis;     // (command, outcome)
     std::function<int64_t()> mOpenConnections;
     std::function<bool()> mRedisUp;
+    std::map<std::string, uint64_t> mPushRefusals;   // by rule
+    std::map<std::string, uint64_t> mFrontRefusals;  // by reason
+    uint64_t mClosedAtLimit = 0;
+    std::vector<Gauge> mGauges;
 };
 
 }  // namespace Server

@@ -32,6 +32,7 @@ public:
     Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) override;
 
     int64_t size(int type) const;
+    Shape shape(int type) const override { return {size(type), true, false}; }
 
 private:
     // Takes out of the indexes the bests that an operator removed from the

@@ -29,6 +29,15 @@ public:
     // Up to count entries from the 0-based offset, best first.
     virtual Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) = 0;
 
+    // What the metrics show of a type: its entries, whether it is served,
+    // and whether it is being built again. Never waits on a database.
+    struct Shape {
+        int64_t entries = 0;
+        bool isReady = true;
+        bool isRebuilding = false;
+    };
+    virtual Shape shape(int type) const = 0;
+
 protected:
     // The entries of a page from the run ids at its places, ranked from the offset.
     static Storage::Status readPage(Storage::Store& store, const std::vector<int64_t>& runIds, int64_t offset,

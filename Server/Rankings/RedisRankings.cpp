@@ -254,16 +254,31 @@ void RedisRankings::stop() {
     }
 }
 
+Rankings::Shape RedisRankings::shape(int type) const {
+    const SeenShape& seen = mShapes[type - 1];
+    return {seen.entries.load(), seen.isReady.load(), seen.isRebuilding.load()};
+}
+
 bool RedisRankings::maintain() {
     bool isAllReady = true;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
-        std::vector<RedisClient::Reply> state =
-            mRedis.pipeline({{"EXISTS", key(type, "ready")}, {"EXISTS", key(type, "stale")}});
-        if (state.size() != 2) {
+        std::vector<RedisClient::Reply> state = mRedis.pipeline(
+            {{"EXISTS", key(type, "ready")}, {"EXISTS", key(type, "stale")}, {"ZCARD", key(type)}});
+        if (state.size() != 3) {
             return false;
         }
+        SeenShape& seen = mShapes[type - 1];
+        const redisReply* pEntries = state[2].get();
+        if (pEntries && pEntries->type == REDIS_REPLY_INTEGER) {
+            seen.entries = pEntries->integer;
+        }
+        seen.isReady = isOne(state[0].get());
         if (!isOne(state[0].get()) || isOne(state[1].get())) {
-            isAllReady = rebuild(type) && isAllReady;
+            seen.isRebuilding = true;
+            bool isBuilt = rebuild(type);
+            seen.isRebuilding = !isBuilt;
+            seen.isReady = seen.isReady || isBuilt;
+            isAllReady = isBuilt && isAllReady;
         } else {
             catchUp(type);
         }

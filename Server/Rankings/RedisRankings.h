@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -47,6 +48,8 @@ public:
     Storage::Status push(int64_t gamerId, const Storage::Run& run, int64_t& runId) override;
     Storage::Status getOwn(int type, int64_t gamerId, Entry& entry) override;
     Storage::Status getPage(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) override;
+    // As the last round of upkeep saw it (once a second).
+    Shape shape(int type) const override;
 
     // One round of upkeep: rebuilds each type that is missing or stale,
     // catches the others up with the store. True when every type is ready.
@@ -92,6 +95,13 @@ private:
     std::condition_variable mWake;
     bool mIsStopping = false;
     bool mIsFirstRoundDone = false;
+    // Each type's shape, from the upkeep thread for the metrics.
+    struct SeenShape {
+        std::atomic<int64_t> entries{0};
+        std::atomic<bool> isReady{false};
+        std::atomic<bool> isRebuilding{false};
+    };
+    SeenShape mShapes[Storage::RANKING_TYPE_COUNT];
 };
 
 }  // namespace Server

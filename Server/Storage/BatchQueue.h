@@ -75,6 +75,9 @@ public:
         return true;
     }
 
+    // Items pushed and not yet taken.
+    size_t size() const { return mCount.load(std::memory_order_acquire); }
+
     void close() {
         std::lock_guard<std::mutex> lock(mMutex);
         mIsClosed = true;

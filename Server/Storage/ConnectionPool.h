@@ -62,6 +62,16 @@ public:
         mIdle.clear();
     }
 
+    // The connections, and those lent out now.
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mConnections.size();
+    }
+    size_t lent() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mConnections.size() - mIdle.size();
+    }
+
 private:
     static constexpr std::chrono::seconds WAIT{5};
 

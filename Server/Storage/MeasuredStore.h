@@ -54,6 +54,7 @@ public:
     Status getRemovalsAfter(int64_t seq, std::vector<Removal>& removals) override;
     Status getLastRemoval(int64_t& seq) override;
 
+    Occupancy occupancy() const override { return mInner.occupancy(); }
     Status loadPlayers(size_t count, const std::function<void(size_t, LoadedPlayer&)>& make,
                        std::vector<int64_t>& gamerIds) override;
 

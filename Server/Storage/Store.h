@@ -207,6 +207,16 @@ public:
     // Suspends the calling coroutine.
     virtual Status loadPlayers(size_t count, const std::function<void(size_t, LoadedPlayer&)>& make,
                                std::vector<int64_t>& gamerIds) = 0;
+
+    // How busy the store's connections and its writer are now, for the
+    // metrics; never waits on a database.
+    struct Occupancy {
+        int64_t connections = 0;
+        int64_t connectionsInUse = 0;
+        // Writes waiting for the writer or for their group's commit.
+        int64_t queuedWrites = 0;
+    };
+    virtual Occupancy occupancy() const { return {}; }
 };
 
 }  // namespace Storage

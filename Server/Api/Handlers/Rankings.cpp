@@ -45,7 +45,7 @@ int Api::rankingPush(Call& call) const {
     }
     run.modified = nowMs(mConfig.clockMs) / 1000;
     if (!mConfig.isTrustingPushes) {
-        int verdict = checkPush(call.gamerId, run);
+        int verdict = checkPush(call.gamerId, run, call.refusedRule);
         if (verdict != Result::SUCCESS) {
             return verdict;
         }
@@ -58,7 +58,7 @@ int Api::rankingPush(Call& call) const {
     return Result::SUCCESS;
 }
 
-int Api::checkPush(int64_t gamerId, const Storage::Run& run) const {
+int Api::checkPush(int64_t gamerId, const Storage::Run& run, const char*& refusedRule) const {
     const int64_t now = nowMs(mConfig.clockMs);
     Storage::PushHistory history;
     if (mStore.getPushHistory(gamerId, history) != Status::OK) {
@@ -85,6 +85,7 @@ int Api::checkPush(int64_t gamerId, const Storage::Run& run) const {
     if (PushRules::isAudited(*broken, claim)) {
         mStore.addRefusedPush(gamerId, run, broken->name);
     }
+    refusedRule = broken->name;
     return Result::VALUE_NOT_CORRECT;
 }
 

@@ -84,5 +84,14 @@ Status PostgresStore::write(int id, const Params& params) {
     return query.isOk() ? Status::OK : Status::FAILED;
 }
 
+Store::Occupancy PostgresStore::occupancy() const {
+    Occupancy occupancy;
+    occupancy.connections = static_cast<int64_t>(mPool.size());
+    occupancy.connectionsInUse = static_cast<int64_t>(mPool.lent());
+    std::lock_guard<std::mutex> lock(mRunsMutex);
+    occupancy.queuedWrites = static_cast<int64_t>(mPendingRuns.size());
+    return occupancy;
+}
+
 }  // namespace Storage
 }  // namespace Server

@@ -43,6 +43,9 @@ public:
     // The schema version this server creates and reads.
     static int schemaVersion();
 
+    // The pool's connections, and the pushes waiting for their group.
+    Occupancy occupancy() const override;
+
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
@@ -118,11 +121,11 @@ private:
     Status readRow(int id, const Params& params, const Take& take);
 
     std::string mConninfo;
-    ConnectionPool<Connection> mPool;
+    mutable ConnectionPool<Connection> mPool;
 
     // A plain mutex for the condition variables: this store serves worker threads,
     // whose waits block the thread, never a coroutine.
-    std::mutex mRunsMutex;
+    mutable std::mutex mRunsMutex;
     std::list<PendingRun*> mPendingRuns;
     std::unordered_set<int64_t> mWritingPlayers;
     int mWritingGroups = 0;

@@ -72,6 +72,7 @@ int SqliteStore::useReadStatement(StatementId id, const Use& use) {
     int code = use(s);
     sqlite3_reset(s);
     if (reader) {
+        mReadersInUse.fetch_sub(1, std::memory_order_relaxed);
         reader->mMutex.unlock();
     }
     return code;

@@ -133,12 +133,22 @@ SqliteStore::Reader* SqliteStore::lockReader() {
     for (size_t k = 0; k < mReaders.size(); ++k) {
         Reader* reader = mReaders[(first + k) % mReaders.size()].get();
         if (reader->mMutex.try_lock()) {
+            mReadersInUse.fetch_add(1, std::memory_order_relaxed);
             return reader;
         }
     }
     Reader* reader = mReaders[first % mReaders.size()].get();
     reader->mMutex.lock();
+    mReadersInUse.fetch_add(1, std::memory_order_relaxed);
     return reader;
+}
+
+Store::Occupancy SqliteStore::occupancy() const {
+    Occupancy occupancy;
+    occupancy.connections = static_cast<int64_t>(mReaders.size()) + 1;
+    occupancy.connectionsInUse = mReadersInUse.load(std::memory_order_relaxed);
+    occupancy.queuedWrites = static_cast<int64_t>(mQueue.size());
+    return occupancy;
 }
 
 void SqliteStore::close() {

@@ -41,6 +41,9 @@ public:
     // The schema version this server creates and reads.
     static int schemaVersion();
 
+    // The read connections and the writer's; writes waiting for the writer.
+    Occupancy occupancy() const override;
+
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
@@ -202,6 +205,7 @@ private:
     BatchQueue<WriteJob*> mAnswers;
     std::vector<std::unique_ptr<Reader>> mReaders;
     std::atomic<unsigned> mNextReader{0};
+    std::atomic<int64_t> mReadersInUse{0};
 };
 
 }  // namespace Storage

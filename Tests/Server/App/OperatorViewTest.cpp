@@ -1,0 +1,232 @@
+// What an operator sees of a running server: a log line per request and
+// per refusal that holds no secret, and metrics that move with their events.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "Server/Base/BuildInfo.h"
+#include "Server/ServerFixture.h"
+
+namespace ServerTest {
+
+namespace {
+
+// A loopback connection that sends what it is given and reads until the server closes.
+class Raw {
+public:
+    explicit Raw(int port) : mSocket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+    ~Raw() { ::close(mSocket); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    void send(const std::string& bytes) { ::send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Waits for the close (or a few seconds).
+    void awaitClose() {
+        for (int i = 0; i < 100; ++i) {
+            pollfd readable{mSocket, POLLIN, 0};
+            char buffer[4096];
+            if (::poll(&readable, 1, 50) > 0 && ::recv(mSocket, buffer, sizeof(buffer), 0) <= 0) {
+                return;
+            }
+        }
+    }
+
+private:
+    int mSocket;
+};
+
+// The value of one sample line ("name{labels} value"), -1 when absent.
+double sample(const std::string& body, const std::string& series) {
+    size_t at = body.find("\n" + series + " ");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    return std::stod(body.substr(at + series.size() + 2));
+}
+
+class OperatorViewTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        // Plain HTTP, so that a raw socket speaks to the front directly.
+        mConfig.isHttp = true;
+        mConfig.requestSeconds = 1;
+        mConfig.isTrustingPushes = false;
+        mConfig.logLevel = "info";
+        mConfig.logSink = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mLinesMutex);
+            mLines.push_back(line);
+        };
+        startServer();
+    }
+
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(mLinesMutex);
+        return mLines;
+    }
+
+    // A request the front refuses, on a connection of its own.
+    void sendRefused(const std::string& request) {
+        Raw raw(mpServer->getPort());
+        raw.send(request);
+        raw.awaitClose();
+    }
+
+    // One of each refusal the front makes itself, the slow one last.
+    void provokeFrontRefusals() {
+        sendRefused("GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        std::string manyHeaders;
+        for (int i = 0; i < 400; ++i) {
+            manyHeaders += "X-Filler-" + std::to_string(i) + ": " + std::string(40, 'f') + "\r\n";
+        }
+        sendRefused("GET /ping HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n");
+        sendRefused("POST /ping HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n");
+        sendRefused("GET /ping HTTP/1.1\r\nHost: x\r\nContent-Length: nope\r\n\r\n");
+        sendRefused("GET /ping HTTP/1.1\r\nHost: x\r\n");  // never finished: dropped after --request-seconds
+    }
+
+    std::mutex mLinesMutex;
+    std::vector<std::string> mLines;
+};
+
+TEST_F(OperatorViewTest, AccessAndRefusalLinesCarryTheirFieldsAndNoSecret) {
+    Player player = signup("quietly");
+    ASSERT_EQ(login(player).result(), 0);
+    get(path("api/gamers/getcounter/", {"1"}), player.cookie);
+    EXPECT_EQ(get(path("api/rankings/push/", {"600", "500", "3", "3", text("10")}), player.cookie).result(),
+              -12);
+    provokeFrontRefusals();
+
+    const std::string token = player.cookie.substr(player.cookie.find('=') + 1);
+    const std::string secrets[] = {player.uuid,       token,
+                                   player.name,       text(player.name),
+                                   text(player.uuid), std::to_string(player.gamerNumber)};
+    int accesses = 0;
+    std::vector<std::string> reasons;
+    bool isPushLogged = false;
+    for (const std::string& line : lines()) {
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+        }
+        if (line.find(" event=access ") != std::string::npos) {
+            ++accesses;
+            for (const char* field :
+                 {"time=", " level=info ", " request_id=", " client=127.0.0.1 ", " method=GET ",
+                  " route=/orvanesystem/ ", " status=200 ", " operation=api/", " result=", " duration_ms="}) {
+                EXPECT_NE(line.find(field), std::string::npos) << field << " missing from " << line;
+            }
+            isPushLogged = isPushLogged || line.find("operation=api/rankings/push/ result=-12 rule=hero") !=
+                                               std::string::npos;
+        } else if (line.find(" level=warn event=refused client=127.0.0.1 reason=") != std::string::npos) {
+            reasons.push_back(line.substr(line.find("reason=") + 7));
+        }
+    }
+    EXPECT_EQ(accesses, 4);
+    EXPECT_TRUE(isPushLogged);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"target_too_long", "headers_too_large", "body_too_large",
+                                                 "bad_request", "slow_request"}));
+}
+
+TEST_F(OperatorViewTest, JsonLinesAreObjectsWithTheSameFields) {
+    mConfig.logFormat = "json";
+    startServer();
+    Player player = signup("jsonly");
+    std::vector<std::string> seen = lines();
+    ASSERT_FALSE(seen.empty());
+    rapidjson::Document line;
+    line.Parse(seen.back().c_str());
+    ASSERT_TRUE(line.IsObject()) << seen.back();
+    for (const char* key :
+         {"time", "level", "event", "request_id", "client", "operation", "result", "duration_ms"}) {
+        EXPECT_TRUE(line.HasMember(key)) << key << " missing from " << seen.back();
+    }
+    EXPECT_STREQ(line["event"].GetString(), "access");
+    EXPECT_TRUE(line["duration_ms"].IsNumber());
+    EXPECT_EQ(seen.back().find(player.uuid), std::string::npos);
+}
+
+TEST_F(OperatorViewTest, EachNewMetricAppearsAndMovesWithItsEvent) {
+    const std::string before = get("/metrics").body;
+    const std::string info = std::string("brindlemoor_build_info{version=\"") + Server::BuildInfo::version() +
+                             "\",commit=\"" + Server::BuildInfo::commit() + "\"}";
+    EXPECT_EQ(sample(before, info), 1) << before;
+    const double started = sample(before, "process_start_time_seconds");
+    EXPECT_GT(started, 1.7e9);
+    EXPECT_LE(started, static_cast<double>(std::time(nullptr)));
+    EXPECT_GT(sample(before, "process_resident_memory_bytes"), 1e6);
+    EXPECT_GT(sample(before, "process_max_fds"), 0);
+    EXPECT_GE(sample(before, "process_cpu_seconds_total"), 0);
+    EXPECT_EQ(sample(before, "brindlemoor_ranking_entries{type=\"1\"}"), 0);
+    EXPECT_EQ(sample(before, "brindlemoor_push_refusals_total{rule=\"hero\"}"), 0);
+    const int poolSize = mConfig.postgres.empty() ? 17 : mConfig.storeConnections;
+    EXPECT_EQ(sample(before, "brindlemoor_store_connections{state=\"in_use\"}") +
+                  sample(before, "brindlemoor_store_connections{state=\"idle\"}"),
+              poolSize);
+    EXPECT_EQ(sample(before, "brindlemoor_store_queued_writes"), 0);
+    for (int type = 1; type <= 3; ++type) {
+        EXPECT_EQ(sample(before, "brindlemoor_ranking_ready{type=\"" + std::to_string(type) + "\"}"), 1)
+            << type;
+        EXPECT_EQ(sample(before, "brindlemoor_ranking_rebuilding{type=\"" + std::to_string(type) + "\"}"), 0);
+    }
+
+    Player player = signup("counted");
+    advanceSeconds(300);
+    EXPECT_EQ(get(path("api/rankings/push/", {"600", "500", "3", "3", text("10")}), player.cookie).result(),
+              -12);
+    EXPECT_EQ(get(path("api/rankings/push/", {"600", "500", "3", "3", text("1")}), player.cookie).result(),
+              0);
+    provokeFrontRefusals();
+    std::vector<std::unique_ptr<Raw>> held;
+    for (int i = 0; i < 10; ++i) {
+        held.push_back(std::make_unique<Raw>(mpServer->getPort()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string during = get("/metrics").body;
+    // Each held connection is two descriptors of this process: the server's and ours.
+    EXPECT_GE(sample(during, "process_open_fds"), sample(before, "process_open_fds") + 20);
+    EXPECT_EQ(sample(during, "brindlemoor_push_refusals_total{rule=\"hero\"}"), 1) << during;
+    EXPECT_EQ(sample(during, "brindlemoor_push_refusals_total{rule=\"time\"}"), 0);
+    EXPECT_EQ(sample(during, "brindlemoor_ranking_entries{type=\"1\"}"), 1);
+    for (const char* reason :
+         {"target_too_long", "headers_too_large", "body_too_large", "bad_request", "slow_request"}) {
+        EXPECT_EQ(sample(before, "brindlemoor_http_refusals_total{reason=\"" + std::string(reason) + "\"}"),
+                  0);
+        EXPECT_EQ(sample(during, "brindlemoor_http_refusals_total{reason=\"" + std::string(reason) + "\"}"),
+                  1)
+            << reason;
+    }
+    EXPECT_EQ(sample(during, "brindlemoor_connections_closed_at_limit_total"), 0);
+    held.clear();
+
+    // At the limit: our client's connection and one more, the next closed at once.
+    mConfig.maxConnections = 2;
+    startServer();
+    get("/ping");
+    Raw second(mpServer->getPort());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Raw third(mpServer->getPort());
+    third.awaitClose();
+    EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_connections_closed_at_limit_total"), 1);
+    bool isLogged = false;
+    for (const std::string& line : lines()) {
+        isLogged = isLogged ||
+                   line.find("event=refused client=127.0.0.1 reason=connection_limit") != std::string::npos;
+    }
+    EXPECT_TRUE(isLogged);
+}
+
+}  // namespace
+
+}  // namespace ServerTest

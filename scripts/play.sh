@@ -61,7 +61,7 @@ if [ "$is_web" = 1 ]; then
   server_pid=$!
   url=""
   for _ in $(seq 1 100); do
-    url=$(sed -n 's/^listening on //p' "$data/server.out" | head -n1)
+    url=$(sed -n 's/^listening on //p' "$data/server.out" 2>/dev/null | head -n1 || true)
     [ -n "$url" ] && break
     sleep 0.05
   done

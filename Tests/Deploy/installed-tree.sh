@@ -58,7 +58,7 @@ echo "zzqq" >>"$root/share/brindlemoor/ng_words.txt"
 server_pid=$!
 url=""
 for _ in $(seq 1 100); do
-  url=$(sed -n 's/^listening on //p' "$work/out")
+  url=$(sed -n 's/^listening on //p' "$work/out" 2>/dev/null || true)
   [ -n "$url" ] && break
   kill -0 "$server_pid" 2>/dev/null || fail "the server exited: $(cat "$work/err")"
   sleep 0.1

@@ -6,6 +6,9 @@
 set -euo pipefail
 server=$1 site=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
+# Made before the server starts, so that the first look for its address
+# does not race the shell that opens it.
+: >"$work/out"
 address=127.0.0.2
 PORT=0 LAN_ADDRESS=$address BRINDLEMOOR_SERVER_BIN=$server BRINDLEMOOR_DATA=$work \
   "$(dirname "$0")/../../scripts/serve-web.sh" "$site" --lan >"$work/out" 2>"$work/log" &

@@ -95,6 +95,19 @@ protected:
         sendRefused("POST /ping HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n");
         sendRefused("GET /ping HTTP/1.1\r\nHost: x\r\nContent-Length: nope\r\n\r\n");
         sendRefused("GET /ping HTTP/1.1\r\nHost: x\r\n");  // never finished: dropped after --request-seconds
+        // The time-out closes the socket before the front's handler logs it.
+        awaitLine("reason=slow_request");
+    }
+
+    void awaitLine(const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            for (const std::string& line : lines()) {
+                if (line.find(text) != std::string::npos) {
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 
     std::mutex mLinesMutex;

@@ -21,10 +21,9 @@ EM_JS(double, jsPageHeightPoints, (), { return window.innerHeight; });
 EM_JS(void, jsOpenInNewTab, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
-// Save data: the folder lives in memory and goes to IndexedDB at each fsync
-// of a flush (the module waits for it) and once more after the flush, which
-// tells the page a save is complete. One copy at a time; a flush during a
-// copy asks for one more. Each copy is one IndexedDB transaction, so a
+// Save data: the folder lives in memory and goes to IndexedDB after each
+// flush, one copy at a time; a flush during a copy asks for one more, made
+// as soon as that one ends. Each copy is one IndexedDB transaction, so a
 // reload keeps the old or the new store file.
 EM_JS(void, jsCopySaveToStorage, (), {
     const save = Module.saveSync || (Module.saveSync = {busy: false, again: false, count: 0});
@@ -34,8 +33,25 @@ EM_JS(void, jsCopySaveToStorage, (), {
         save.busy = false;
         save.count++;
         if (error) console.warn('save data not kept in the browser: ' + error);
-        if (save.again) { save.again = false; _brindlemoorCopySave(); }
+        if (save.again) { save.again = false; jsCopySaveToStorage(); }
     });
+});
+EM_JS(int, jsIsSaveCopying, (), { return Module.saveSync && Module.saveSync.busy ? 1 : 0; });
+// Whether the module may suspend here: inside a call from the page's own
+// script (the frame, the back button, the text box), not inside a browser
+// event's handler, and with no other suspension under way.
+EM_JS(int, jsCanSuspend, (), {
+    return typeof Asyncify === 'object' && Asyncify.exportCallStack.length > 0 && !Asyncify.currData ? 1 : 0;
+});
+// Each animation frame is a call from the page, so that a frame may wait.
+EM_JS(void, jsStartFrames, (), {
+    // For tests: true while the module waits (its screen is not drawn then).
+    Module.isWaiting = () => !!Asyncify.currData;
+    const tick = () => {
+        requestAnimationFrame(tick);
+        _brindlemoorFrame();
+    };
+    requestAnimationFrame(tick);
 });
 EM_JS(void, jsShowTextInput, (float x, float y, float w, float h, const char* text, float fontPx, int maxLength), {
     const input = document.getElementById('entry');
@@ -140,7 +156,17 @@ void PageBridge::installHostBridge(bool isScripted) {
 
 bool PageBridge::isPortrait() { return jsIsPortrait() != 0; }
 
-void PageBridge::copySaveToStorage() { jsCopySaveToStorage(); }
+void PageBridge::copySaveToStorage() {
+    jsCopySaveToStorage();
+    // What follows a flush (a result shown, a screen left) comes once the
+    // browser holds the save, so that a reload then cannot lose it.
+    if (!canSuspend()) return;
+    while (jsIsSaveCopying() != 0) emscripten_sleep(2);
+}
+
+bool PageBridge::canSuspend() { return jsCanSuspend() != 0; }
+
+void PageBridge::startFrames() { jsStartFrames(); }
 
 void PageBridge::showTextInput(float x, float y, float width, float height, const std::string& text,
                                float fontPx, int maxLength) {
@@ -159,7 +185,9 @@ bool PageBridge::isShotTaken(const std::string& name) { return jsIsShotTaken(nam
 
 // What the page calls.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void brindlemoorCopySave() { Hosts::PageBridge::copySaveToStorage(); }
+EMSCRIPTEN_KEEPALIVE void brindlemoorFrame() {
+    if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->frame();
+}
 EMSCRIPTEN_KEEPALIVE void brindlemoorTextInput(const char* text) {
     if (Hosts::WebHost* host = Hosts::WebHost::getInstance()) host->onTextInput(text);
 }

@@ -22,8 +22,14 @@ public:
 
     // True while the page is held upright.
     static bool isPortrait();
-    // Copies the save data to IndexedDB.
+    // Copies the save data to IndexedDB; where the module may suspend, it
+    // returns once IndexedDB holds it.
     static void copySaveToStorage();
+    // True inside a call from the page's script (not a browser event's
+    // handler) while nothing else is suspended: the module may wait here.
+    static bool canSuspend();
+    // Calls WebHost::frame at each of the page's animation frames.
+    static void startFrames();
     // The HTML input over an edit box, at a box in CSS pixels.
     static void showTextInput(float x, float y, float width, float height, const std::string& text,
                               float fontPx, int maxLength);

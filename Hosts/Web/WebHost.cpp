@@ -31,7 +31,6 @@ constexpr int MAX_CATCH_UP_STEPS = 4;
 // play (answers are waited for apart from this).
 constexpr double SCRIPT_DRAW_MS = 100.0;
 
-void frameCallback(void* host) { static_cast<WebHost*>(host)->frame(); }
 }  // namespace
 
 WebHost* WebHost::spInstance = nullptr;
@@ -71,7 +70,7 @@ int WebHost::run() {
     PageBridge::listen();
     if (!mOptions.scriptFile.empty()) runScript();
     mLastTime = emscripten_get_now();
-    emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
+    PageBridge::startFrames();
     return 0;
 }
 
@@ -146,6 +145,8 @@ void WebHost::frame() {
     // A frame that comes while a page event waits in a save is skipped.
     if (mIsBusy) return;
     mIsBusy = true;
+    // The browser's events since the last frame, before its steps.
+    runEvents();
     while (mPending >= frameMs && steps < MAX_CATCH_UP_STEPS) {
         step(false);
         mPending -= frameMs;
@@ -164,7 +165,9 @@ void WebHost::frame() {
 }
 
 void WebHost::runExclusive(std::function<void()> event) {
-    if (mIsBusy) {
+    // A browser event's handler may not wait for a save: its work waits for
+    // the next frame instead (which draws its result all the same).
+    if (mIsBusy || !PageBridge::canSuspend()) {
         mDeferred.push_back(std::move(event));
         return;
     }
@@ -173,13 +176,17 @@ void WebHost::runExclusive(std::function<void()> event) {
     runDeferred();
 }
 
-void WebHost::runDeferred() {
+void WebHost::runEvents() {
     // In order; one may bring more, which join the end.
     for (size_t i = 0; i < mDeferred.size(); ++i) {
         std::function<void()> event = std::move(mDeferred[i]);
         event();
     }
     mDeferred.clear();
+}
+
+void WebHost::runDeferred() {
+    runEvents();
     mIsBusy = false;
 }
 

@@ -21,7 +21,8 @@ class GameSession;
 // The game in a browser page: a WebGL canvas at the device's pixel ratio,
 // touch and mouse as the engine's touch, the desktop's keys, an HTML input
 // over an edit box, the page's visibility as background and foreground, and
-// save data copied to IndexedDB after each flush. Frames step at 1/30 s of
+// save data copied to IndexedDB after each flush (what follows a flush waits
+// for the copy). Frames step at 1/30 s of
 // the page's clock; a script (as on the other hosts) runs in place of the
 // player when one is given.
 class WebHost {
@@ -33,8 +34,9 @@ public:
     static WebHost* getInstance() { return spInstance; }
 
     // From the page. The game handles one at a time: an event that comes
-    // while a frame or another event waits for the browser (a save's fsync
-    // suspends the module) runs once that one is done.
+    // while a frame or another event waits for the browser (a flush waits
+    // for IndexedDB) runs once that one is done, and one from a browser
+    // event's handler, which may not wait, runs at the next frame.
     void onTouch(int phase, float cssX, float cssY);
     void onKey(const std::string& key);
     void onVisibility(bool isHidden);
@@ -76,7 +78,9 @@ private:
     void handleTextEnd(bool isReturn, bool isCancel);
     // Runs the event now, or after the game call under way.
     void runExclusive(std::function<void()> event);
-    // Runs the events kept meanwhile and ends the busy time.
+    // Runs the events kept meanwhile.
+    void runEvents();
+    // Runs them and ends the busy time.
     void runDeferred();
 
     static WebHost* spInstance;

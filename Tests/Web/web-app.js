@@ -10,6 +10,7 @@
 //             kept awake during a run, back and portrait pause the run
 //   tabs      a second tab on the same save waits, writes nothing, and goes
 //             on with the first tab's save once that one is closed
+//   result    a reload the moment the result screen shows keeps the run
 // Networks are throttled with the DevTools protocol.
 //   node web-app.js --server-bin BIN --site DIR --work DIR --case NAME
 const {execFileSync} = require('child_process');
@@ -155,8 +156,9 @@ async function updateCase(options) {
     const oldCaches = await page.evaluate(() => caches.keys());
     const pack = newVersion(site);
     await page.reload();
+    // Chromium checks for a new worker about a minute after the page asked.
     await waitUntil(page, 'the new version installed', async () =>
-      !!(await navigator.serviceWorker.getRegistration()).waiting, 60).catch(async error => {
+      !!(await navigator.serviceWorker.getRegistration()).waiting, 150).catch(async error => {
       console.log('workers: ' + await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         const s = w => w ? w.state + ' ' + w.scriptURL : 'none';
@@ -334,7 +336,64 @@ async function tabsCase(options) {
   }
 }
 
-const CASES = {offline: offlineCase, update: updateCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase};
+// The save folder's files as the module sees them, by name.
+function saveFiles(page) {
+  return page.evaluate(() => {
+    const files = {};
+    for (const name of Module.FS.readdir('/save')) {
+      const path = '/save/' + name;
+      if (Module.FS.isFile(Module.FS.stat(path).mode)) files[name] = Module.FS.readFile(path, {encoding: 'utf8'});
+    }
+    return files;
+  });
+}
+
+async function resultCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    await page.goto(server.url);
+    await signUp(page);
+    await touch(page, 'Title/Animation');
+    await waitFor(page, 'Select', 'visible', 20);
+    await waitFor(page, 'Spinner', 'hidden', 20);
+    await touch(page, 'Yuusya1/Animation');
+    await waitFor(page, 'HowTo/BtnClose', 'visible', 30);
+    await touch(page, 'HowTo/BtnClose');
+    await waitFor(page, 'GameOver/BtnEnd', 'visible', 180);
+    // The moment the result can be seen (looked for at each turn of the
+    // page's event loop: there, and the module not waiting, so drawn), the
+    // page goes: the run must be in what the browser keeps.
+    await page.evaluate(() => {
+      const look = () => {
+        if (Module.isWaiting() || JSON.parse(Module.query('brindlemoorDescribeNode', 'Result')).state !== 'visible') {
+          setTimeout(look, 0);
+          return;
+        }
+        const score = JSON.parse(Module.query('brindlemoorDescribeNode', 'Result/ScoreNum')).text;
+        sessionStorage.setItem('score', score);
+        location.reload();
+      };
+      look();
+    });
+    const navigated = page.waitForNavigation({timeout: 30000});
+    await touch(page, 'GameOver/BtnEnd');
+    await navigated;
+    const score = await page.evaluate(() => sessionStorage.getItem('score'));
+    await waitFor(page, 'Title', 'visible', 60);
+    const kept = await saveFiles(page);
+    const record = JSON.parse(JSON.parse(kept['UserDefault.json']).values.E.value);
+    check(record.ranking.length === 1 && String(record.ranking[0].score1) === score && String(record.score_max) === score,
+          'after a reload the moment the result showed, the save holds the run (best ' + record.score_max +
+          ', the result said ' + score + ')');
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+const CASES = {offline: offlineCase, update: updateCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase, result: resultCase};
 
 async function main() {
   const options = parseArguments(process.argv);

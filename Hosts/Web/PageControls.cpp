@@ -35,12 +35,13 @@ void findFrontMost(Engine::Node* node, Engine::Node*& found) {
 bool PageControls::isInRun() { return NodePath::find(App::Scene::Action::UI_PAUSE_BUTTON, true) != nullptr; }
 
 Engine::Node* PageControls::backControl() {
-    if (Engine::Node* pause = NodePath::find(App::Scene::Action::UI_PAUSE_BUTTON, true)) return pause;
     Engine::Scene* scene = Engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return nullptr;
+    // A popup over the run (the how-to, the pause overlay) closes first.
     Engine::Node* found = nullptr;
     findFrontMost(scene, found);
-    return found;
+    if (found != nullptr) return found;
+    return NodePath::find(App::Scene::Action::UI_PAUSE_BUTTON, true);
 }
 
 void PageControls::press(Engine::Node* control) {

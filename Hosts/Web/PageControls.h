@@ -12,9 +12,10 @@ namespace Hosts {
 class PageControls {
 public:
     static bool isInRun();
-    // The control the browser's back presses now: the run's pause button, or
-    // else the front-most shown back, close or no button; null when the
-    // screen has none (the browser's back then leaves the page).
+    // The control the browser's back presses now: the front-most shown back,
+    // close or no button (a popup's, over a run too), or else the run's
+    // pause button; null when the screen has none (the browser's back then
+    // leaves the page).
     static Engine::Node* backControl();
     // A touch at the middle of the control, as a finger would.
     static void press(Engine::Node* control);

@@ -70,7 +70,7 @@ GLuint upload(int width, int height, const unsigned char* pixels) {
 GlRenderer::GlRenderer(GlTextSource& text) : mText(text) {}
 
 GlRenderer::~GlRenderer() {
-    for (auto& entry : mTextures) glDeleteTextures(1, &entry.second);
+    for (auto& entry : mTextures) glDeleteTextures(1, &entry.second.texture);
     if (mWhite != 0) glDeleteTextures(1, &mWhite);
     if (mBuffer != 0) glDeleteBuffers(1, &mBuffer);
     if (mProgram != 0) glDeleteProgram(mProgram);
@@ -99,20 +99,85 @@ bool GlRenderer::init() {
     return true;
 }
 
-GLuint GlRenderer::textureFor(const Engine::Texture* texture) {
-    if (texture == nullptr) return 0;
+const GlRenderer::Uploaded* GlRenderer::textureFor(const Engine::Texture* texture) {
     auto it = mTextures.find(texture->getId());
-    if (it != mTextures.end()) return it->second;
-    GLuint uploaded = upload(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data());
-    mTextures[texture->getId()] = uploaded;
-    return uploaded;
+    if (it != mTextures.end()) return it->second.texture != 0 ? &it->second : nullptr;
+    const Engine::Data& pixels = texture->getPixels();
+    Uploaded uploaded;
+    uploaded.width = texture->getPixelsWide();
+    uploaded.height = texture->getPixelsHigh();
+    uploaded.texture = upload(uploaded.width, uploaded.height, pixels.data());
+    uploaded.left = uploaded.width;
+    uploaded.top = uploaded.height;
+    for (int y = 0; y < uploaded.height; ++y) {
+        const unsigned char* row = pixels.data() + static_cast<size_t>(y) * uploaded.width * 4;
+        bool isOpaque = true;
+        for (int x = 0; x < uploaded.width; ++x) {
+            const unsigned char alpha = row[x * 4 + 3];
+            isOpaque = isOpaque && alpha == 255;
+            if (alpha == 0) continue;
+            uploaded.left = std::min(uploaded.left, x);
+            uploaded.right = std::max(uploaded.right, x + 1);
+            uploaded.top = std::min(uploaded.top, y);
+            uploaded.bottom = y + 1;
+        }
+        if (!isOpaque) continue;
+        if (!uploaded.opaqueRows.empty() && uploaded.opaqueRows.back().second == y) {
+            uploaded.opaqueRows.back().second = y + 1;
+        } else {
+            uploaded.opaqueRows.emplace_back(y, y + 1);
+        }
+    }
+    return &(mTextures[texture->getId()] = uploaded);
+}
+
+void GlRenderer::addPictureQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color,
+                                const Uploaded& picture, float u0, float v0, float u1, float v1) {
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    // Linear filtering reaches half a texel beyond each texel: one texel
+    // of margin keeps every pixel that can show.
+    const float x0 = std::max(u0 * w, static_cast<float>(picture.left - 1));
+    const float x1 = std::min(u1 * w, static_cast<float>(picture.right + 1));
+    const float y0 = std::max(v0 * h, static_cast<float>(picture.top - 1));
+    const float y1 = std::min(v1 * h, static_cast<float>(picture.bottom + 1));
+    if (x0 >= x1 || y0 >= y1) return;
+    // The point of the quad at texel (x, y), by the same mapping as the whole
+    // quad's, so that pieces meet exactly.
+    auto at = [&](float x, float y) {
+        const float s = (x - u0 * w) / ((u1 - u0) * w), t = (y - v0 * h) / ((v1 - v0) * h);
+        const Engine::Vec2 top = corners[3] * (1.0f - s) + corners[2] * s;
+        const Engine::Vec2 bottom = corners[0] * (1.0f - s) + corners[1] * s;
+        return top * (1.0f - t) + bottom * t;
+    };
+    auto piece = [&](float top, float bottom, bool isBlended) {
+        if (top >= bottom) return;
+        const Engine::Vec2 cut[4] = {at(x0, bottom), at(x1, bottom), at(x1, top), at(x0, top)};
+        addQuad(cut, color, picture.texture, isBlended, x0 / w, top / h, x1 / w, bottom / h);
+    };
+    // The longest run of opaque rows, a texel in from each end, drawn apart
+    // when it is worth a second quad.
+    float opaqueTop = y1, opaqueBottom = y1;
+    if (color.a == 255) {
+        for (const auto& run : picture.opaqueRows) {
+            const float top = std::max(y0, static_cast<float>(run.first + 1));
+            const float bottom = std::min(y1, static_cast<float>(run.second - 1));
+            if (bottom - top >= 4.0f && bottom - top > opaqueBottom - opaqueTop) {
+                opaqueTop = top;
+                opaqueBottom = bottom;
+            }
+        }
+    }
+    piece(y0, opaqueTop, true);
+    piece(opaqueTop, opaqueBottom, false);
+    piece(opaqueBottom, y1, true);
 }
 
 void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture,
-                         float u0, float v0, float u1, float v1) {
-    if (texture != mBatchTexture) {
+                         bool isBlended, float u0, float v0, float u1, float v1) {
+    if (texture != mBatchTexture || isBlended != mIsBatchBlended) {
         flush();
         mBatchTexture = texture;
+        mIsBatchBlended = isBlended;
     }
     auto pixel = [this](const Engine::Vec2& p, float u, float v, const Engine::Color4B& c) {
         return Vertex{p.x * mScale, static_cast<float>(mHeight) - p.y * mScale, u, v, c.r, c.g, c.b, c.a};
@@ -129,17 +194,19 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
 
 void GlRenderer::drawQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color,
                           const Engine::Texture* texture, float u0, float v0, float u1, float v1) {
-    GLuint uploaded = mWhite;
-    if (texture != nullptr) {
-        uploaded = textureFor(texture);
-        if (uploaded == 0) return;
+    // A clear colour draws nothing over what is there.
+    if (color.a == 0) return;
+    if (texture == nullptr) {
+        addQuad(corners, color, mWhite, color.a != 255, u0, v0, u1, v1);
+        return;
     }
-    addQuad(corners, color, uploaded, u0, v0, u1, v1);
+    const Uploaded* entry = textureFor(texture);
+    if (entry != nullptr) addPictureQuad(corners, color, *entry, u0, v0, u1, v1);
 }
 
 void GlRenderer::drawText(const Engine::DrawCommand& command) {
     const int pixelSize = Engine::DrawList::textPixelSize(command, mScale);
-    if (pixelSize <= 0 || command.text.empty()) return;
+    if (pixelSize <= 0 || command.text.empty() || command.color.a == 0) return;
     const GlTextSource::Texture* entry = mText.get(command.text, pixelSize, command.horizontalAlignment);
     if (entry == nullptr) return;
     Engine::Vec2 corners[4];
@@ -152,11 +219,19 @@ void GlRenderer::drawText(const Engine::DrawCommand& command) {
                                  std::round(corners[0].y * mScale) / mScale - corners[0].y);
         for (Engine::Vec2& corner : corners) corner = corner + shift;
     }
-    addQuad(corners, command.color, entry->texture, 0.0f, 0.0f, 1.0f, 1.0f);
+    addQuad(corners, command.color, entry->texture, true, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void GlRenderer::flush() {
     if (mVertices.empty()) return;
+    if (mIsBatchBlended != mIsBlending) {
+        mIsBlending = mIsBatchBlended;
+        if (mIsBlending) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+    }
     glBindTexture(GL_TEXTURE_2D, mBatchTexture != 0 ? mBatchTexture : mWhite);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
                  mVertices.data(), GL_STREAM_DRAW);
@@ -195,6 +270,8 @@ void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outpu
     mQuadCount = 0;
     mClips.clear();
     mBatchTexture = 0;
+    mIsBatchBlended = true;
+    mIsBlending = true;
     glViewport(0, 0, outputWidth, outputHeight);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

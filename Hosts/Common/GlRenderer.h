@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Engine/Render/DrawList.h"
@@ -33,7 +34,7 @@ public:
 // Draws the engine's draw list with OpenGL ES 2.0 calls only (WebGL 1 in the
 // browser, an ES 2 or 2.1 context on the desktop, so a phone's GLES host can
 // take it as it is): textured and solid quads batched per texture, scissor
-// clips, straight-alpha blending. It draws into whatever framebuffer is bound
+// clips, straight-alpha blending only where a quad is not opaque. It draws into whatever framebuffer is bound
 // and makes no call of a platform: the host owns the context.
 class GlRenderer : private Engine::DrawTarget {
 public:
@@ -58,9 +59,24 @@ private:
     void pushClip(const Engine::Rect& clip) override;
     void popClip() override;
 
-    GLuint textureFor(const Engine::Texture* texture);
-    void addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture, float u0,
-                 float v0, float u1, float v1);
+    // What the drawing skips or draws without blending: a software
+    // rasteriser (llvmpipe, SwiftShader) pays for every pixel it blends.
+    struct Uploaded {
+        GLuint texture = 0;
+        int width = 0, height = 0;
+        // The box of texels that are not fully clear, right and bottom
+        // excluded; empty when the whole picture is clear.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        // Runs of rows whose every texel is opaque, the end excluded.
+        std::vector<std::pair<int, int>> opaqueRows;
+    };
+    const Uploaded* textureFor(const Engine::Texture* texture);
+    // A quad of a picture cut to the texels that show, with the opaque rows
+    // drawn apart without blending.
+    void addPictureQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, const Uploaded& picture,
+                        float u0, float v0, float u1, float v1);
+    void addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture, bool isBlended,
+                 float u0, float v0, float u1, float v1);
     void flush();
     void applyClip();
 
@@ -69,9 +85,11 @@ private:
     GLuint mBuffer = 0;
     GLuint mWhite = 0;
     GLint mAttribPosition = -1, mAttribTexCoord = -1, mAttribColor = -1, mUniformSampler = -1;
-    std::unordered_map<unsigned int, GLuint> mTextures;
+    std::unordered_map<unsigned int, Uploaded> mTextures;
     std::vector<Vertex> mVertices;
     GLuint mBatchTexture = 0;
+    bool mIsBatchBlended = true;
+    bool mIsBlending = true;
     std::vector<Engine::PixelRect> mClips;
     int mWidth = 0, mHeight = 0;
     float mScale = 1.0f;

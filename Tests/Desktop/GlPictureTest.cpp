@@ -131,32 +131,33 @@ SDL_Window* GlPictureTest::sWindow = nullptr;
 SDL_GLContext GlPictureTest::sContext = nullptr;
 std::unique_ptr<Hosts::FontLibrary> GlPictureTest::sFonts;
 
+// About the rectangle's centre, clockwise as the nodes turn.
+Engine::AffineTransform turned(const Engine::Rect& r, float degrees) {
+    if (degrees == 0.0f) return Engine::AffineTransform::IDENTITY;
+    const float a = -degrees * 3.14159265f / 180.0f;
+    const Engine::Vec2 centre(r.getMidX(), r.getMidY());
+    return Engine::AffineTransform{std::cos(a),
+                                   std::sin(a),
+                                   -std::sin(a),
+                                   std::cos(a),
+                                   centre.x - std::cos(a) * centre.x + std::sin(a) * centre.y,
+                                   centre.y - std::sin(a) * centre.x - std::cos(a) * centre.y};
+}
+
 void addRect(Engine::DrawList& list, const Engine::Rect& r, const Engine::Color4B& color,
              float degrees = 0.0f) {
     Engine::DrawCommand& c = list.add(Engine::DrawCommand::Kind::RECT);
     c.color = color;
-    Engine::AffineTransform t = Engine::AffineTransform::IDENTITY;
-    if (degrees != 0.0f) {
-        // About the rectangle's centre, clockwise as the nodes turn.
-        const float a = -degrees * 3.14159265f / 180.0f;
-        const Engine::Vec2 centre(r.getMidX(), r.getMidY());
-        t = Engine::AffineTransform{std::cos(a),
-                                    std::sin(a),
-                                    -std::sin(a),
-                                    std::cos(a),
-                                    centre.x - std::cos(a) * centre.x + std::sin(a) * centre.y,
-                                    centre.y - std::sin(a) * centre.x - std::cos(a) * centre.y};
-    }
-    Engine::DrawList::setQuad(c, t, r);
+    Engine::DrawList::setQuad(c, turned(r, degrees), r);
 }
 
 void addImage(Engine::DrawList& list, const Engine::Texture* texture, const Engine::Rect& r,
-              const Engine::Rect& source, const Engine::Color4B& tint) {
+              const Engine::Rect& source, const Engine::Color4B& tint, float degrees = 0.0f) {
     Engine::DrawCommand& c = list.add(Engine::DrawCommand::Kind::IMAGE);
     c.texture = texture;
     c.source = source;
     c.color = tint;
-    Engine::DrawList::setQuad(c, Engine::AffineTransform::IDENTITY, r);
+    Engine::DrawList::setQuad(c, turned(r, degrees), r);
 }
 
 struct Case {
@@ -169,6 +170,11 @@ TEST_F(GlPictureTest, TheGlRendererDrawsWhatTheSoftwareOneDraws) {
     Engine::Texture* picture = loadPicture("Ui/Image/common/panel_popup.png");
     ASSERT_NE(picture, nullptr);
     picture->retain();
+    // Clear above, opaque rows below, edges between: the renderer cuts such a
+    // picture into the part that shows and draws its opaque rows unblended.
+    Engine::Texture* land = loadPicture("Ui/Image/gameplay/stage/forest/stage01.png");
+    ASSERT_NE(land, nullptr);
+    land->retain();
     const float pw = static_cast<float>(picture->getPixelsWide());
     const float ph = static_cast<float>(picture->getPixelsHigh());
     const std::vector<Case> cases = {
@@ -201,6 +207,16 @@ TEST_F(GlPictureTest, TheGlRendererDrawsWhatTheSoftwareOneDraws) {
                               Engine::Color4B(255, 255, 255, 255));
                  }
              }
+         }},
+        {"a picture with clear and opaque rows, whole and in part, faded", 1.0f,
+         [land](Engine::DrawList& l, const Engine::Texture*) {
+             const float w = static_cast<float>(land->getPixelsWide());
+             const float h = static_cast<float>(land->getPixelsHigh());
+             addRect(l, Engine::Rect(0, 0, 320, 200), Engine::Color4B(60, 120, 200, 255));
+             addImage(l, land, Engine::Rect(-60, -200, w, h), Engine::Rect(),
+                      Engine::Color4B(255, 255, 255, 255));
+             addImage(l, land, Engine::Rect(180, 20, w / 3, h / 3), Engine::Rect(w / 3, h / 2, w / 3, h / 3),
+                      Engine::Color4B(255, 255, 255, 150));
          }},
         {"nested clips at a scale of 2", 2.0f,
          [](Engine::DrawList& l, const Engine::Texture*) {
@@ -254,6 +270,7 @@ TEST_F(GlPictureTest, TheGlRendererDrawsWhatTheSoftwareOneDraws) {
             std::any_of(soft.begin(), soft.end(), [](unsigned char v) { return v != 0 && v != 255; }));
     }
     picture->release();
+    land->release();
     Engine::AutoreleasePool::getInstance().clear();
 }
 

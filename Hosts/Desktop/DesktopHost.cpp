@@ -372,10 +372,12 @@ bool DesktopHost::runScript() {
 int DesktopHost::runScreenshot() {
     // Every frame is drawn, as in the window, so that the figure printed is
     // the cost of a real frame; GL's is waited for until its pixels are done.
+    // The first is timed apart: it also waits for all GL had queued before
+    // it and has the driver build its shaders for the states met, work done
+    // once rather than a frame's cost.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const int frames = std::max(1, mOptions.frames);
-    double stepSeconds = 0.0, drawSeconds = 0.0;
-    for (int i = 0; i < frames; ++i) {
+    auto drawOne = [this, frequency](double& stepSeconds, double& drawSeconds) {
         const Uint64 start = SDL_GetPerformanceCounter();
         step(true);
         const Uint64 stepped = SDL_GetPerformanceCounter();
@@ -383,14 +385,21 @@ int DesktopHost::runScreenshot() {
         if (mpGl != nullptr) glFinish();
         stepSeconds += static_cast<double>(stepped - start) / frequency;
         drawSeconds += static_cast<double>(SDL_GetPerformanceCounter() - stepped) / frequency;
-    }
+    };
+    double firstStep = 0.0, firstDraw = 0.0;
+    if (frames > 1) drawOne(firstStep, firstDraw);
+    double stepSeconds = 0.0, drawSeconds = 0.0;
+    const int timed = frames > 1 ? frames - 1 : 1;
+    for (int i = 0; i < timed; ++i) drawOne(stepSeconds, drawSeconds);
     int w = 0, h = 0;
     getOutputSize(w, h);
     const double seconds = stepSeconds + drawSeconds;
     std::printf(
-        "frames: %d, %.2f ms a frame (step %.2f ms, %s drawing %.2f ms at %dx%d), %.0f fps possible\n",
-        frames, seconds * 1000.0 / frames, stepSeconds * 1000.0 / frames, mOptions.renderer.c_str(),
-        drawSeconds * 1000.0 / frames, w, h, frames / seconds);
+        "frames: %d, %.2f ms a frame (step %.2f ms, %s drawing %.2f ms at %dx%d), %.0f fps possible; the "
+        "first "
+        "before them %.1f ms\n",
+        timed, seconds * 1000.0 / timed, stepSeconds * 1000.0 / timed, mOptions.renderer.c_str(),
+        drawSeconds * 1000.0 / timed, w, h, timed / seconds, (firstStep + firstDraw) * 1000.0);
     std::string error;
     if (!savePng(mOptions.screenshotFile, error)) {
         std::cerr << "brindlemoor: " << error << std::endl;

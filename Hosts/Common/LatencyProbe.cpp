@@ -27,7 +27,7 @@ void LatencyProbe::watch(const std::string& path) {
     mResultMs = -1.0;
 }
 
-bool LatencyProbe::drawnHeight(float fraction, float& y) const {
+bool LatencyProbe::getDrawnHeight(float fraction, float& y) const {
     const Engine::Node* node = NodePath::find(mPath, true);
     if (node == nullptr) return false;
     // The transform the drawing used: each node between the step's start and now.
@@ -45,7 +45,7 @@ bool LatencyProbe::drawnHeight(float fraction, float& y) const {
 void LatencyProbe::onInput(double nowMs) {
     if (mPath.empty() || mHasInput || mResultMs >= 0.0) return;
     // Where the last frame drawn showed it.
-    if (!drawnHeight(mLastFraction, mInputY)) return;
+    if (!getDrawnHeight(mLastFraction, mInputY)) return;
     mHasInput = true;
     mInputMs = nowMs;
 }
@@ -54,7 +54,7 @@ void LatencyProbe::onDrawn(double nowMs, float fraction) {
     mLastFraction = fraction;
     if (!mHasInput || mResultMs >= 0.0) return;
     float y = 0.0f;
-    if (drawnHeight(fraction, y) && std::fabs(y - mInputY) > MOVED_POINTS) mResultMs = nowMs - mInputMs;
+    if (getDrawnHeight(fraction, y) && std::fabs(y - mInputY) > MOVED_POINTS) mResultMs = nowMs - mInputMs;
 }
 
 double LatencyProbe::simulateKey(const std::string& key, const std::string& path, double displayHz,

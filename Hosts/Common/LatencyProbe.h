@@ -21,6 +21,9 @@ public:
     // Milliseconds, or a negative number while none was measured.
     double getResultMs() const { return mResultMs; }
     bool isWaiting() const { return !mPath.empty() && mResultMs < 0.0; }
+    // The watched node's height on the screen in a frame drawn at fraction;
+    // false when there is no such node.
+    bool getDrawnHeight(float fraction, float& y) const;
 
     // A display of displayHz on the scripts' virtual clock, with the frame
     // loop of the interactive hosts: the key pressed between two steps, the
@@ -31,8 +34,6 @@ public:
                               bool isInterpolated, const std::function<void()>& step);
 
 private:
-    bool drawnHeight(float fraction, float& y) const;
-
     std::string mPath;
     bool mHasInput = false;
     double mInputMs = 0.0;

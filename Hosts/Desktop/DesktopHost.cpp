@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -352,6 +353,17 @@ bool DesktopHost::runScript() {
                 error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
             return true;
         }
+        if (command == "realtime-latency") {
+            std::istringstream words(rest);
+            std::string key, path;
+            int times = 0;
+            if (!(words >> key >> path >> times) || times < 1) {
+                error = "realtime-latency needs KEY NODE-PATH TIMES";
+            } else {
+                measureRealTimeLatency(key, path, times, error);
+            }
+            return true;
+        }
         if (command == "screenshot") {
             if (rest.empty()) {
                 error = "screenshot needs a file name";
@@ -418,36 +430,106 @@ bool DesktopHost::savePng(const std::string& path, std::string& error) {
     return true;
 }
 
-int DesktopHost::runInteractive() {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-    // A frame at each refresh of the display; where the swap does not wait
-    // for it (no vsync, a virtual display), the loop waits itself.
+double DesktopHost::getRefreshSeconds() const {
     SDL_DisplayMode mode;
     const int hz =
         mpWindow != nullptr && SDL_GetWindowDisplayMode(mpWindow, &mode) == 0 && mode.refresh_rate > 0
             ? mode.refresh_rate
             : 60;
-    const double refresh = 1.0 / hz;
+    return 1.0 / hz;
+}
+
+namespace {
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+bool DesktopHost::runFrame(FrameClock& clock, double& nextFrame) {
+    // Input first: what came since the last frame is in the next step.
+    if (!pumpEvents()) return false;
+    for (int steps = clock.advance(nowSeconds()); steps > 0; --steps) step(false);
+    mDrawFraction = mOptions.isInterpolated ? clock.getFraction() : 1.0f;
+    render();
+    // Offscreen nothing is presented: the frame is there when GL is done.
+    if (mpGl != nullptr && mFramebuffer != 0) glFinish();
+    LatencyProbe::getInstance().onDrawn(static_cast<double>(SDL_GetTicks()), mDrawFraction);
+    // A frame at each refresh of the display; where the swap does not wait
+    // for it (no vsync, a virtual display), the loop waits itself.
+    const double refresh = getRefreshSeconds();
+    nextFrame += refresh;
+    const double wait = nextFrame - nowSeconds();
+    if (wait > 0.001) {
+        SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    } else if (wait < -refresh) {
+        nextFrame = nowSeconds();
+    }
+    return true;
+}
+
+int DesktopHost::runInteractive() {
     FrameClock clock(GameSession::FRAME_SECONDS, MAX_CATCH_UP_STEPS);
-    clock.reset(now());
-    double nextFrame = now();
-    while (!mIsQuit) {
-        // Input first: what came since the last frame is in the next step.
-        if (!pumpEvents()) break;
-        for (int steps = clock.advance(now()); steps > 0; --steps) step(false);
-        mDrawFraction = mOptions.isInterpolated ? clock.getFraction() : 1.0f;
-        render();
-        LatencyProbe::getInstance().onDrawn(static_cast<double>(SDL_GetTicks()), mDrawFraction);
-        nextFrame += refresh;
-        const double wait = nextFrame - now();
-        if (wait > 0.001) {
-            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        } else if (wait < -refresh) {
-            nextFrame = now();
-        }
+    clock.reset(nowSeconds());
+    double nextFrame = nowSeconds();
+    while (!mIsQuit && runFrame(clock, nextFrame)) {
     }
     return 0;
+}
+
+bool DesktopHost::measureRealTimeLatency(const std::string& key, const std::string& path, int times,
+                                         std::string& error) {
+    const SDL_Keycode code = SDL_GetKeyFromName(key.c_str());
+    // An offscreen software picture started SDL without its event queue.
+    if (code == SDLK_UNKNOWN || SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = "no key " + key;
+        return false;
+    }
+    const double refresh = getRefreshSeconds();
+    FrameClock clock(GameSession::FRAME_SECONDS, MAX_CATCH_UP_STEPS);
+    clock.reset(nowSeconds());
+    double nextFrame = nowSeconds();
+    LatencyProbe& probe = LatencyProbe::getInstance();
+    std::vector<double> figures;
+    for (int i = 0; i < times && error.empty(); ++i) {
+        probe.watch(path);
+        // On the ground first: the node's height held for a quarter of a second.
+        float lastY = 0.0f;
+        int still = 0;
+        for (int k = 0; k < static_cast<int>(5.0 / refresh) && still * refresh < 0.25; ++k) {
+            runFrame(clock, nextFrame);
+            float y = 0.0f;
+            if (!probe.getDrawnHeight(mDrawFraction, y)) break;
+            still = std::fabs(y - lastY) < 0.01f ? still + 1 : 0;
+            lastY = y;
+        }
+        // The key comes at some point between two frames, as a person's does.
+        SDL_Delay(static_cast<Uint32>(SDL_GetPerformanceCounter() % static_cast<Uint64>(refresh * 1000.0)));
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        for (int k = 0; k < static_cast<int>(2.0 / refresh) && probe.isWaiting(); ++k)
+            runFrame(clock, nextFrame);
+        if (probe.getResultMs() < 0.0) error = path + " did not move after the key " + key;
+        figures.push_back(probe.getResultMs());
+    }
+    probe.watch("");
+    if (!error.empty()) return false;
+    std::sort(figures.begin(), figures.end());
+    std::ostringstream line;
+    line << "realtime-latency: median " << figures[figures.size() / 2] << " ms, longest " << figures.back()
+         << " ms of " << figures.size() << " keys (" << mOptions.renderer << ", a refresh of "
+         << static_cast<int>(1.0 / refresh + 0.5) << " Hz, interpolation "
+         << (mOptions.isInterpolated ? "on" : "off") << "):";
+    for (double ms : figures) line << ' ' << ms;
+    std::cout << line.str() << std::endl;
+    return true;
 }
 
 bool DesktopHost::pumpEvents() {

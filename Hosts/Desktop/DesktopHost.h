@@ -14,6 +14,7 @@
 
 namespace Hosts {
 
+class FrameClock;
 class GameSession;
 class GlFontText;
 class GlRenderer;
@@ -43,6 +44,16 @@ private:
     void getOutputSize(int& width, int& height) const;
     void present();
     int runInteractive();
+    // One displayed frame on the real clock: the input that came, the steps
+    // due, the drawing at the clock's fraction, presented; then the wait for
+    // the next refresh. False when the window was closed.
+    bool runFrame(FrameClock& clock, double& nextFrame);
+    double getRefreshSeconds() const;
+    // The time from a key sent through SDL's event queue to the first frame
+    // drawn with the node at path moved, on the real clock, times times (the
+    // script command realtime-latency); false with error when nothing moved.
+    bool measureRealTimeLatency(const std::string& key, const std::string& path, int times,
+                                std::string& error);
     int runScreenshot();
     bool runScript();
     // One frame; scripted and screenshot runs wait for answers in flight.

@@ -326,6 +326,10 @@ bool DesktopHost::runScript() {
     ScriptRunner runner(
         [this] {
             step(true);
+            // Interpolated, each step is also drawn halfway to the next, as
+            // the headless host does: a drawing that changed the game would
+            // show in the script's numbers.
+            if (mOptions.isInterpolated) Engine::Director::getInstance()->drawScene(mDrawList, 0.5f);
             if (mpWindow != nullptr) {
                 pumpEvents();
                 render();

@@ -196,6 +196,10 @@ void WebHost::runScript() {
     ScriptRunner runner(
         [this, &lastDraw] {
             step(true);
+            // Interpolated, each step is also drawn halfway to the next, as
+            // the headless host does: a drawing that changed the game would
+            // show in the script's numbers.
+            if (mOptions.isInterpolated) Engine::Director::getInstance()->drawScene(mDrawList, 0.5f);
             if (emscripten_get_now() - lastDraw >= SCRIPT_DRAW_MS) {
                 render();
                 emscripten_sleep(0);

@@ -29,7 +29,13 @@ function parseArguments(argv) {
   const options = {};
   for (let i = 2; i < argv.length; i += 2) {
     if (!argv[i].startsWith('--')) throw new Error('unexpected argument ' + argv[i]);
-    options[argv[i].substring(2)] = argv[i + 1];
+    const key = argv[i].substring(2);
+    // --host-option may come again: one more option of the game each time.
+    if (key === 'host-option') {
+      (options[key] = options[key] || []).push(argv[i + 1]);
+    } else {
+      options[key] = argv[i + 1];
+    }
   }
   return options;
 }

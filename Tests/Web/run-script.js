@@ -4,7 +4,7 @@
 // the page: GROUP.script, or GROUP.1.script, GROUP.2.script, ... in order,
 // each one a new load of the page with the same browser storage (a restart
 // of the game between them).
-//   node run-script.js --server-bin BIN --site DIR --work DIR --group PATH
+//   node run-script.js --server-bin BIN --site DIR --work DIR --group PATH [--host-option OPTION]...
 const fs = require('fs');
 const path = require('path');
 const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('./browser.js');
@@ -38,7 +38,8 @@ async function main() {
       const text = fs.readFileSync(script, 'utf8');
       // "# host: OPTIONS" as for the other hosts; @WORK@ is a folder of the page.
       const hostLine = /^# host: (.*)$/m.exec(text);
-      const args = hostLine ? hostLine[1].replace(/@WORK@/g, '/work') : '';
+      const args = [hostLine ? hostLine[1].replace(/@WORK@/g, '/work') : '', ...(options['host-option'] || [])]
+          .filter(arg => arg !== '').join(' ');
       const lines = [];
       const page = await openPhonePage(browser, lines);
       await page.setRequestInterception(true);

@@ -553,6 +553,12 @@ bool DesktopHost::pumpEvents() {
                 mIsQuit = true;
                 return false;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                    (SDL_GetWindowFlags(mpWindow) & SDL_WINDOW_FULLSCREEN) == 0) {
+                    int heldWidth = 0, heldHeight = 0;
+                    WindowState::holdShape(event.window.data1, event.window.data2, heldWidth, heldHeight);
+                    if (heldHeight != event.window.data2) SDL_SetWindowSize(mpWindow, heldWidth, heldHeight);
+                }
                 switch (mWindowState.onWindowEvent(event.window.event)) {
                     case WindowState::Change::BACKGROUND:
                         mpSession->enterBackground();

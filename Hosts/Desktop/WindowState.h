@@ -33,6 +33,14 @@ public:
     }
     bool isBackground() const { return mIsBackground; }
 
+    // The size a window resized to width x height is held at: its height cut
+    // so that it is never narrower than 4:3, where the menus' panels would
+    // be cut at the sides. A wider window keeps its size.
+    static void holdShape(int width, int height, int& heldWidth, int& heldHeight) {
+        heldWidth = width;
+        heldHeight = width * 3 < height * 4 ? width * 3 / 4 : height;
+    }
+
 private:
     bool mIsBackground = false;
 };

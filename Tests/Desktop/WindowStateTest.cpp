@@ -41,3 +41,22 @@ TEST(WindowStateTest, HiddenOrMinimisedIsTheBackgroundAndFocusLostOnlyAPause) {
         EXPECT_FALSE(state.isBackground()) << c.what;
     }
 }
+
+TEST(WindowStateTest, AWindowNarrowerThanFourToThreeIsHeldAtFourToThree) {
+    struct Case {
+        int width, height, heldWidth, heldHeight;
+    };
+    const Case cases[] = {
+        {1280, 720, 1280, 720},    // wider: as it is
+        {960, 720, 960, 720},      // 4:3 exactly
+        {700, 1000, 700, 525},     // taller than wide
+        {1000, 800, 1000, 750},    // a little narrower than 4:3
+        {2560, 1080, 2560, 1080},  // 21:9
+    };
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        Hosts::WindowState::holdShape(c.width, c.height, width, height);
+        EXPECT_EQ(width, c.heldWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.heldHeight) << c.width << "x" << c.height;
+    }
+}

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "Engine/Action/Action.h"
+#include "Engine/Base/Trig.h"
 #include "Engine/Render/DrawList.h"
 #include "Engine/Scene/Director.h"
 
@@ -57,7 +58,6 @@ private:
 namespace {
 std::atomic<long> sLiveNodes{0};
 unsigned long long sNextArrival = 1;
-constexpr float DEG_TO_RAD = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
 Node* Node::create() { return Engine::initAndAutorelease(new Node()); }
@@ -276,9 +276,9 @@ AffineTransform transformFor(Vec2 position, const Vec2& anchor, bool isIgnoreAnc
         position += anchor;
     }
     // Clockwise rotation in a y-up space.
-    float radians = -rotation * DEG_TO_RAD;
-    float cs = std::cos(radians);
-    float sn = std::sin(radians);
+    const SinCos turn = sinCosDegrees(-rotation);
+    float cs = turn.cos;
+    float sn = turn.sin;
     AffineTransform t;
     t.a = cs * scaleX;
     t.b = sn * scaleX;

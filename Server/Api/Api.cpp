@@ -23,7 +23,7 @@ const Api::Operation Api::OPERATIONS[] = {
     {"api/gamers/getcounter/",       Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::userGetCounter},
     {"api/gamers/setmessage/",       Method::POST, Session::REQUIRED, Access::WRITES, {"index", "text"},                               &Api::userSetMessage},
     {"api/gamers/getmessage/",       Method::GET,  Session::REQUIRED, Access::READS,  {"index"},                                       &Api::userGetMessage},
-    {"api/rankings/push/",           Method::GET,  Session::REQUIRED, Access::WRITES, {"score", "distance", "kills", "combo", "hero"}, &Api::rankingPush},
+    {"api/rankings/push/",           Method::GET,  Session::REQUIRED, Access::WRITES, {{"score", "distance", "kills", "combo", "hero", "replay"}, 1}, &Api::rankingPush},
     {"api/rankings/selfrank/",       Method::GET,  Session::REQUIRED, Access::READS,  {"type"},                                        &Api::rankingSelf},
     {"api/rankings/get/",            Method::GET,  Session::REQUIRED, Access::READS,  {"type", "offset", "count"},                     &Api::rankingList},
     {"api/points/present/",          Method::POST, Session::REQUIRED, Access::WRITES, {"amount"},                                      &Api::pointPresent},

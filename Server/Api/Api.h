@@ -69,12 +69,15 @@ public:
 
     // The names of an operation's parameters, in the order the game sends them.
     struct Params {
-        static constexpr size_t MAX = 5;
+        static constexpr size_t MAX = 6;
         const char* names[MAX] = {};
         size_t count = 0;
+        // The last ones may be left out (a game that sends no replay).
+        size_t optional = 0;
 
         Params() = default;
-        Params(std::initializer_list<const char*> list) : count(list.size()) {
+        Params(std::initializer_list<const char*> list, size_t optionalCount = 0)
+            : count(list.size()), optional(optionalCount) {
             // Names past MAX are left out, and the count tells of them.
             size_t i = 0;
             for (const char* name : list) {

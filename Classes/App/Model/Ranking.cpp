@@ -10,6 +10,11 @@ namespace App {
 namespace Model {
 
 void Ranking::push(const ::App::Data::Score* pScore, const PushCallback& callback) {
+    push(pScore, std::string(), callback);
+}
+
+void Ranking::push(const ::App::Data::Score* pScore, const std::string& replay,
+                   const PushCallback& callback) {
     if (pScore == nullptr) return;
     Library::Network::Url url = Base::createUrl(URL_RANKING_PUSH);
     // The wire takes 32-bit slots.
@@ -18,6 +23,7 @@ void Ranking::push(const ::App::Data::Score* pScore, const PushCallback& callbac
     url.addParamInt(static_cast<int>(pScore->mScore3));
     url.addParamInt(static_cast<int>(pScore->mScore4));
     url.addParamString(pScore->mScore5);
+    if (!replay.empty()) url.addParamString(replay);
     Base::connect(&url, [callback](Library::File::Json::Document* pDocument) {
         if (callback) callback(pDocument->getMember("id").getInt64());
     });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace App::Data {
 class Ranking;
@@ -22,6 +23,10 @@ public:
     // The server knows the player from the login; the callback gets the new
     // entry's identifier.
     static void push(const ::App::Data::Score* pScore, const PushCallback& callback);
+    // The same with the run's replay (binary) as one more parameter, which
+    // a server that checks runs plays again.
+    static void push(const ::App::Data::Score* pScore, const std::string& replay,
+                     const PushCallback& callback);
     // The player's own entry with its rank; null when the player has none.
     static void getMyScore(int type, const ScoreCallback& callback);
     // One page, its entries numbered from offset + 1.

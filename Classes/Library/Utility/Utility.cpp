@@ -8,6 +8,19 @@ namespace Library {
 
 std::mt19937 Utility::mRandomEngine;
 bool Utility::mIsRandomEngineInited = false;
+std::mt19937 Utility::mRunEngine;
+bool Utility::mHasPinnedRunSeed = false;
+uint32_t Utility::mPinnedRunSeed = 0;
+
+namespace {
+
+int drawOrdered(std::mt19937& engine, int min, int max) {
+    // Bounds given the wrong way round are swapped rather than left undefined.
+    if (min > max) std::swap(min, max);
+    return Utility::drawUniform(engine, min, max);
+}
+
+}  // namespace
 
 int Utility::getRandom(int min, int max) {
     if (!mIsRandomEngineInited) {
@@ -20,12 +33,20 @@ int Utility::getRandom(int min, int max) {
         mRandomEngine.seed(seq);
         mIsRandomEngineInited = true;
     }
-    // Bounds given the wrong way round are swapped rather than left undefined.
-    if (min > max) {
-        std::swap(min, max);
-    }
-    return drawUniform(mRandomEngine, min, max);
+    return drawOrdered(mRandomEngine, min, max);
 }
+
+uint32_t Utility::drawRunSeed() {
+    if (mHasPinnedRunSeed) {
+        mHasPinnedRunSeed = false;
+        return mPinnedRunSeed;
+    }
+    return static_cast<uint32_t>(getRandom(INT32_MIN, INT32_MAX));
+}
+
+void Utility::seedRun(uint32_t seed) { mRunEngine.seed(seed); }
+
+int Utility::getRunRandom(int min, int max) { return drawOrdered(mRunEngine, min, max); }
 
 int Utility::drawUniform(std::mt19937& engine, int min, int max) {
     // The standard distributions may draw differently on each standard
@@ -78,6 +99,9 @@ std::string Utility::itoa(long long value, bool isSeparator) {
 void Utility::seedForTesting(unsigned int seed) {
     mRandomEngine.seed(seed);
     mIsRandomEngineInited = true;
+    mRunEngine.seed(seed);
+    mHasPinnedRunSeed = true;
+    mPinnedRunSeed = seed;
 }
 
 }  // namespace Library

@@ -68,6 +68,8 @@ protected:
             {"kills", "9"},
             {"combo", "4"},
             {"hero", text("3")},
+            // Not played: this server requires no replays.
+            {"replay", "UgE-"},
             {"type", "1"},
             {"offset", "0"},
             {"count", "10"},
@@ -114,8 +116,13 @@ TEST_F(OperationTableCallTest, EachRowTakesItsNamedParametersAndNoOthers) {
         std::vector<std::string> more = values;
         more.push_back("1");
         EXPECT_EQ(call(row, more).result(), -12);
+        // Optional ones may be left out; without the last one the handler
+        // needs, the call fails.
+        for (size_t i = 0; i < row.params.optional; ++i) {
+            values.pop_back();
+            EXPECT_EQ(call(row, values).result(), 0) << "without " << row.params.names[values.size()];
+        }
         if (!values.empty()) {
-            // The handler reads the last name: without it the call fails.
             values.pop_back();
             EXPECT_NE(call(row, values).result(), 0);
         }

@@ -33,9 +33,9 @@ void Block::set(MapKind kind, MapTime time) {
         kind == WILD_LAND ? Resource::FilePath::LAND_WILD_LAND : Resource::FilePath::LAND_FOREST;
     float w = 0.0f;
     w += addPiece(this, dir + "cross_start.png", w);
-    const int pieceNum = Library::Utility::getRandom(3, 5);
+    const int pieceNum = Library::Utility::getRunRandom(3, 5);
     for (int i = 0; i < pieceNum; ++i) {
-        const int r = Library::Utility::getRandom(0, BLOCK_INDEX_NUM - 1);
+        const int r = Library::Utility::getRunRandom(0, BLOCK_INDEX_NUM - 1);
         w += addPiece(this, dir + "stage0" + std::to_string(r + 1) + ".png", w);
     }
     w += addPiece(this, dir + "cross_end.png", w);

@@ -63,6 +63,11 @@ void Boost::update(float dt) {
 
 bool Boost::isBoost() const { return mBoostSecond > 0.0f; }
 
+bool Boost::isReady() const {
+    if (mpButton != nullptr) return mpButton->isEnabled();
+    return !isBoost() && mCount >= static_cast<float>(BOOST_COUNT);
+}
+
 void Boost::updateUi() {
     if (isBoost()) {
         if (mpBar != nullptr) mpBar->setPercent(mBoostSecond * 100.0f / static_cast<float>(BOOST_SECOND));

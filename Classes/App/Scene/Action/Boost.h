@@ -23,6 +23,8 @@ public:
     void boost();
     void update(float dt);
     bool isBoost() const;
+    // The boost button takes a touch (the gauge is full and no boost runs).
+    bool isReady() const;
     void updateUi();
 
     int getCount() const { return static_cast<int>(mCount); }

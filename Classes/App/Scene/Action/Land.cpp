@@ -48,11 +48,11 @@ void Land::set(MapKind kind, MapTime time, int stage) {
         Block* block = Block::create();
         addChild(block);
         block->set(kind, time);
-        block->setPosition(x, BLOCK_OFFSET_LIST[Library::Utility::getRandom(0, 2)]);
+        block->setPosition(x, BLOCK_OFFSET_LIST[Library::Utility::getRunRandom(0, 2)]);
         const float width = block->getWidth();
         // A block without pictures has no width; the gap alone still moves
         // x on, so the loop ends.
-        x += width + static_cast<float>(Library::Utility::getRandom(spaceMin, spaceMax));
+        x += width + static_cast<float>(Library::Utility::getRunRandom(spaceMin, spaceMax));
     }
 }
 

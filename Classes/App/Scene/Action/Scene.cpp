@@ -1,6 +1,7 @@
 #include "App/Scene/Action/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "App/Data/Hero.h"
@@ -20,6 +21,7 @@
 #include "App/Scene/Action/Monster.h"
 #include "App/Scene/Action/Pause.h"
 #include "App/Scene/Action/Tutorial.h"
+#include "App/Scene/Main/Scene.h"
 #include "App/Scene/Result/Scene.h"
 #include "App/Sound/Utility.h"
 #include "Engine/Action/CallFunc.h"
@@ -30,6 +32,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/LayerColor.h"
 #include "Engine/Widget/Text.h"
+#include "GameVersion.h"
 #include "Library/Sound/Utility.h"
 #include "Library/Ui/Ui.h"
 #include "Library/Ui/Utility.h"
@@ -50,6 +53,22 @@ constexpr float MONSTER_ATTACK_SCREEN_X = 1000.0f;
 constexpr float REVIVAL_HEIGHT = 500.0f;
 constexpr float ATTACK_BUTTON_FADE_DELAY = 10.0f;
 constexpr float ATTACK_BUTTON_FADE_SECOND = 2.0f;
+constexpr const char* RUN_FRAME_KEY = "Action.runFrame";
+
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// FNV-1a, 64 bits: cheap enough for every step, and any changed bit of the
+// state changes it.
+void fold(uint64_t& check, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        check ^= (value >> (8 * i)) & 0xffu;
+        check *= 0x100000001b3ULL;
+    }
+}
 
 // Kept as strings so that a coin taken in the frame step builds no path.
 const std::string& getCoinSoundPath() {
@@ -67,17 +86,35 @@ const std::string& getCoinSoundPath() {
 
 Scene* Scene::create() { return Engine::initAndAutorelease(new Scene()); }
 
+Scene* Scene::createForReplay(const Data::Replay& replay) {
+    Scene* pScene = new Scene();
+    pScene->mIsReplay = true;
+    pScene->mReplay.seed = replay.seed;
+    pScene->mReplay.gamerNumber = replay.gamerNumber;
+    pScene->mReplay.startStage = replay.startStage;
+    return Engine::initAndAutorelease(pScene);
+}
+
 bool Scene::init() {
     if (!Base::init()) return false;
     setName("ActionScene");
     if (!initLayout()) return false;
+    mReplay.version = BRINDLEMOOR_GAME_VERSION;
+    if (!mIsReplay) {
+        mReplay.seed = Library::Utility::drawRunSeed();
+        Main::Scene* pRoot = Main::Scene::getInstance();
+        const Data::User* pUser = pRoot != nullptr ? pRoot->getGlobalUserData() : nullptr;
+        mReplay.gamerNumber = pUser != nullptr ? pUser->mGamerNumber : 0;
+    }
+    mReplay.check = Data::Replay::startCheck(mReplay.gamerNumber);
+    Library::Utility::seedRun(mReplay.seed);
     Land::preload();
     for (const char* path : {Resource::FilePath::SOUND_SE_ATTACK, Resource::FilePath::SOUND_SE_JUMP,
                              Resource::FilePath::SOUND_SE_LAND, Resource::FilePath::SOUND_SE_DAMAGE,
                              Resource::FilePath::SOUND_SE_COIN, Resource::FilePath::SOUND_SE_BOOST}) {
         Library::Sound::Utility::preload(path);
     }
-    setStage(0);
+    setStage(mReplay.startStage);
     initOverlays();
     return true;
 }
@@ -120,16 +157,16 @@ bool Scene::initLayout() {
 
     using Type = Engine::Widget::TouchEventType;
     Library::Ui::Utility::setTouchCallback(mpAttackButton, [this](Type type) {
-        if (type == Type::ENDED) onAttack();
+        if (type == Type::ENDED) touch(Data::Replay::Kind::ATTACK);
     });
     Library::Ui::Utility::setTouchCallback(mpJumpButton, [this](Type type) {
-        if (type == Type::ENDED) onJump();
+        if (type == Type::ENDED) touch(Data::Replay::Kind::JUMP);
     });
     Library::Ui::Utility::setTouchCallback(pBoostButton, [this](Type type) {
-        if (type == Type::ENDED) onBoost();
+        if (type == Type::ENDED) touch(Data::Replay::Kind::BOOST);
     });
     Library::Ui::Utility::setTouchCallback(pPauseButton, [this](Type type) {
-        if (type == Type::ENDED) onPause();
+        if (type == Type::ENDED) touch(Data::Replay::Kind::PAUSE);
     });
 
     mDistanceInfo.setWidget(pHeaderPanel);
@@ -196,21 +233,15 @@ void Scene::initOverlays() {
     if (mpPause != nullptr) {
         mpPopupPanel->addChild(mpPause);
         mpPause->setVisible(false);
-        mpPause->setEndCallback([this]() {
-            resumeAction();
-            mpPause->setVisible(false);
-        });
+        mpPause->setEndCallback([this]() { touch(Data::Replay::Kind::RESUME); });
     }
 
     mpGameOver = GameOver::create();
     if (mpGameOver != nullptr) {
         mpPopupPanel->addChild(mpGameOver);
         mpGameOver->setVisible(false);
-        mpGameOver->setRevivalCallback([this]() {
-            mpGameOver->setVisible(false);
-            revival();
-        });
-        mpGameOver->setEndCallback([this]() { changeResultScene(); });
+        mpGameOver->setRevivalCallback([this]() { touch(Data::Replay::Kind::REVIVE); });
+        mpGameOver->setEndCallback([this]() { touch(Data::Replay::Kind::END); });
     }
 }
 
@@ -239,6 +270,10 @@ void Scene::start() {
     if (mpHero == nullptr || mIsStarted) return;
     mIsStarted = true;
     scheduleUpdate();
+    // On the layout node, which pausing the run leaves running: run frames
+    // go on through the delay after a deadly hit.
+    mReplay.widthBits = floatBits(mpScrollPanel->getContentSize().width);
+    mpUi->schedule([this](float) { tickRunFrame(); }, 0.0f, RUN_FRAME_KEY);
     for (Engine::Widget* pButton : {mpAttackButton, mpJumpButton}) {
         pButton->runAction(Engine::Sequence::create({Engine::DelayTime::create(ATTACK_BUTTON_FADE_DELAY),
                                                      Engine::FadeOut::create(ATTACK_BUTTON_FADE_SECOND)}));
@@ -272,7 +307,89 @@ void Scene::onBoost() {
 }
 
 void Scene::onLeave() {
-    if (mIsStarted) onPause();
+    if (mIsStarted) touch(Data::Replay::Kind::LEAVE);
+}
+
+bool Scene::isHeld() const {
+    return (mpPause != nullptr && mpPause->isVisible()) || (mpGameOver != nullptr && mpGameOver->isVisible());
+}
+
+bool Scene::touch(Data::Replay::Kind kind) {
+    using Kind = Data::Replay::Kind;
+    const bool isGameOverShown = mpGameOver != nullptr && mpGameOver->isVisible() && !mIsLeft;
+    switch (kind) {
+        case Kind::JUMP:
+            if (!isControllable() || mpHero->getJumpCount() >= HERO_JUMP_MAX) return false;
+            onJump();
+            break;
+        case Kind::ATTACK:
+            if (!isControllable() || mpHero->isBoost()) return false;
+            onAttack();
+            break;
+        case Kind::BOOST:
+            if (!isControllable() || !mBoostGauge.isReady()) return false;
+            onBoost();
+            break;
+        case Kind::PAUSE:
+            if (!isControllable() || mpPause == nullptr) return false;
+            onPause();
+            break;
+        case Kind::LEAVE:
+            if (!mIsStarted || !isControllable() || mpPause == nullptr) return false;
+            onPause();
+            break;
+        case Kind::RESUME:
+            if (mpPause == nullptr || !mpPause->isVisible() || mIsLeft) return false;
+            resumeAction();
+            mpPause->setVisible(false);
+            break;
+        case Kind::REVIVE:
+            if (!isGameOverShown || mRevivalNum < 1) return false;
+            mpGameOver->setVisible(false);
+            revival();
+            break;
+        case Kind::END:
+            if (!isGameOverShown) return false;
+            // Recorded before the hand-over, which takes the replay along.
+            record(kind);
+            changeResultScene();
+            return true;
+        case Kind::RESIZE:
+            return false;
+    }
+    record(kind);
+    return true;
+}
+
+void Scene::record(Data::Replay::Kind kind, uint32_t value) {
+    // A run that was never started has nothing to play again.
+    if (!mIsStarted || mIsLeft) return;
+    Data::Replay::Touch touch;
+    touch.frame = mRunFrame;
+    touch.kind = kind;
+    touch.value = value;
+    mReplay.touches.push_back(touch);
+}
+
+void Scene::tickRunFrame() {
+    const uint32_t widthBits = floatBits(mpScrollPanel->getContentSize().width);
+    uint32_t lastWidthBits = mReplay.widthBits;
+    for (const Data::Replay::Touch& touch : mReplay.touches) {
+        if (touch.kind == Data::Replay::Kind::RESIZE) lastWidthBits = touch.value;
+    }
+    if (widthBits != lastWidthBits) record(Data::Replay::Kind::RESIZE, widthBits);
+    if (!isHeld()) ++mRunFrame;
+}
+
+void Scene::foldCheck() {
+    fold(mReplay.check, mRunFrame);
+    fold(mReplay.check, floatBits(mpHero->getPositionX()));
+    fold(mReplay.check, floatBits(mpHero->getPositionY()));
+    fold(mReplay.check, static_cast<uint32_t>(mTotalScore));
+    fold(mReplay.check, static_cast<uint32_t>(mKillNum));
+    fold(mReplay.check, static_cast<uint32_t>(mCombo));
+    fold(mReplay.check, static_cast<uint32_t>(mCoinNum));
+    fold(mReplay.check, static_cast<uint32_t>(mpHero->getHp()));
 }
 
 void Scene::onPause() {
@@ -292,13 +409,14 @@ void Scene::update(float dt) {
     stepCoinsAndItems(dt);
     followHero();
 
-    if (mIsEnd) return;
-
-    mDistanceInfo.set(mpHero->getPositionX() * DISTANCE_PER_SCROLL);
-    setScore(mPoint);
-    mBoostGauge.update(dt);
-    if (!mIsChangeStage && mDistanceInfo.get() >= DISTANCE_PER_STAGE) changeStage();
-    if (!mIsChangeStage) checkCollision();
+    if (!mIsEnd) {
+        mDistanceInfo.set(mpHero->getPositionX() * DISTANCE_PER_SCROLL);
+        setScore(mPoint);
+        mBoostGauge.update(dt);
+        if (!mIsChangeStage && mDistanceInfo.get() >= DISTANCE_PER_STAGE) changeStage();
+        if (!mIsChangeStage) checkCollision();
+    }
+    foldCheck();
 }
 
 // Monsters left behind are dropped; those near the screen step, and attack
@@ -658,6 +776,9 @@ void Scene::changeResultScene() {
     data.mKillNum = mKillNum;
     data.mComboMax = mComboMax;
     data.mCoinNum = mCoinNum;
+    mReplay.heroId = data.mHeroId;
+    mReplay.frames = mRunFrame;
+    data.mReplay = mReplay.encode();
     mResultData = data;
     Result::Scene* pResult = Result::Scene::create();
     if (pResult == nullptr) {

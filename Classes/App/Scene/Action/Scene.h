@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "App/Data/Replay.h"
 #include "App/Scene/Action/Boost.h"
 #include "App/Scene/Action/CollisionPass.h"
 #include "App/Scene/Action/Distance.h"
@@ -52,7 +53,21 @@ constexpr int CHANGE_STAGE_ACTION_TAG = 0x4368;
 class Scene : public Base, private CollisionPass::Listener {
 public:
     static Scene* create();
+    // A run that plays a recorded one again: its seed, player and first
+    // stage; the hero is set as for any run.
+    static Scene* createForReplay(const Data::Replay& replay);
     bool init() override;
+
+    // A control touched, as its button or the app's leaving would: it acts
+    // and goes into the run's replay. False, with nothing changed, when the
+    // run could not take it now (a replay holding it was not played).
+    bool touch(Data::Replay::Kind kind);
+    // The run waits behind its pause or game-over overlay; run frames do not
+    // pass.
+    bool isHeld() const;
+    uint32_t getRunFrame() const { return mRunFrame; }
+    // The replay so far (whole once the run has handed over).
+    const Data::Replay& getReplay() const { return mReplay; }
 
     // Once, before the screen is shown.
     void setHero(const Data::Hero* pHero);
@@ -129,6 +144,12 @@ protected:
 
     bool initLayout();
     void initOverlays();
+    // Once per frame of the director from the start: counts run frames and
+    // notes a change of the screen's width.
+    void tickRunFrame();
+    void record(Data::Replay::Kind kind, uint32_t value = 0);
+    // Folds the state after a step into the replay's digest.
+    void foldCheck();
     void onAttack();
     void onJump();
     void onBoost();
@@ -207,6 +228,9 @@ protected:
     bool mIsStarted = false;
     bool mIsLeft = false;
     Result::Data mResultData;
+    bool mIsReplay = false;
+    Data::Replay mReplay;
+    uint32_t mRunFrame = 0;
 };
 
 }  // namespace Action

@@ -31,7 +31,7 @@ LandShape LandShape::of(const Land& land) {
 }
 
 StageBuilder::Map StageBuilder::chooseMap(int stage) {
-    const int kind = Library::Utility::getRandom(0, 1);
+    const int kind = Library::Utility::getRunRandom(0, 1);
     return {static_cast<MapKind>(kind), static_cast<MapTime>(stage % 3)};
 }
 
@@ -53,15 +53,15 @@ void StageBuilder::placeCoinsAndItems(const LandShape& land, StagePlan& plan) {
     // the draws after it stay the same.
     const int heightMin = static_cast<int>(land.maxHeight);
     for (int i = 0; static_cast<float>(i) < COIN_MAX_PER_STAGE; ++i) {
-        if (Library::Utility::getRandom(0, 1) != 1 || !isPlaceable) continue;
-        const int x = Library::Utility::getRandom(placeMinX, placeMaxX);
-        const int y = Library::Utility::getRandom(heightMin, static_cast<int>(COIN_PLACE_Y_MAX));
+        if (Library::Utility::getRunRandom(0, 1) != 1 || !isPlaceable) continue;
+        const int x = Library::Utility::getRunRandom(placeMinX, placeMaxX);
+        const int y = Library::Utility::getRunRandom(heightMin, static_cast<int>(COIN_PLACE_Y_MAX));
         plan.coins.emplace_back(static_cast<float>(x), static_cast<float>(y));
     }
 
     if (!isPlaceable) return;
     for (float rate : ITEM_SPEED_RATES) {
-        const int x = Library::Utility::getRandom(placeMinX, placeMaxX);
+        const int x = Library::Utility::getRunRandom(placeMinX, placeMaxX);
         plan.items.push_back({static_cast<float>(x), rate});
     }
 }
@@ -83,7 +83,7 @@ void StageBuilder::placeMonsters(int stage, const LandShape& land, StagePlan& pl
         const float blockWidth = land.blocks[b].width;
         const float placeStart = blockX + MONSTER_PLACE_OFFSET_LEFT;
         const float placeEnd = blockX + blockWidth - MONSTER_PLACE_OFFSET_RIGHT;
-        const int num = Library::Utility::getRandom(MONSTER_NUM_PER_LAND_MIN, numMax);
+        const int num = Library::Utility::getRunRandom(MONSTER_NUM_PER_LAND_MIN, numMax);
         for (int n = 0; n < num; ++n) {
             int id = 0;
             float x = 0.0f;
@@ -96,12 +96,12 @@ void StageBuilder::placeMonsters(int stage, const LandShape& land, StagePlan& pl
                 x = boss1X < placeStart ? placeStart : boss1X;
                 isBoss1Placed = true;
             } else {
-                id = Library::Utility::getRandom(1, pStage->mMonsterIdMax);
+                id = Library::Utility::getRunRandom(1, pStage->mMonsterIdMax);
                 // A block narrower than both offsets puts its monsters at the
                 // left offset instead of drawing from an empty range.
                 const int rangeMax = std::max(static_cast<int>(MONSTER_PLACE_OFFSET_LEFT),
                                               static_cast<int>(blockWidth - MONSTER_PLACE_OFFSET_RIGHT));
-                x = blockX + static_cast<float>(Library::Utility::getRandom(
+                x = blockX + static_cast<float>(Library::Utility::getRunRandom(
                                  static_cast<int>(MONSTER_PLACE_OFFSET_LEFT), rangeMax));
             }
             const Data::Monster* pData = Data::MonsterList::get(id);
@@ -110,7 +110,7 @@ void StageBuilder::placeMonsters(int stage, const LandShape& land, StagePlan& pl
                 continue;
             }
             const float moveSpeedX =
-                static_cast<float>(Library::Utility::getRandom(0, 2)) * MONSTER_MOVE_SPEED_X;
+                static_cast<float>(Library::Utility::getRunRandom(0, 2)) * MONSTER_MOVE_SPEED_X;
             plan.monsters.push_back({pData, x, moveSpeedX});
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace App {
 namespace Scene {
 namespace Result {
@@ -13,6 +15,8 @@ struct Data {
     int mKillNum = 0;
     int mComboMax = 0;
     int mCoinNum = 0;
+    // The run's replay in its binary form, pushed with the run.
+    std::string mReplay;
 };
 
 }  // namespace Result

@@ -105,11 +105,11 @@ void Scene::showBestScorePopup(const ::App::Data::Score& score) {
     mpBestScorePopup = BestScorePopup::create();
     if (mpBestScorePopup == nullptr) return;
     addChild(mpBestScorePopup);
-    mpBestScorePopup->setRegistCallback([this, score]() {
+    mpBestScorePopup->setRegistCallback([this, score, replay = mData.mReplay]() {
         showSpinner();
         // The spinner disables the screen until the answer, so the screen
         // and its popup are still there when it comes.
-        Model::Ranking::push(&score, [this](int64_t) {
+        Model::Ranking::push(&score, replay, [this](int64_t) {
             hideSpinner();
             if (mpBestScorePopup != nullptr) mpBestScorePopup->setVisible(false);
         });

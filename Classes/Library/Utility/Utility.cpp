@@ -9,6 +9,7 @@ namespace Library {
 std::mt19937 Utility::mRandomEngine;
 bool Utility::mIsRandomEngineInited = false;
 std::mt19937 Utility::mRunEngine;
+std::mt19937* Utility::mpRunEngine = &Utility::mRunEngine;
 bool Utility::mHasPinnedRunSeed = false;
 uint32_t Utility::mPinnedRunSeed = 0;
 
@@ -44,9 +45,13 @@ uint32_t Utility::drawRunSeed() {
     return static_cast<uint32_t>(getRandom(INT32_MIN, INT32_MAX));
 }
 
-void Utility::seedRun(uint32_t seed) { mRunEngine.seed(seed); }
+int Utility::getRunRandom(int min, int max) { return drawOrdered(*mpRunEngine, min, max); }
 
-int Utility::getRunRandom(int min, int max) { return drawOrdered(mRunEngine, min, max); }
+Utility::RunEngineScope::RunEngineScope(std::mt19937& engine) : mpSaved(mpRunEngine) {
+    mpRunEngine = &engine;
+}
+
+Utility::RunEngineScope::~RunEngineScope() { mpRunEngine = mpSaved; }
 
 int Utility::drawUniform(std::mt19937& engine, int min, int max) {
     // The standard distributions may draw differently on each standard

@@ -21,9 +21,21 @@ public:
     // when the run starts: nothing else the game draws moves them, so the
     // run's seed alone gives its stages again.
     static uint32_t drawRunSeed();
-    static void seedRun(uint32_t seed);
-    // Uniform integer in [min, max] from the run's engine.
+    // Uniform integer in [min, max] from the run's engine: the one a
+    // RunEngineScope lends, else a shared one that seedForTesting seeds.
     static int getRunRandom(int min, int max);
+
+    // While it lives, the run draws come from the given engine.
+    class RunEngineScope {
+    public:
+        explicit RunEngineScope(std::mt19937& engine);
+        ~RunEngineScope();
+        RunEngineScope(const RunEngineScope&) = delete;
+        RunEngineScope& operator=(const RunEngineScope&) = delete;
+
+    private:
+        std::mt19937* mpSaved;
+    };
     static void getDate(tm* date);
     // Decimal text of the value, with ',' every three digits when asked.
     static std::string itoa(long long value, bool isSeparator);
@@ -38,6 +50,7 @@ private:
     static std::mt19937 mRandomEngine;
     static bool mIsRandomEngineInited;
     static std::mt19937 mRunEngine;
+    static std::mt19937* mpRunEngine;
     static bool mHasPinnedRunSeed;
     static uint32_t mPinnedRunSeed;
 };

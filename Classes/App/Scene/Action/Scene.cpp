@@ -107,7 +107,7 @@ bool Scene::init() {
         mReplay.gamerNumber = pUser != nullptr ? pUser->mGamerNumber : 0;
     }
     mReplay.check = Data::Replay::startCheck(mReplay.gamerNumber);
-    Library::Utility::seedRun(mReplay.seed);
+    mRunEngine.seed(mReplay.seed);
     Land::preload();
     for (const char* path : {Resource::FilePath::SOUND_SE_ATTACK, Resource::FilePath::SOUND_SE_JUMP,
                              Resource::FilePath::SOUND_SE_LAND, Resource::FilePath::SOUND_SE_DAMAGE,
@@ -591,6 +591,7 @@ void Scene::throwCoin(const Engine::Vec2& position, float stageSpeedRate) {
 }
 
 void Scene::setStage(int stage) {
+    const Library::Utility::RunEngineScope scope(mRunEngine);
     mStage = stage;
     mDistanceInfo.set(0.0f);
     mDistanceInfo.setOffset(static_cast<float>(stage) * DISTANCE_PER_STAGE);

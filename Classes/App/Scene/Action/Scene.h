@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "App/Data/Replay.h"
@@ -231,6 +232,8 @@ protected:
     bool mIsReplay = false;
     Data::Replay mReplay;
     uint32_t mRunFrame = 0;
+    // Every stage of the run is drawn from this engine alone.
+    std::mt19937 mRunEngine;
 };
 
 }  // namespace Action

@@ -18,6 +18,7 @@
 #include "App/Scene/Action/Monster.h"
 #include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
+#include "App/Scene/Result/Scene.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -26,6 +27,7 @@
 #include "Hosts/Common/NodePath.h"
 #include "Hosts/Script/RunPlayer.h"
 #include "Hosts/Script/WidgetProbe.h"
+#include "Library/Cipher/Base64.h"
 
 namespace Hosts {
 
@@ -249,6 +251,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          &ScriptRunner::runDump,
          {{"dump", "prints the running node tree: names, kinds, hidden/disabled marks, positions, texts"}}},
         {"echo", &ScriptRunner::runEcho, {{"echo TEXT", "prints TEXT"}}},
+        {"write-replay",
+         &ScriptRunner::runWriteReplay,
+         {{"write-replay FILE",
+           "adds the replay of the run the result screen shows to FILE, one line in the wire's text form, "
+           "followed by the numbers it showed"}}},
         {"background",
          &ScriptRunner::runBackground,
          {{"background",
@@ -566,6 +573,27 @@ bool ScriptRunner::runDump(const std::string& rest, std::string& reason) {
 
 bool ScriptRunner::runEcho(const std::string& rest, std::string& reason) {
     mOut << rest << std::endl;
+    return true;
+}
+
+bool ScriptRunner::runWriteReplay(const std::string& rest, std::string& reason) {
+    Engine::Node* panel = NodePath::find("Panel", false);
+    const auto* result = panel != nullptr && !panel->getChildren().empty()
+                             ? dynamic_cast<const App::Scene::Result::Scene*>(panel->getChildren().back())
+                             : nullptr;
+    if (result == nullptr || result->getData().mReplay.empty()) {
+        reason = "no result screen with a replay";
+        return false;
+    }
+    std::ofstream file(rest, std::ios::app);
+    const App::Scene::Result::Data& data = result->getData();
+    file << Library::Cipher::Base64::encode(data.mReplay) << " score=" << data.mScore
+         << " distance=" << data.mDistance << " kills=" << data.mKillNum << " combo=" << data.mComboMax
+         << " hero=" << data.mHeroId << "\n";
+    if (!file) {
+        reason = "cannot write " + rest;
+        return false;
+    }
     return true;
 }
 

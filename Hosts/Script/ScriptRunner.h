@@ -90,6 +90,7 @@ private:
     bool runScreen(const std::string& rest, std::string& reason);
     bool runDump(const std::string& rest, std::string& reason);
     bool runEcho(const std::string& rest, std::string& reason);
+    bool runWriteReplay(const std::string& rest, std::string& reason);
     bool runBackground(const std::string& rest, std::string& reason);
     bool runForeground(const std::string& rest, std::string& reason);
     bool runFocusLost(const std::string& rest, std::string& reason);

@@ -35,6 +35,7 @@ public:
     // the run and pay its coins twice.
     void set(const Data* pData);
     void set(const Data& data) { set(&data); }
+    const Data& getData() const { return mData; }
     void setVisible(bool isVisible) override;
 
     BestScorePopup* getBestScorePopup() const { return mpBestScorePopup; }

@@ -29,6 +29,10 @@ Status MeasuredStore::findAccountByName(const std::string& name, Account& accoun
     return measure("findAccountByName", [&] { return mInner.findAccountByName(name, account); });
 }
 
+Status MeasuredStore::findAccountById(int64_t gamerId, Account& account) {
+    return measure("findAccountById", [&] { return mInner.findAccountById(gamerId, account); });
+}
+
 Status MeasuredStore::banAccount(int64_t gamerId) {
     return measure("banAccount", [&] { return mInner.banAccount(gamerId); });
 }

@@ -105,6 +105,7 @@ public:
                                  Account& account) = 0;
     virtual Status findAccountByUuid(const std::string& uuidDigest, Account& account) = 0;
     virtual Status findAccountByName(const std::string& name, Account& account) = 0;
+    virtual Status findAccountById(int64_t gamerId, Account& account) = 0;
     // Pushes of a banned account are refused; the account (and so its name) stays.
     // Suspends the calling coroutine.
     virtual Status banAccount(int64_t gamerId) = 0;

@@ -70,6 +70,11 @@ Status PostgresStore::findAccountByName(const std::string& name, Account& accoun
                    [&](const Query& query) { takeAccount(query, account); });
 }
 
+Status PostgresStore::findAccountById(int64_t gamerId, Account& account) {
+    return readRow(FIND_BY_ID, Params().integer(gamerId),
+                   [&](const Query& query) { takeAccount(query, account); });
+}
+
 Status PostgresStore::banAccount(int64_t gamerId) { return write(BAN_ACCOUNT, Params().integer(gamerId)); }
 
 Status PostgresStore::getCounter(int64_t owner, int index, int64_t& value) {

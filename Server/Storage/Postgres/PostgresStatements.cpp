@@ -58,6 +58,7 @@ const std::vector<StatementText>& statementTable() {
          "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = $1::integer AND reached >= "
          "$2::bigint"},
         {FIND_BY_NAME, "SELECT id, gamer_number, name, banned FROM gamers WHERE name = $1::text"},
+        {FIND_BY_ID, "SELECT id, gamer_number, name, banned FROM gamers WHERE id = $1::bigint"},
         {BAN_ACCOUNT, "UPDATE gamers SET banned = TRUE WHERE id = $1::bigint"},
         {LIST_RUNS,
          "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "

@@ -28,6 +28,7 @@ enum StatementId {
     EACH_BEST,
     EACH_BEST_SINCE,
     FIND_BY_NAME,
+    FIND_BY_ID,
     BAN_ACCOUNT,
     LIST_RUNS,
     START_PUSH_WINDOW,

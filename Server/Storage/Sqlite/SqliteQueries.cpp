@@ -162,6 +162,20 @@ Status SqliteStore::findAccountByName(const std::string& name, Account& account)
     return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
 }
 
+Status SqliteStore::findAccountById(int64_t gamerId, Account& account) {
+    bool isFound = false;
+    Status status = readRows(
+        FIND_BY_ID, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); },
+        [&](sqlite3_stmt* s) {
+            isFound = true;
+            account.id = sqlite3_column_int64(s, 0);
+            account.gamerNumber = sqlite3_column_int64(s, 1);
+            account.name = columnText(s, 2);
+            account.isBanned = sqlite3_column_int64(s, 3) != 0;
+        });
+    return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
+}
+
 Status SqliteStore::banAccount(int64_t gamerId) {
     return writeRow(BAN_ACCOUNT, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); });
 }

@@ -58,6 +58,7 @@ const std::vector<StatementText>& statementTable() {
          "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1"},
         {EACH_BEST, "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = ?1"},
         {FIND_BY_NAME, "SELECT id, gamer_number, name, banned FROM gamers WHERE name = ?1"},
+        {FIND_BY_ID, "SELECT id, gamer_number, name, banned FROM gamers WHERE id = ?1"},
         {BAN_ACCOUNT, "UPDATE gamers SET banned = 1 WHERE id = ?1"},
         {LIST_RUNS,
          "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "

@@ -30,6 +30,7 @@ enum StatementId {
     GET_RANKED_RUN,
     EACH_BEST,
     FIND_BY_NAME,
+    FIND_BY_ID,
     BAN_ACCOUNT,
     LIST_RUNS,
     START_PUSH_WINDOW,

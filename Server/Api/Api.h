@@ -13,6 +13,8 @@
 
 namespace Server {
 
+class ReplayPool;
+
 // The game's operations under "/orvanesystem/": parameters read from the path
 // (GET) or from a "param%d=%s" body (POST), validated, then answered with
 // one JSON object whose "result" is the outcome. Knows nothing of HTTP
@@ -111,6 +113,15 @@ public:
 
     Reply handle(const Request& request) const;
 
+    // The audit rules of a push whose replay did not play to its numbers,
+    // and of one whose replay no worker's build can play.
+    static constexpr const char* RULE_REPLAY = "replay";
+    static constexpr const char* RULE_REPLAY_VERSION = "replay-version";
+
+    // Where pushed runs are played again; none: pushes are checked by the
+    // push rules alone.
+    void setReplays(ReplayPool* pReplays) { mpReplays = pReplays; }
+
     // True for an operation of Access::READS.
     static bool isReadOnly(const std::string& path);
 
@@ -152,6 +163,11 @@ private:
     // Result::SUCCESS when the run passes the push rules; otherwise it is
     // audited with the rule it broke.
     int checkPush(int64_t gamerId, const Storage::Run& run, const char*& refusedRule) const;
+    // Result::SUCCESS when the push's replay plays to exactly its numbers
+    // for this player; otherwise it is audited with the replay's rule, which
+    // refusedRule names. Suspends the calling coroutine while a worker plays it.
+    int checkReplay(int64_t gamerId, const Storage::Run& run, const std::string* replay,
+                    const char*& refusedRule) const;
 
     // Handlers/Slots.cpp: the counters and messages of the application and of a gamer.
     enum class SlotKind { COUNTER, MESSAGE };
@@ -164,6 +180,7 @@ private:
     const NgWordList& mNgWords;
     const ApiConfig& mConfig;
     mutable PushRate mPushRate;
+    ReplayPool* mpReplays = nullptr;
 };
 
 }  // namespace Server

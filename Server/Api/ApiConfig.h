@@ -18,6 +18,9 @@ struct ApiConfig {
     // The push rules count this many seconds for each second of the clock:
     // for tests whose game runs on a virtual clock faster than real time.
     int64_t timeScale = 1;
+    // A ranking push is taken only when its replay plays to exactly its
+    // numbers (the API's replay pool plays them).
+    bool isRequiringReplays = false;
     // Milliseconds since the epoch; the system clock when empty. Tests move time by hand.
     std::function<int64_t()> clockMs;
 };

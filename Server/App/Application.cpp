@@ -135,8 +135,23 @@ bool Application::start(std::string& error) {
     for (size_t i = 0; i < PushRules::COUNT; ++i) {
         rules.push_back(PushRules::TABLE[i].name);
     }
+    rules.push_back(Api::RULE_REPLAY);
+    rules.push_back(Api::RULE_REPLAY_VERSION);
     mMetrics.declarePushRules(rules);
+    if (mConfig.isRequiringReplays && mConfig.replayProgram.empty()) {
+        error = "--require-replays needs --replays PROGRAM";
+        stop();
+        return false;
+    }
+    if (!mConfig.replayProgram.empty()) {
+        mpReplays = std::make_unique<ReplayPool>(mConfig);
+        if (!mpReplays->start(error)) {
+            stop();
+            return false;
+        }
+    }
     mpApi = std::make_unique<Api>(*mpStore, *mpRankings, mNgWords, mConfig);
+    mpApi->setReplays(mpReplays.get());
     RouteTable routes;
     // What the front refuses reads to the game like what no operation takes.
     routes.setFailureBody(JSON_TYPE, Result::noOperationBody());
@@ -352,6 +367,7 @@ void Application::stop() {
     mMetrics.clearGauges();
     mpHttp.reset();
     mpApi.reset();
+    mpReplays.reset();
     // The rankings' upkeep uses the store and Redis: it stops first.
     mpRankings.reset();
     mpRedis.reset();

@@ -10,6 +10,7 @@
 #include "Server/Http/Metrics.h"
 #include "Server/Rankings/Rankings.h"
 #include "Server/Rankings/RedisClient.h"
+#include "Server/Replays/ReplayPool.h"
 #include "Server/Storage/Store.h"
 #include "Server/Text/NgWordList.h"
 
@@ -57,6 +58,7 @@ private:
     std::atomic<bool> mIsRedisUp{false};
     NgWordList mNgWords;
     std::unique_ptr<Rankings> mpRankings;
+    std::unique_ptr<ReplayPool> mpReplays;
     std::unique_ptr<Api> mpApi;
     std::unique_ptr<HttpServer> mpHttp;
 };

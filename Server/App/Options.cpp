@@ -117,6 +117,18 @@ const Cli::OptionTable<Config>& Options::table() {
                   "take ranking pushes without the plausibility rules (tests)"),
         Row::number("--time-scale", "N", &Config::timeScale, 1, 1000000,
                     "push rules count N s per second of the clock (tests)"),
+        Row::text("--replays", "PROGRAM", &Config::replayProgram,
+                  "brindlemoor-replay of the served build, which plays pushed runs again"),
+        Row::number("--replay-workers", "N", &Config::replayWorkers, 1, 1024,
+                    "replay processes playing at once"),
+        Row::number("--replay-milliseconds", "N", &Config::replayMilliseconds, 10, 600000,
+                    "a replay must be played within this, or its worker is replaced"),
+        Row::number("--replay-memory-mb", "N", &Config::replayMemoryMb, 64, 65536,
+                    "address space of a replay process"),
+        Row::text("--replay-packages", "DIR", &Config::replayPackages,
+                  "older builds: DIR/VERSION/brindlemoor-replay and DIR/VERSION/Resources"),
+        Row::flag("--require-replays", &Config::isRequiringReplays,
+                  "take a ranking push only when its replay plays to exactly its numbers"),
     });
     return TABLE;
 }

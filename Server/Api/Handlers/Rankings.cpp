@@ -4,6 +4,7 @@
 #include "Server/Api/Call.h"
 #include "Server/Api/Results.h"
 #include "Server/Base/Clock.h"
+#include "Server/Replays/ReplayPool.h"
 
 namespace Server {
 
@@ -12,6 +13,8 @@ using Storage::Status;
 namespace {
 
 const int64_t SCORE_MAX = INT32_MAX;
+// The longest replay taken, in the wire's text: an hour of a busy player.
+const size_t REPLAY_MAX_CHARS = 64 * 1024;
 const int64_t OFFSET_MAX = int64_t(1) << 53;
 
 void scoreObject(const Rankings::Entry& entry, rapidjson::Value& object,
@@ -46,6 +49,14 @@ int Api::rankingPush(Call& call) const {
     run.modified = nowMs(mConfig.clockMs) / 1000;
     if (!mConfig.isTrustingPushes) {
         int verdict = checkPush(call.gamerId, run, call.refusedRule);
+        if (verdict != Result::SUCCESS) {
+            return verdict;
+        }
+    }
+    // The push rules are the cheap first filter; the replay is played only
+    // for a push they let through.
+    if (mConfig.isRequiringReplays) {
+        int verdict = checkReplay(call.gamerId, run, call.param(5), call.refusedRule);
         if (verdict != Result::SUCCESS) {
             return verdict;
         }
@@ -86,6 +97,34 @@ int Api::checkPush(int64_t gamerId, const Storage::Run& run, const char*& refuse
         mStore.addRefusedPush(gamerId, run, broken->name);
     }
     refusedRule = broken->name;
+    return Result::VALUE_NOT_CORRECT;
+}
+
+int Api::checkReplay(int64_t gamerId, const Storage::Run& run, const std::string* replay,
+                     const char*& refusedRule) const {
+    const char* rule = RULE_REPLAY;
+    bool isWellFormed = replay != nullptr && !replay->empty() && replay->size() <= REPLAY_MAX_CHARS;
+    for (size_t i = 0; isWellFormed && i < replay->size(); ++i) {
+        const char c = (*replay)[i];
+        isWellFormed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '+' || c == '-' || c == '=';
+    }
+    if (isWellFormed && mpReplays != nullptr) {
+        const ReplayAnswer answer = mpReplays->play(*replay);
+        Storage::Account account;
+        if (answer.verdict == ReplayAnswer::Verdict::UNKNOWN_VERSION) {
+            rule = RULE_REPLAY_VERSION;
+        } else if (answer.verdict == ReplayAnswer::Verdict::PLAYED &&
+                   mStore.findAccountById(gamerId, account) == Status::OK &&
+                   answer.gamerNumber == account.gamerNumber && answer.score == run.score1 &&
+                   answer.distance == run.score2 && answer.kills == run.score3 &&
+                   answer.combo == run.score4 && std::to_string(answer.hero) == run.score5) {
+            return Result::SUCCESS;
+        }
+    }
+    // Refused whether or not the audit row could be written.
+    mStore.addRefusedPush(gamerId, run, rule);
+    refusedRule = rule;
     return Result::VALUE_NOT_CORRECT;
 }
 

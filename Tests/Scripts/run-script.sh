@@ -4,11 +4,14 @@
 # reference server when a script says "# needs: server".
 set -euo pipefail
 
-host="" server_bin="" work="" certs="" repo="" group="" shots="" window=() desktop_window="" cluster="" more=()
+host="" server_bin="" replays="" work="" certs="" repo="" group="" shots="" window=() desktop_window="" cluster="" more=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
     --server-bin) server_bin=$2; shift 2 ;;
+    # The server takes a push only when this program plays its replay to
+    # exactly its numbers.
+    --replays) replays=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --certs) certs=$2; shift 2 ;;
     --repo) repo=$2; shift 2 ;;
@@ -51,6 +54,8 @@ trap cleanup EXIT
 # the server, so that their time rule holds for the host's honest runs.
 time_scale=100000
 extra=()
+replay_options=()
+[ -z "$replays" ] || replay_options=(--replays "$replays" --require-replays)
 if grep -q '^# needs: server' "${scripts[@]}"; then
   if [ -z "$server_bin" ] || [ ! -x "$server_bin" ]; then
     echo "run-script: the server is not built" >&2
@@ -60,10 +65,11 @@ if grep -q '^# needs: server' "${scripts[@]}"; then
   if [ -n "$cluster" ]; then
     BRINDLEMOOR_DATA="$work/data" "$repo/scripts/serve-cluster.sh" --http --instances "$cluster" \
       --server-bin "$server_bin" -- --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" \
-      >"$work/server.out" 2>"$work/server.err" &
+      ${replay_options[@]+"${replay_options[@]}"} >"$work/server.out" 2>"$work/server.err" &
   else
     "$server_bin" --port 0 --db "$work/server.sqlite" --cert "$certs/server.pem" --key "$certs/server-key.pem" \
-      --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" >"$work/server.out" 2>"$work/server.err" &
+      --session-seconds "${SESSION_SECONDS:-3600}" --time-scale "$time_scale" \
+      ${replay_options[@]+"${replay_options[@]}"} >"$work/server.out" 2>"$work/server.err" &
   fi
   server_pid=$!
   url=""

@@ -7,7 +7,11 @@ namespace {
 
 constexpr char MARK = 'R';
 constexpr char FORMAT = 1;
-constexpr int KIND_BITS = 4;
+// A touch is one varint: its frame delta above three bits of kind, so that
+// a delta under 16 frames takes one byte. The rare kinds share the last
+// code and follow as a varint of their own.
+constexpr int KIND_BITS = 3;
+constexpr uint64_t RARE_KIND = 7;
 
 void putVarint(std::string& out, uint64_t value) {
     while (value >= 0x80) {
@@ -82,8 +86,10 @@ std::string Replay::encode() const {
     putVarint(out, touches.size());
     uint32_t last = 0;
     for (const Touch& touch : touches) {
-        putVarint(out, (static_cast<uint64_t>(touch.frame - last) << KIND_BITS) |
-                           static_cast<uint64_t>(touch.kind));
+        const uint64_t kind = static_cast<uint64_t>(touch.kind);
+        const uint64_t code = kind < RARE_KIND ? kind : RARE_KIND;
+        putVarint(out, (static_cast<uint64_t>(touch.frame - last) << KIND_BITS) | code);
+        if (code == RARE_KIND) putVarint(out, kind);
         if (touch.kind == Kind::RESIZE) putVarint(out, touch.value);
         last = touch.frame;
     }
@@ -133,8 +139,14 @@ bool Replay::decode(const std::string& bytes, Replay& replay, std::string& error
             return false;
         }
         Touch touch;
-        const uint64_t kind = packed & ((1u << KIND_BITS) - 1);
+        uint64_t kind = packed & ((1u << KIND_BITS) - 1);
         frame += packed >> KIND_BITS;
+        // A rare kind written in place of a common one is damage too: every
+        // replay has one form.
+        if (kind == RARE_KIND && (!reader.varint(kind) || kind < RARE_KIND)) {
+            error = "damaged touches";
+            return false;
+        }
         if (kind >= static_cast<uint64_t>(KIND_COUNT) || frame > UINT32_MAX) {
             error = "damaged touches";
             return false;

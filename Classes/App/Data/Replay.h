@@ -58,7 +58,8 @@ struct Replay {
     static constexpr size_t TOUCH_MAX = 1u << 20;
 
     // The small binary form: a mark and format byte, then varints (touches
-    // as frame deltas shifted past their kind), then the digest's 8 bytes.
+    // as frame deltas shifted past three bits of kind: a byte a touch for
+    // touches under 16 frames apart), then the digest's 8 bytes.
     std::string encode() const;
     // False with the reason on anything but a whole, well-formed replay.
     static bool decode(const std::string& bytes, Replay& replay, std::string& error);

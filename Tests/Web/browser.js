@@ -40,6 +40,13 @@ function parseArguments(argv) {
   return options;
 }
 
+// With --replays PROGRAM the server plays every pushed run natively and
+// takes only those that play to their numbers: a run recorded in the
+// browser must give the same numbers on this machine's build.
+function replayOptions(options) {
+  return options.replays ? ['--replays', options.replays, '--require-replays'] : [];
+}
+
 // Starts brindlemoor-server --http --web SITE on a free loopback port with a
 // fresh database in work (and more server options); resolves with its
 // address and a stop function.
@@ -108,4 +115,4 @@ function waitForLine(lines, pattern, seconds) {
   });
 }
 
-module.exports = {PHONE, parseArguments, startServer, launchBrowser, openPhonePage, waitForLine};
+module.exports = {PHONE, parseArguments, replayOptions, startServer, launchBrowser, openPhonePage, waitForLine};

@@ -9,7 +9,7 @@
 //   node game-flow.js --server-bin BIN --site DIR --work DIR
 const fs = require('fs');
 const path = require('path');
-const {PHONE, parseArguments, startServer, launchBrowser, openPhonePage} = require('./browser.js');
+const {PHONE, parseArguments, replayOptions, startServer, launchBrowser, openPhonePage} = require('./browser.js');
 
 const NAME_TYPED = 'ぶりんどるもあのゆうしゃ';
 const NAME_KEPT = 'ぶりんどるもあの';
@@ -101,7 +101,7 @@ async function main() {
   const options = parseArguments(process.argv);
   fs.rmSync(options.work, {recursive: true, force: true});
   fs.mkdirSync(options.work, {recursive: true});
-  const server = await startServer(options['server-bin'], options.site, options.work);
+  const server = await startServer(options['server-bin'], options.site, options.work, replayOptions(options));
   const browser = await launchBrowser(options.work);
   try {
     const page = await openPhonePage(browser, []);

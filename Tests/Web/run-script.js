@@ -7,7 +7,8 @@
 //   node run-script.js --server-bin BIN --site DIR --work DIR --group PATH [--host-option OPTION]...
 const fs = require('fs');
 const path = require('path');
-const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('./browser.js');
+const {parseArguments, replayOptions, startServer, launchBrowser, openPhonePage, waitForLine} =
+    require('./browser.js');
 
 function scriptsOf(group) {
   if (fs.existsSync(group + '.script')) return [group + '.script'];
@@ -29,7 +30,8 @@ async function main() {
   // Scripts run on a virtual clock far faster than real time; the push rules
   // count time as the headless runs do.
   const server = await startServer(options['server-bin'], options.site, options.work,
-                                   ['--time-scale', '100000', '--session-seconds', '3600']);
+                                   ['--time-scale', '100000', '--session-seconds', '3600',
+                                    ...replayOptions(options)]);
   const browser = await launchBrowser(options.work);
   let failed = false;
   try {

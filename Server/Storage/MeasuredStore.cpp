@@ -33,6 +33,10 @@ Status MeasuredStore::findAccountById(int64_t gamerId, Account& account) {
     return measure("findAccountById", [&] { return mInner.findAccountById(gamerId, account); });
 }
 
+Status MeasuredStore::getReplay(int64_t runId, std::string& replay) {
+    return measure("getReplay", [&] { return mInner.getReplay(runId, replay); });
+}
+
 Status MeasuredStore::banAccount(int64_t gamerId) {
     return measure("banAccount", [&] { return mInner.banAccount(gamerId); });
 }

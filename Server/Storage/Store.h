@@ -31,6 +31,9 @@ struct Run {
     int64_t score4 = 0;
     std::string score5;
     int64_t modified = 0;  // seconds since the epoch
+    // The run's replay in the game's wire text; empty when the push had none.
+    // Written with the run, read back only by getReplay.
+    std::string replay;
 };
 
 // A run as a ranking shows it, with the name of its player.
@@ -140,6 +143,8 @@ public:
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
     virtual Status getRankedRun(int64_t runId, RankedRun& ranked) = 0;
+    // The replay pushed with a run (empty for a run pushed without one).
+    virtual Status getReplay(int64_t runId, std::string& replay) = 0;
     // A player's best of a type with its run (his own rank); NOT_FOUND before
     // any push. A store on a database server reads both in one round trip.
     virtual Status getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) {

@@ -127,6 +127,27 @@ public:
         return 0;
     }
 
+    // One line, the replay's wire text, as brindlemoor --replay reads it.
+    int replay(const Request& request) {
+        Storage::Account account;
+        if (!find(request.name, account)) {
+            return 1;
+        }
+        Storage::Best best;
+        std::string text;
+        Status status = mStore.getBest(request.type, account.id, best);
+        if (status == Status::OK) {
+            status = mStore.getReplay(best.runId, text);
+        }
+        if (status != Status::OK || text.empty()) {
+            mErr << "brindlemoor-server-admin: " << request.name << " has no best "
+                 << TYPE_NAMES[request.type - 1] << (status == Status::OK ? " with a replay" : "") << "\n";
+            return 1;
+        }
+        mOut << text << "\n";
+        return 0;
+    }
+
     int removeRuns(const Request& request) {
         const std::string& name = request.name;
         Storage::Account account;
@@ -222,6 +243,12 @@ bool readName(const std::vector<std::string>& words, Request& request) {
     return !request.name.empty();
 }
 
+bool readNameAndType(const std::vector<std::string>& words, Request& request) {
+    request.name = words[0];
+    request.type = words.size() < 2 ? 1 : readType(words[1]);
+    return !request.name.empty() && request.type != 0;
+}
+
 bool readOptionalCount(const std::vector<std::string>& words, Request& request) {
     return words.empty() || readCount(words[0], request.count);
 }
@@ -243,6 +270,9 @@ const Command COMMANDS[] = {
      readTypeAndCount, &Session::top},
     {"player", "NAME", 1, 1, 0, "a player's bests with their ranks, his runs and his refused pushes",
      readName, &Session::player},
+    {"replay", "NAME [TYPE]", 1, 2, 0,
+     "the replay of the player's best run of a ranking (score by default), one line for brindlemoor --replay",
+     readNameAndType, &Session::replay},
     {"remove-runs", "NAME", 1, 1, 0, "every run of the player leaves the store and every ranking", readName,
      &Session::removeRuns},
     {"rebuild", "TYPE", 1, 1, 0, "the servers build a Redis ranking again from the store (needs --redis)",

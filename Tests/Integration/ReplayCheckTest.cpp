@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "Engine/Scene/Director.h"
 #include "Hosts/Script/RunPlayer.h"
 #include "Integration/ServerProcess.h"
+#include "Library/Cipher/Base64.h"
 #include "Library/Utility/Utility.h"
+#include "Server/Tools/Admin.h"
 #include "Support/EngineFixture.h"
 #include "Support/EngineSingletonsGuard.h"
 #include "Support/StoreFolder.h"
@@ -252,6 +255,15 @@ TEST_F(ReplayCheckTest, HonestRunsAreTakenAndForgedOnesAuditedAsReplay) {
     }
     EXPECT_TRUE(push(honest.numbers, honest.numbers.mReplay));
     EXPECT_EQ(auditedRules().size(), audited);
+
+    // The operator reads the replay of the best run back, as pushed.
+    const std::string db = mFolder.path() + "/server.db";
+    const char* const argv[] = {
+        "brindlemoor-server-admin", "--db", db.c_str(), "replay", "りぷれい", "score"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(Server::Admin::run(6, argv, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), Library::Cipher::Base64::encode(honest.numbers.mReplay) + "\n");
 }
 
 // A worker still playing at the deadline is killed and replaced; its push is

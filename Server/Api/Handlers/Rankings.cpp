@@ -47,6 +47,10 @@ int Api::rankingPush(Call& call) const {
         return Result::VALUE_NOT_CORRECT;
     }
     run.modified = nowMs(mConfig.clockMs) / 1000;
+    // Kept with the run, so that an operator can watch it; the push rules
+    // and the replay check see the run without it.
+    const std::string* replay = call.param(5);
+    if (replay != nullptr && replay->size() <= REPLAY_MAX_CHARS) run.replay = *replay;
     if (!mConfig.isTrustingPushes) {
         int verdict = checkPush(call.gamerId, run, call.refusedRule);
         if (verdict != Result::SUCCESS) {

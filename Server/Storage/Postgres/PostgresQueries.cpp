@@ -75,6 +75,11 @@ Status PostgresStore::findAccountById(int64_t gamerId, Account& account) {
                    [&](const Query& query) { takeAccount(query, account); });
 }
 
+Status PostgresStore::getReplay(int64_t runId, std::string& replay) {
+    return readRow(GET_REPLAY, Params().integer(runId),
+                   [&](const Query& query) { replay = query.text(0, 0); });
+}
+
 Status PostgresStore::banAccount(int64_t gamerId) { return write(BAN_ACCOUNT, Params().integer(gamerId)); }
 
 Status PostgresStore::getCounter(int64_t owner, int index, int64_t& value) {

@@ -118,7 +118,7 @@ Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&va
 
 Status PostgresStore::writeRuns(const std::vector<PendingRun*>& group) {
     static_assert(RANKING_TYPE_COUNT == 3, "the statement names three ranking types");
-    const int columns = 13;
+    const int columns = 14;
     std::vector<std::string> elements[columns];
     for (const PendingRun* pending : group) {
         const Run& run = pending->run;
@@ -130,6 +130,7 @@ Status PostgresStore::writeRuns(const std::vector<PendingRun*>& group) {
             elements[numberColumns[i]].push_back(std::to_string(numbers[i]));
         }
         elements[5].push_back(run.score5);
+        elements[13].push_back(run.replay);
         for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
             elements[9 + type].push_back((pending->improvedTypes & (1u << (type - 1))) != 0 ? "t" : "f");
         }

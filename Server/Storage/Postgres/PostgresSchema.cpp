@@ -83,6 +83,37 @@ BEGIN
   END LOOP;
 END $$;
 )SQL",
+    // The replay pushed with each run, so that an operator can watch a best
+    // run; the runs from before have none. add_runs takes the replays too.
+    R"SQL(
+ALTER TABLE runs ADD COLUMN replay TEXT NOT NULL DEFAULT '';
+DROP FUNCTION add_runs(BIGINT[], BIGINT[], BIGINT[], BIGINT[], BIGINT[], TEXT[], BIGINT[], BIGINT[], BIGINT[],
+    BIGINT[], BOOLEAN[], BOOLEAN[], BOOLEAN[]);
+CREATE FUNCTION add_runs(a_gamer BIGINT[], a_score1 BIGINT[], a_score2 BIGINT[], a_score3 BIGINT[],
+    a_score4 BIGINT[], a_score5 TEXT[], a_modified BIGINT[], a_value1 BIGINT[], a_value2 BIGINT[],
+    a_value3 BIGINT[], a_chosen1 BOOLEAN[], a_chosen2 BOOLEAN[], a_chosen3 BOOLEAN[], a_replay TEXT[])
+RETURNS TABLE(new_run BIGINT, new_gamer BIGINT) LANGUAGE plpgsql AS $$
+DECLARE
+  i INTEGER;
+BEGIN
+  FOR i IN SELECT u.o FROM unnest(a_gamer) WITH ORDINALITY AS u(g, o) ORDER BY u.g LOOP
+    INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified, replay)
+      VALUES (a_gamer[i], a_score1[i], a_score2[i], a_score3[i], a_score4[i], a_score5[i], a_modified[i],
+              a_replay[i])
+      RETURNING id INTO new_run;
+    INSERT INTO ranking_bests AS b(type, gamer_id, run_id, value, reached)
+      SELECT t.type, a_gamer[i], new_run, t.value, a_modified[i]
+      FROM (VALUES (1, a_value1[i], a_chosen1[i]), (2, a_value2[i], a_chosen2[i]),
+                   (3, a_value3[i], a_chosen3[i])) AS t(type, value, chosen)
+      WHERE t.chosen
+      ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value,
+        reached = excluded.reached WHERE b.value < excluded.value;
+    UPDATE gamers SET push_since = a_modified[i] * 1000 WHERE id = a_gamer[i];
+    new_gamer := a_gamer[i];
+    RETURN NEXT;
+  END LOOP;
+END $$;
+)SQL",
 };
 
 const int SCHEMA_VERSION = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));

@@ -47,7 +47,7 @@ const std::vector<StatementText>& statementTable() {
         {ADD_RUNS,
          "SELECT new_run, new_gamer FROM add_runs($1::bigint[], $2::bigint[], $3::bigint[], $4::bigint[], "
          "$5::bigint[], $6::text[], $7::bigint[], $8::bigint[], $9::bigint[], $10::bigint[], $11::boolean[], "
-         "$12::boolean[], $13::boolean[])"},
+         "$12::boolean[], $13::boolean[], $14::text[])"},
         {GET_BEST,
          "SELECT run_id, value FROM ranking_bests WHERE type = $1::integer AND gamer_id = $2::bigint"},
         {GET_RANKED_RUNS,
@@ -59,6 +59,7 @@ const std::vector<StatementText>& statementTable() {
          "$2::bigint"},
         {FIND_BY_NAME, "SELECT id, gamer_number, name, banned FROM gamers WHERE name = $1::text"},
         {FIND_BY_ID, "SELECT id, gamer_number, name, banned FROM gamers WHERE id = $1::bigint"},
+        {GET_REPLAY, "SELECT replay FROM runs WHERE id = $1::bigint"},
         {BAN_ACCOUNT, "UPDATE gamers SET banned = TRUE WHERE id = $1::bigint"},
         {LIST_RUNS,
          "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "

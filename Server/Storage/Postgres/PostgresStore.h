@@ -51,6 +51,7 @@ public:
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
     Status findAccountByName(const std::string& name, Account& account) override;
     Status findAccountById(int64_t gamerId, Account& account) override;
+    Status getReplay(int64_t runId, std::string& replay) override;
     Status banAccount(int64_t gamerId) override;
 
     Status getCounter(int64_t owner, int index, int64_t& value) override;

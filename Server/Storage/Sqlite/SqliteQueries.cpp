@@ -176,6 +176,13 @@ Status SqliteStore::findAccountById(int64_t gamerId, Account& account) {
     return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
 }
 
+Status SqliteStore::getReplay(int64_t runId, std::string& replay) {
+    int code = readRow(
+        GET_REPLAY, [&](sqlite3_stmt* s) { bindInt(s, 1, runId); },
+        [&](sqlite3_stmt* s) { replay = columnText(s, 0); });
+    return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
+}
+
 Status SqliteStore::banAccount(int64_t gamerId) {
     return writeRow(BAN_ACCOUNT, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); });
 }
@@ -283,6 +290,7 @@ Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&valu
         sqlite3_stmt* s = statement(INSERT_RUN);
         bindInt(s, 1, gamerId);
         bindRun(s, 2, run);
+        bindText(s, 8, run.replay);
         bool isDone = runStatement(INSERT_RUN);
         int64_t id = sqlite3_last_insert_rowid(mpDatabase);
         for (int type = 1; isDone && type <= RANKING_TYPE_COUNT; ++type) {
@@ -515,6 +523,7 @@ Status SqliteStore::loadPlayers(size_t count, const std::function<void(size_t, L
             s = statement(INSERT_RUN);
             bindInt(s, 1, gamerId);
             bindRun(s, 2, player.run);
+            bindText(s, 8, player.run.replay);
             if (!runStatement(INSERT_RUN)) {
                 return Status::FAILED;
             }

@@ -71,11 +71,18 @@ ALTER TABLE ranking_bests_by_player RENAME TO ranking_bests;
 PRAGMA user_version = 3;
 )SQL";
 
+// Version 4: the replay pushed with each run, so that an operator can watch
+// a best run; the runs of older files have none.
+const char* const MIGRATE_4 = R"SQL(
+ALTER TABLE runs ADD COLUMN replay TEXT NOT NULL DEFAULT '';
+PRAGMA user_version = 4;
+)SQL";
+
 // Each step brings a file from the version before it to its own.
 const struct {
     int version;
     const char* sql;
-} MIGRATIONS[] = {{2, MIGRATE_2}, {3, MIGRATE_3}};
+} MIGRATIONS[] = {{2, MIGRATE_2}, {3, MIGRATE_3}, {4, MIGRATE_4}};
 
 }  // namespace
 

@@ -47,8 +47,8 @@ const std::vector<StatementText>& statementTable() {
         {FIND_SESSION, "SELECT gamer_id, expires FROM sessions WHERE token_digest = ?1"},
         {DELETE_EXPIRED, "DELETE FROM sessions WHERE expires <= ?1"},
         {INSERT_RUN,
-         "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
-         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"},
+         "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified, replay) "
+         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"},
         {SET_BEST,
          "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?3, ?4) "
          "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value"},
@@ -59,6 +59,7 @@ const std::vector<StatementText>& statementTable() {
         {EACH_BEST, "SELECT run_id, value, gamer_id FROM ranking_bests WHERE type = ?1"},
         {FIND_BY_NAME, "SELECT id, gamer_number, name, banned FROM gamers WHERE name = ?1"},
         {FIND_BY_ID, "SELECT id, gamer_number, name, banned FROM gamers WHERE id = ?1"},
+        {GET_REPLAY, "SELECT replay FROM runs WHERE id = ?1"},
         {BAN_ACCOUNT, "UPDATE gamers SET banned = 1 WHERE id = ?1"},
         {LIST_RUNS,
          "SELECT r.id, r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "

@@ -31,6 +31,7 @@ enum StatementId {
     EACH_BEST,
     FIND_BY_NAME,
     FIND_BY_ID,
+    GET_REPLAY,
     BAN_ACCOUNT,
     LIST_RUNS,
     START_PUSH_WINDOW,

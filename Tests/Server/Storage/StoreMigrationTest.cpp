@@ -69,6 +69,10 @@ TEST(StoreMigrationTest, OldFileKeepsItsRunsAndGainsTheAuditAndBans) {
         Server::Storage::Account account;
         ASSERT_EQ(store.findAccountByName("old", account), Status::OK);
         EXPECT_EQ(account.gamerNumber, 123456789);
+        // The old run was pushed before replays: it has none.
+        std::string replay = "?";
+        ASSERT_EQ(store.getReplay(3, replay), Status::OK);
+        EXPECT_EQ(replay, "");
         if (opening == 0) {
             Server::Storage::Run run;
             run.score5 = "10";

@@ -11,6 +11,8 @@ struct HostOptions {
     std::string caFile;
     std::string resourceDirectory;
     std::string scriptFile;
+    // A recorded run to play in the window (brindlemoor-server-admin replay).
+    std::string replayFile;
     std::string screenshotFile;
     int frames = 0;
     // The screen in pixels (--window WxH); the headless host simulates it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "Hosts/Desktop/GlFontText.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
 #include "Hosts/Desktop/SdlRenderer.h"
+#include "Hosts/Replay/ReplayPlayer.h"
 #include "Hosts/Script/ScriptRunner.h"
 
 namespace Hosts {
@@ -100,6 +102,7 @@ int DesktopHost::run() {
         std::cerr << "brindlemoor: " << error << std::endl;
         return 1;
     }
+    if (!mOptions.replayFile.empty()) return runReplay(isOffscreen);
     if (!mOptions.scriptFile.empty()) {
         if (!runScript()) return 1;
         // A scripted run ends with its script, unless a picture is wanted.
@@ -300,11 +303,14 @@ void DesktopHost::drawFrame() {
     int w = 0, h = 0;
     getOutputSize(w, h);
     Engine::View* view = Engine::Director::getInstance()->getView();
-    if (view != nullptr && (view->getFrameSize().width != w || view->getFrameSize().height != h)) {
+    if (!mIsViewPinned && view != nullptr &&
+        (view->getFrameSize().width != w || view->getFrameSize().height != h)) {
         view->setFrameSize(Engine::Size(static_cast<float>(w), static_cast<float>(h)));
     }
     Engine::Director::getInstance()->drawScene(mDrawList, mDrawFraction);
-    const float scale = getScale();
+    const float scale = mIsViewPinned
+                            ? static_cast<float>(h) / static_cast<float>(App::Scene::Main::SCREEN_HEIGHT)
+                            : getScale();
     mTextEntry.addTo(mDrawList, mFonts, scale, h);
     mPlatform.addOverlays(mDrawList, w, h, scale);
     if (mpGl != nullptr) {
@@ -383,6 +389,70 @@ bool DesktopHost::runScript() {
         return false;
     }
     return true;
+}
+
+int DesktopHost::runReplay(bool isOffscreen) {
+    std::ifstream file(mOptions.replayFile);
+    std::string line;
+    std::getline(file, line);
+    App::Data::Replay replay;
+    std::string error;
+    if (!ReplayPlayer::decodeWire(line.substr(0, line.find(' ')), replay, error)) {
+        std::cerr << "brindlemoor: " << mOptions.replayFile << " holds no replay: " << error << std::endl;
+        return 1;
+    }
+    ReplayPlayer player;
+    ReplayPlayer::Outcome outcome;
+    bool isPlaying = player.begin(replay, outcome);
+    mIsViewPinned = true;
+    if (!isOffscreen && isPlaying) {
+        // The window takes the recorded screen's shape at its height.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(mpWindow, &w, &h);
+        const float width = Engine::Director::getInstance()->getView()->getFrameSize().width;
+        SDL_SetWindowSize(mpWindow, static_cast<int>(width * static_cast<float>(h) / 960.0f + 0.5f), h);
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    FrameClock clock(GameSession::FRAME_SECONDS, MAX_CATCH_UP_STEPS);
+    clock.reset(now());
+    bool isPrinted = false;
+    while (!mIsQuit) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) mIsQuit = true;
+        }
+        // Offscreen nobody watches: every step at once.
+        for (int steps = isOffscreen ? 1 : clock.advance(now()); steps > 0 && isPlaying; --steps) {
+            isPlaying = player.prepareStep(outcome);
+            if (isPlaying) GameSession::stepFrame(false);
+        }
+        if (!isPlaying && !isPrinted) {
+            isPrinted = true;
+            const App::Scene::Result::Data& n = outcome.numbers;
+            std::cout << "replay " << ReplayPlayer::getVerdictName(outcome.verdict) << " score=" << n.mScore
+                      << " distance=" << n.mDistance << " kills=" << n.mKillNum << " combo=" << n.mComboMax
+                      << " hero=" << n.mHeroId << " frames=" << outcome.frames
+                      << (outcome.detail.empty() ? "" : " (" + outcome.detail + ")") << std::endl;
+            // The run stays still where it ended, its read-outs on screen;
+            // offscreen its picture is taken.
+            if (App::Scene::Main::Scene* pRoot = App::Scene::Main::Scene::getInstance()) pRoot->hideSpinner();
+            if (isOffscreen) {
+                render();
+                if (!mOptions.screenshotFile.empty() && !capture(mOptions.screenshotFile, error)) {
+                    std::cerr << "brindlemoor: " << error << std::endl;
+                    return 1;
+                }
+                return outcome.verdict == ReplayPlayer::Verdict::PLAYED ? 0 : 1;
+            }
+        }
+        if (!isOffscreen) {
+            mDrawFraction = 1.0f;
+            render();
+            SDL_Delay(1);
+        }
+    }
+    return outcome.verdict == ReplayPlayer::Verdict::PLAYED ? 0 : 1;
 }
 
 int DesktopHost::runScreenshot() {

@@ -55,6 +55,9 @@ private:
     bool measureRealTimeLatency(const std::string& key, const std::string& path, int times,
                                 std::string& error);
     int runScreenshot();
+    // Plays --replay FILE: in real time in the window, or as fast as it can
+    // offscreen (with --screenshot, whose picture is then the result).
+    int runReplay(bool isOffscreen);
     bool runScript();
     // One frame; scripted and screenshot runs wait for answers in flight.
     void step(bool waitForNetwork);
@@ -89,6 +92,8 @@ private:
     float mDrawFraction = 1.0f;
     WindowState mWindowState;
     bool mIsQuit = false;
+    // A replay keeps the width it was recorded at, whatever the window's.
+    bool mIsViewPinned = false;
 };
 
 }  // namespace Hosts

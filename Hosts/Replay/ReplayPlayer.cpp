@@ -5,11 +5,13 @@
 #include "App/Data/HeroList.h"
 #include "App/Scene/Action/Scene.h"
 #include "App/Scene/Main/Scene.h"
+#include "Engine/Event/EventDispatcher.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
 #include "GameVersion.h"
 #include "Hosts/Common/GameSession.h"
 #include "Library/Cipher/Base64.h"
+#include "Library/Ui/Utility.h"
 
 namespace Hosts {
 
@@ -127,8 +129,18 @@ bool ReplayPlayer::begin(const App::Data::Replay& replay, Outcome& outcome) {
     mpAction->setHero(pHero);
     pRoot->changeScene(mpAction, false);
     pRoot->hideLoading();
-    // The tutorial's close starts every run.
-    mpAction->start();
+    // The tutorial's close starts every run: its button, through the touch
+    // dispatch, as the player closed it.
+    Engine::Widget* pClose = Library::Ui::Utility::searchChildByName(mpAction, "BtnClose");
+    if (pClose != nullptr) {
+        const Engine::Size& size = pClose->getContentSize();
+        const Engine::Vec2 at =
+            pClose->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+        Engine::EventDispatcher* pDispatcher = Engine::Director::getInstance()->getEventDispatcher();
+        pDispatcher->dispatchTouchBegan(at);
+        pDispatcher->dispatchTouchEnded(at);
+    }
+    if (!mpAction->isStarted()) mpAction->start();
     return true;
 }
 

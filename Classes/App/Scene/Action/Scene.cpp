@@ -781,6 +781,12 @@ void Scene::changeResultScene() {
     mReplay.frames = mRunFrame;
     data.mReplay = mReplay.encode();
     mResultData = data;
+    // A run played again counts nowhere: no record, no coins, no push; it
+    // stays still where it ended.
+    if (mIsReplay) {
+        pauseAction();
+        return;
+    }
     Result::Scene* pResult = Result::Scene::create();
     if (pResult == nullptr) {
         // Nowhere to go: the run stays still where it ended.

@@ -70,7 +70,7 @@ HttpReply monitoringReply(const Metrics::Page& page) {
 }
 
 // A file of the web page: the route's request in WebFiles' terms and back.
-HttpReply serveWebFile(const WebFiles& files, const HttpRequest& request) {
+HttpReply serveWebFile(const WebFiles& files, const Log& log, const HttpRequest& request) {
     WebFiles::Request call;
     call.method = request.method;
     call.acceptEncoding = request.header("Accept-Encoding");
@@ -83,6 +83,10 @@ HttpReply serveWebFile(const WebFiles& files, const HttpRequest& request) {
         reply.contentType = "text/plain; charset=utf-8";
         reply.body = "not found\n";
         return reply;
+    }
+    if (log.isOn(Log::Level::INFO)) {
+        // The page's files are public, unlike the API's paths: the access line names the file.
+        reply.logFields.emplace_back("file", call.path);
     }
     WebFiles::Reply answer = files.serve(call);
     reply.status = answer.status;
@@ -183,7 +187,7 @@ bool Application::start(std::string& error) {
         // The page and its package: every path the other routes leave.
         auto files = std::make_shared<const WebFiles>(mConfig.webDir);
         routes.add("/", RouteTable::Match::PREFIX, RouteTable::Runs::ON_WORKER,
-                   [files](const HttpRequest& request) { return serveWebFile(*files, request); });
+                   [files, &log](const HttpRequest& request) { return serveWebFile(*files, log, request); });
     }
     mpHttp = std::make_unique<HttpServer>(std::move(routes), mConfig, frontEvents());
     HttpServer& http = *mpHttp;
@@ -220,14 +224,14 @@ FrontEvents Application::frontEvents() {
         log.write(Log::Level::WARN, "refused", {{"client", client}, {"reason", "connection_limit"}});
     };
     if (mLog.isOn(Log::Level::INFO)) {
-        // Names from the route (its path, the operation, the result), never
-        // the request's own path, query, cookie or parameters.
+        // Names from the route (its path, the operation, the result, a web
+        // file's path), never the request's own path, query, cookie or parameters.
         events.answered = [&log](const HttpRequest& request, const HttpReply& reply, double seconds) {
             const std::string none;
-            const std::string* fields[3] = {&none, &none, &none};
-            const char* const names[3] = {"operation", "result", "rule"};
+            const std::string* fields[4] = {&none, &none, &none, &none};
+            const char* const names[4] = {"operation", "result", "rule", "file"};
             for (const auto& field : reply.logFields) {
-                for (size_t i = 0; i < 3; ++i) {
+                for (size_t i = 0; i < 4; ++i) {
                     if (std::strcmp(field.first, names[i]) == 0) {
                         fields[i] = &field.second;
                     }
@@ -238,6 +242,7 @@ FrontEvents Application::frontEvents() {
                        {"client", request.client},
                        {"method", request.method},
                        {"route", request.path.empty() ? "(none)" : request.path},
+                       {"file", *fields[3]},
                        {"status", reply.status},
                        {"operation", *fields[0]},
                        {"result", *fields[1]},

@@ -1,12 +1,17 @@
 // What an operator sees of a running server: a log line per request and
 // per refusal that holds no secret, and metrics that move with their events.
 #include <arpa/inet.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -20,7 +25,11 @@ namespace {
 // A loopback connection that sends what it is given and reads until the server closes.
 class Raw {
 public:
-    explicit Raw(int port) : mSocket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // A receive buffer given is set before connecting, when it still bounds the window.
+    explicit Raw(int port, int receiveBuffer = 0) : mSocket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0) {
+            ::setsockopt(mSocket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -75,6 +84,29 @@ protected:
     std::vector<std::string> lines() {
         std::lock_guard<std::mutex> lock(mLinesMutex);
         return mLines;
+    }
+
+    bool isLogged(const std::string& part) {
+        for (const std::string& line : lines()) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Scrapes until the page shows what is awaited (or some seconds pass);
+    // the last page either way, for the test to check.
+    std::string awaitMetrics(const std::function<bool(const std::string&)>& isAwaited) {
+        std::string body;
+        for (int i = 0; i < 500; ++i) {
+            body = get("/metrics").body;
+            if (isAwaited(body)) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return body;
     }
 
     // A request the front refuses, on a connection of its own.
@@ -238,6 +270,28 @@ TEST_F(OperatorViewTest, EachNewMetricAppearsAndMovesWithItsEvent) {
                    line.find("event=refused client=127.0.0.1 reason=connection_limit") != std::string::npos;
     }
     EXPECT_TRUE(isLogged);
+}
+
+TEST_F(OperatorViewTest, AnAnswerLeftUnreadIsDroppedAsSlowAndAFileIsLoggedByItsPath) {
+    const std::string web = mDir + "/web";
+    std::filesystem::create_directories(web);
+    std::ofstream(web + "/index.html") << "<!doctype html>\n";
+    // Far more than the socket buffers on both sides hold.
+    std::ofstream(web + "/large.bin") << std::string(16 << 20, 'x');
+    mConfig.webDir = web;
+    startServer();
+    EXPECT_EQ(get("/index.html").status, 200);
+    EXPECT_TRUE(isLogged(" event=access ")) << "no access line";
+    EXPECT_TRUE(isLogged(" route=/ file=/index.html status=200 "));
+
+    Raw reader(mpServer->getPort(), 4096);
+    reader.send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    // Never read: the answer stalls and is dropped after --request-seconds.
+    const std::string series = "brindlemoor_http_refusals_total{reason=\"slow_answer\"}";
+    const std::string after =
+        awaitMetrics([&](const std::string& body) { return sample(body, series) >= 1; });
+    EXPECT_EQ(sample(after, series), 1) << after;
+    EXPECT_TRUE(isLogged(" level=warn event=refused client=127.0.0.1 reason=slow_answer"));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "Server/Base/BuildInfo.h"
+#include "Server/Rankings/RedisClient.h"
+#include "Server/Rankings/RedisRankings.h"
 #include "Server/ServerFixture.h"
 
 namespace ServerTest {
@@ -97,9 +99,9 @@ protected:
 
     // Scrapes until the page shows what is awaited (or some seconds pass);
     // the last page either way, for the test to check.
-    std::string awaitMetrics(const std::function<bool(const std::string&)>& isAwaited) {
+    std::string awaitMetrics(const std::function<bool(const std::string&)>& isAwaited, int tries = 500) {
         std::string body;
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < tries; ++i) {
             body = get("/metrics").body;
             if (isAwaited(body)) {
                 break;
@@ -292,6 +294,132 @@ TEST_F(OperatorViewTest, AnAnswerLeftUnreadIsDroppedAsSlowAndAFileIsLoggedByItsP
         awaitMetrics([&](const std::string& body) { return sample(body, series) >= 1; });
     EXPECT_EQ(sample(after, series), 1) << after;
     EXPECT_TRUE(isLogged(" level=warn event=refused client=127.0.0.1 reason=slow_answer"));
+}
+
+// Writes wait behind a transaction of another connection that holds the
+// tables they write: on SQLite the counters wait for the writer, on
+// PostgreSQL the pushes wait for their group while the connections of the
+// groups being written stay lent.
+TEST_F(OperatorViewTest, StoreGaugesShowWritesHeldBehindALock) {
+    const bool isPostgres = !mConfig.postgres.empty();
+    if (isPostgres) {
+        // Beyond the four groups written at once, so that a fifth push still reads its history.
+        mConfig.storeConnections = 8;
+        mConfig.threads = 12;
+        startServer();
+    }
+    std::vector<Player> players;
+    for (int i = 0; i < 8; ++i) {
+        players.push_back(signup("held" + std::to_string(i)));
+    }
+    advanceSeconds(300);
+    const std::string before = get("/metrics").body;
+    EXPECT_EQ(sample(before, "brindlemoor_store_queued_writes"), 0);
+
+    sqlite3* pSqlite = nullptr;
+    PGconn* pPostgres = nullptr;
+    if (isPostgres) {
+        pPostgres = PQconnectdb(mConfig.postgres.c_str());
+        ASSERT_EQ(PQstatus(pPostgres), CONNECTION_OK) << PQerrorMessage(pPostgres);
+        PGresult* locked = PQexec(pPostgres, "BEGIN; LOCK TABLE runs IN EXCLUSIVE MODE");
+        ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQerrorMessage(pPostgres);
+        PQclear(locked);
+    } else {
+        // The store's writer waits up to 5 s for a lock: released well before.
+        ASSERT_EQ(sqlite3_open(mConfig.dbPath.c_str(), &pSqlite), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(pSqlite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const std::string queued = "brindlemoor_store_queued_writes";
+    std::vector<int> results(players.size(), 99);
+    std::vector<std::thread> pushes;
+    std::string during;
+    // One write at a time until one waits: the first ones are already with
+    // the writer (or in the groups being written), the next one queues. The
+    // in-process rankings take one push at a time: counters on SQLite.
+    const std::string write = isPostgres ? path("api/rankings/push/", {"600", "500", "3", "3", text("1")})
+                                         : path("api/gamers/setcounter/", {"1", "7"});
+    for (size_t i = 0; i < players.size(); ++i) {
+        pushes.emplace_back([this, &players, &results, &write, i] {
+            httplib::Client client(mpServer->getUrl().substr(0, mpServer->getUrl().size() - 1));
+            client.set_read_timeout(60, 0);
+            httplib::Headers headers = {{"Cookie", players[i].cookie}};
+            auto answer = client.Get(write, headers);
+            if (answer) {
+                rapidjson::Document json;
+                json.Parse(answer->body.c_str());
+                results[i] = json.IsObject() && json.HasMember("result") ? json["result"].GetInt() : 98;
+            }
+        });
+        during = awaitMetrics([&](const std::string& body) { return sample(body, queued) >= 1; }, 20);
+        if (sample(during, queued) >= 1) {
+            break;
+        }
+    }
+    EXPECT_GE(sample(during, queued), 1) << during;
+    if (isPostgres) {
+        EXPECT_GE(sample(during, "brindlemoor_store_connections{state=\"in_use\"}"), 1) << during;
+        PQclear(PQexec(pPostgres, "COMMIT"));
+        PQfinish(pPostgres);
+    } else {
+        sqlite3_exec(pSqlite, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(pSqlite);
+    }
+    for (std::thread& push : pushes) {
+        push.join();
+    }
+    for (size_t i = 0; i < pushes.size(); ++i) {
+        EXPECT_EQ(results[i], 0) << i;
+    }
+    const std::string idle = "brindlemoor_store_connections{state=\"in_use\"}";
+    const std::string after = awaitMetrics(
+        [&](const std::string& body) { return sample(body, queued) == 0 && sample(body, idle) == 0; });
+    EXPECT_EQ(sample(after, queued), 0) << after;
+    EXPECT_EQ(sample(after, idle), 0) << after;
+}
+
+// Redis lost its data while another instance holds the claim to build each
+// set again: every type answers -3 and shows rebuilding until the claims go.
+TEST_F(OperatorViewTest, RankingGaugesFollowARebuildAfterRedisCameBackEmpty) {
+    if (mConfig.redis.empty()) {
+        GTEST_SKIP() << "runs with Redis rankings";
+    }
+    Player viewer = signup("watcher");
+    Server::Storage::RedisClient redis;
+    std::string error;
+    ASSERT_TRUE(redis.open(mConfig.redis, 1, error)) << error;
+    std::vector<Server::Storage::RedisClient::Command> emptied = {{"MULTI"}, {"FLUSHALL"}};
+    for (int type = 1; type <= 3; ++type) {
+        emptied.push_back({"SET", Server::RedisRankings::key(type, "building"), "elsewhere", "PX", "60000"});
+    }
+    emptied.push_back({"EXEC"});
+    ASSERT_EQ(redis.pipeline(emptied).size(), emptied.size());
+
+    auto isEach = [](const std::string& body, const char* name, double value) {
+        for (int type = 1; type <= 3; ++type) {
+            if (sample(body, std::string(name) + "{type=\"" + std::to_string(type) + "\"}") != value) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::string during = awaitMetrics([&](const std::string& body) {
+        return isEach(body, "brindlemoor_ranking_ready", 0) &&
+               isEach(body, "brindlemoor_ranking_rebuilding", 1);
+    });
+    EXPECT_TRUE(isEach(during, "brindlemoor_ranking_ready", 0)) << during;
+    EXPECT_TRUE(isEach(during, "brindlemoor_ranking_rebuilding", 1)) << during;
+    EXPECT_EQ(get(path("api/rankings/get/", {"1", "0", "10"}), viewer.cookie).result(), -3);
+
+    for (int type = 1; type <= 3; ++type) {
+        redis.command({"DEL", Server::RedisRankings::key(type, "building")});
+    }
+    const std::string after = awaitMetrics([&](const std::string& body) {
+        return isEach(body, "brindlemoor_ranking_ready", 1) &&
+               isEach(body, "brindlemoor_ranking_rebuilding", 0);
+    });
+    EXPECT_TRUE(isEach(after, "brindlemoor_ranking_ready", 1)) << after;
+    EXPECT_TRUE(isEach(after, "brindlemoor_ranking_rebuilding", 0)) << after;
+    EXPECT_EQ(get(path("api/rankings/get/", {"1", "0", "10"}), viewer.cookie).result(), 0);
 }
 
 }  // namespace

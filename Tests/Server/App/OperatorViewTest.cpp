@@ -211,7 +211,8 @@ TEST_F(OperatorViewTest, EachNewMetricAppearsAndMovesWithItsEvent) {
     EXPECT_EQ(sample(before, info), 1) << before;
     const double started = sample(before, "process_start_time_seconds");
     EXPECT_GT(started, 1.7e9);
-    EXPECT_LE(started, static_cast<double>(std::time(nullptr)));
+    // The kernel counts from a boot time in whole seconds: up to one late.
+    EXPECT_LE(started, static_cast<double>(std::time(nullptr)) + 1);
     EXPECT_GT(sample(before, "process_resident_memory_bytes"), 1e6);
     EXPECT_GT(sample(before, "process_max_fds"), 0);
     EXPECT_GE(sample(before, "process_cpu_seconds_total"), 0);

@@ -14,9 +14,10 @@ build=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/brindlemoor-deploy.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# WHY, when given, says why scripts/setup.sh does not install the tool.
 need() {
   if ! command -v "$1" >/dev/null 2>&1; then
-    echo "check-samples: $1 is not installed: the $what check is skipped"
+    echo "check-samples: SKIPPED: $1 is not installed, so the $what samples are not checked${2:+ ($2)}"
     exit 77
   fi
 }
@@ -35,7 +36,7 @@ case $what in
     ;;
   rules)
     promtool=${PROMTOOL:-promtool}
-    need "$promtool"
+    need "$promtool" "Debian package prometheus, left out of scripts/setup.sh for its size and the server it brings; install it or set PROMTOOL to run this check"
     "$promtool" check rules "$deploy/prometheus/brindlemoor-alerts.yml"
     cp "$deploy"/prometheus/*.yml "$work/"
     "$promtool" check config "$work/prometheus.yml"

@@ -26,8 +26,24 @@
 
 namespace {
 
+// The package installed with the program (bin/../share/brindlemoor/Resources),
+// found from the program's own path so that a moved tree still finds it; else
+// the build's, for a program run from its build folder.
+std::string defaultResources() {
+    char exe[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (length > 0) {
+        const std::string bin(exe, static_cast<size_t>(length));
+        std::string installed =
+            bin.substr(0, bin.rfind('/') + 1) + BRINDLEMOOR_REPLAY_DATA_FROM_BIN + "/Resources";
+        struct stat st;
+        if (::stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
+    }
+    return BRINDLEMOOR_DEFAULT_RESOURCES;
+}
+
 struct Options {
-    std::string resources = BRINDLEMOOR_DEFAULT_RESOURCES;
+    std::string resources = defaultResources();
     std::string save;
 };
 
@@ -46,7 +62,8 @@ bool parse(int argc, char** argv, Options& options, bool& isDone) {
             return true;
         }
         if (arg == "--help") {
-            std::cout << USAGE;
+            std::cout << USAGE << "The package played with, unless --resources: " << options.resources
+                      << "\n";
             isDone = true;
             return true;
         }

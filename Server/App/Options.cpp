@@ -50,20 +50,47 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The list installed beside the program (bin/../share/brindlemoor), else the
-// source tree's, for a server run from its build folder.
-std::string defaultNgWords() {
+// The folder holding the running program, with its slash; empty when unknown.
+std::string binFolder() {
     char exe[4096];
     ssize_t length = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length > 0) {
-        std::string bin(exe, static_cast<size_t>(length));
-        std::string installed =
-            bin.substr(0, bin.rfind('/') + 1) + BRINDLEMOOR_SERVER_DATA_FROM_BIN + "/ng_words.txt";
-        if (isFile(installed)) {
-            return installed;
-        }
+    if (length <= 0) {
+        return "";
     }
-    return BRINDLEMOOR_SERVER_NG_WORDS;
+    std::string bin(exe, static_cast<size_t>(length));
+    return bin.substr(0, bin.rfind('/') + 1);
+}
+
+// What the installed tree holds beside the program (bin/../share/brindlemoor),
+// found from the program's own path so that a moved tree still finds it.
+std::string installedData(const std::string& name) {
+    const std::string bin = binFolder();
+    return bin.empty() ? "" : bin + BRINDLEMOOR_SERVER_DATA_FROM_BIN + "/" + name;
+}
+
+// The installed list, else the source tree's, for a server run from its build folder.
+std::string defaultNgWords() {
+    std::string installed = installedData("ng_words.txt");
+    return !installed.empty() && isFile(installed) ? installed : BRINDLEMOOR_SERVER_NG_WORDS;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Older builds an operator keeps in the installed tree; none otherwise.
+std::string defaultReplayPackages() {
+    std::string installed = installedData("replay-packages");
+    return !installed.empty() && isFolder(installed) ? installed : "";
+}
+
+// The replay program installed beside the server. It is started only for a
+// server that requires replays, so the default applies to those alone.
+std::string installedReplayProgram() {
+    const std::string bin = binFolder();
+    const std::string program = bin + "brindlemoor-replay";
+    return !bin.empty() && isFile(program) && ::access(program.c_str(), X_OK) == 0 ? program : "";
 }
 
 }  // namespace
@@ -118,7 +145,8 @@ const Cli::OptionTable<Config>& Options::table() {
         Row::number("--time-scale", "N", &Config::timeScale, 1, 1000000,
                     "push rules count N s per second of the clock (tests)"),
         Row::text("--replays", "PROGRAM", &Config::replayProgram,
-                  "brindlemoor-replay of the served build, which plays pushed runs again"),
+                  "brindlemoor-replay of the served build, which plays pushed runs again",
+                  "with `--require-replays`, `brindlemoor-replay` beside the installed server"),
         Row::number("--replay-workers", "N", &Config::replayWorkers, 1, 1024,
                     "replay processes playing at once"),
         Row::number("--replay-milliseconds", "N", &Config::replayMilliseconds, 10, 600000,
@@ -126,7 +154,8 @@ const Cli::OptionTable<Config>& Options::table() {
         Row::number("--replay-memory-mb", "N", &Config::replayMemoryMb, 64, 65536,
                     "address space of a replay process"),
         Row::text("--replay-packages", "DIR", &Config::replayPackages,
-                  "older builds: DIR/VERSION/brindlemoor-replay and DIR/VERSION/Resources"),
+                  "older builds: DIR/VERSION/brindlemoor-replay and DIR/VERSION/Resources",
+                  "`share/brindlemoor/replay-packages` of the installed tree, when there"),
         Row::flag("--require-replays", &Config::isRequiringReplays,
                   "take a ranking push only when its replay plays to exactly its numbers"),
     });
@@ -137,6 +166,7 @@ Config Options::defaultConfig() {
     Config config;
     config.appCode = BRINDLEMOOR_APP_CODE;
     config.ngWordsPath = defaultNgWords();
+    config.replayPackages = defaultReplayPackages();
     return config;
 }
 
@@ -145,7 +175,11 @@ std::string Options::usage() {
 }
 
 Options::Outcome Options::parse(int argc, const char* const argv[], Config& config, std::string& error) {
-    return table().parse(argc, argv, config, error);
+    const Outcome outcome = table().parse(argc, argv, config, error);
+    if (outcome == Outcome::RUN && config.isRequiringReplays && config.replayProgram.empty()) {
+        config.replayProgram = installedReplayProgram();
+    }
+    return outcome;
 }
 
 }  // namespace Server

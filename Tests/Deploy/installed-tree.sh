@@ -3,7 +3,9 @@
 # prefix, the tree moved elsewhere, and the programs run from there. The
 # server must find its banned words in the installed tree (a word added to
 # the installed copy only is refused), answer /ping, and each program print
-# its version and commit.
+# its version and commit. With --require-replays alone it must find the
+# installed brindlemoor-replay and its package, and take a run the headless
+# host plays, when that host is given.
 # Usage: BRINDLEMOOR_APP_CODE=UUID installed-tree.sh BUILD_DIR [HOST_PROGRAM...]
 set -euo pipefail
 
@@ -30,7 +32,7 @@ cmake --install "$build" --prefix "$work/prefix" --component server >/dev/null
 mv "$work/prefix" "$work/moved"
 root=$work/moved
 for file in bin/brindlemoor-server bin/brindlemoor-server-admin bin/brindlemoor-server-seed \
-  share/brindlemoor/ng_words.txt; do
+  bin/brindlemoor-replay share/brindlemoor/ng_words.txt share/brindlemoor/Resources; do
   [ -e "$root/$file" ] || fail "$file is not installed"
 done
 
@@ -53,8 +55,20 @@ for commit in "${commits[@]}"; do
   [ "$commit" = "${commits[0]}" ] || fail "the programs name different commits: ${commits[*]}"
 done
 
+# The replay program names the build's version; the server learns it so.
+ready=$("$root/bin/brindlemoor-replay" </dev/null | head -n1)
+[[ $ready =~ ^ready\ [0-9a-f]{16}$ ]] || fail "brindlemoor-replay began with \"$ready\""
+# It plays with the installed package, not the build's.
+package=$("$root/bin/brindlemoor-replay" --help | sed -n 's/^The package played with, unless --resources: //p')
+[ "$package" -ef "$root/share/brindlemoor/Resources" ] ||
+  fail "brindlemoor-replay plays with \"$package\", not the installed package"
+
 echo "zzqq" >>"$root/share/brindlemoor/ng_words.txt"
-"$root/bin/brindlemoor-server" --http --port 0 --db "$work/server.db" >"$work/out" 2>"$work/err" &
+# No --replays: the server starts the installed program, or does not start.
+# The host's frames run far faster than the clock; the push rules count time
+# at the scripts' scale.
+"$root/bin/brindlemoor-server" --http --port 0 --db "$work/server.db" --require-replays \
+  --time-scale 100000 >"$work/out" 2>"$work/err" &
 server_pid=$!
 url=""
 for _ in $(seq 1 100); do
@@ -75,4 +89,20 @@ signup() {
 [[ $(signup "azzqqb") == '{"result":-102}' ]] || fail "a word of the installed list was not refused"
 [[ $(signup "xadminx") == '{"result":-102}' ]] || fail "a shipped banned word was not refused"
 [[ $(signup "alice") == '{"result":0,'* ]] || fail "an ordinary name was refused"
+
+# A run pushed by the game is played again by the installed program with the
+# installed package: the script fails unless its push is taken.
+headless=""
+for program in "$@"; do
+  [ "$(basename "$program")" = brindlemoor-headless ] && headless=$program
+done
+if [ -n "$headless" ]; then
+  scripts=$(cd "$(dirname "$0")/../Scripts" && pwd)
+  mkdir "$work/save"
+  "$headless" --save "$work/save" --seed 7 --server "$url" "$scripts/result.script" >"$work/script" 2>&1 ||
+    fail "the pushing script failed: $(tail -n 20 "$work/script")"
+  "$root/bin/brindlemoor-server-admin" --db "$work/server.db" replay "せんし" >"$work/replay" ||
+    fail "no replay of the pushed run"
+  [ -s "$work/replay" ] || fail "the pushed run was stored without its replay"
+fi
 echo "installed-tree: ok, served from $root"

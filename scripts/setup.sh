@@ -12,6 +12,8 @@ BRINDLEMOOR_PACKAGES=(
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libsqlite3-dev libboost-dev
+  # The server's checks of player names (normalisation, look-alike names).
+  libicu-dev
   # cpp-httplib: the integration tests' HTTPS server that closes idle connections.
   libcpp-httplib-dev
   # PostgreSQL and Redis backends, and the load balancer in front of several instances.

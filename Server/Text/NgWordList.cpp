@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "Server/Text/PlayerName.h"
 #include "Server/Text/Utf8.h"
 
 namespace Server {
@@ -30,6 +31,7 @@ bool NgWordList::load(const std::string& path, std::string& error) {
         words.push_back(line);
     }
     mWords = std::move(words);
+    foldWords();
     return true;
 }
 
@@ -41,11 +43,36 @@ void NgWordList::setWords(std::vector<std::string> words) {
             mWords.push_back(std::move(word));
         }
     }
+    foldWords();
+}
+
+void NgWordList::foldWords() {
+    mFoldedWords.clear();
+    for (const auto& word : mWords) {
+        std::string folded = PlayerName::fold(word);
+        // A word of invisible characters only folds to nothing.
+        if (!folded.empty()) {
+            mFoldedWords.push_back(std::move(folded));
+        }
+    }
 }
 
 bool NgWordList::isNg(const std::string& text) const {
     for (const auto& word : mWords) {
         if (text.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NgWordList::isNgName(const std::string& name) const {
+    if (isNg(name)) {
+        return true;
+    }
+    const std::string folded = PlayerName::fold(name);
+    for (const auto& word : mFoldedWords) {
+        if (folded.find(word) != std::string::npos) {
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "Server/Api/Results.h"
 #include "Server/Base/Secret.h"
 #include "Server/Text/Base64.h"
+#include "Server/Text/PlayerName.h"
 #include "Server/Text/Utf8.h"
 
 namespace Server {
@@ -19,12 +20,16 @@ int Api::userSignup(Call& call) const {
     if (!isAppCode(call.param(0))) {
         return Result::APPLICATION_NOT_FOUND;
     }
-    std::string name;
-    if (!Parameter::readText(call.param(1), NAME_MAX_CHARACTERS * 4, false, name) || name.empty() ||
-        Utf8::count(name) > NAME_MAX_CHARACTERS) {
+    std::string typed;
+    if (!Parameter::readText(call.param(1), NAME_MAX_CHARACTERS * 4, false, typed) || typed.empty() ||
+        Utf8::count(typed) > NAME_MAX_CHARACTERS) {
         return Result::VALUE_NOT_CORRECT;
     }
-    if (mNgWords.isNg(name)) {
+    // A name that cannot be seen as it is gets the banned-word popup: the
+    // player is asked for another name. One that looks like a taken name is
+    // taken (the store compares their look-alike keys).
+    std::string name;
+    if (PlayerName::check(typed, NAME_MAX_CHARACTERS, mNgWords, name) != PlayerName::Verdict::OK) {
         return Result::NG_WORD;
     }
     std::string uuid = Secret::newUuid();

@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "Server/Storage/Postgres/PostgresConnection.h"
+#include "Server/Text/PlayerName.h"
 
 namespace Server {
 namespace Storage {
@@ -27,8 +28,10 @@ void PostgresStore::takeRankedRun(const Query& query, int row, RankedRun& ranked
 Status PostgresStore::createAccount(const std::string& name, int64_t gamerNumber,
                                     const std::string& uuidDigest, Account& account) {
     int64_t id = 0;
+    const std::string key = PlayerName::lookAlikeKey(name);
     Status status = transaction([&](Connection& connection) {
-        Query insert(connection, INSERT_ACCOUNT, Params().integer(gamerNumber).text(name).bytes(uuidDigest));
+        Query insert(connection, INSERT_ACCOUNT,
+                     Params().integer(gamerNumber).text(name).bytes(uuidDigest).text(key));
         if (!insert.isOk()) {
             return Status::FAILED;
         }
@@ -38,7 +41,8 @@ Status PostgresStore::createAccount(const std::string& name, int64_t gamerNumber
         }
         // Nothing inserted: say which one was taken, the name first.
         Query byName(connection, NAME_EXISTS, Params().text(name));
-        if (byName.rows() > 0) {
+        Query byKey(connection, LOOK_ALIKE_EXISTS, Params().text(key));
+        if (byName.rows() > 0 || byKey.rows() > 0) {
             return Status::NAME_TAKEN;
         }
         Query byNumber(connection, NUMBER_EXISTS, Params().integer(gamerNumber));

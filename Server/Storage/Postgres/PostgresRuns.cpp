@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "Server/Storage/Postgres/PostgresConnection.h"
+#include "Server/Text/PlayerName.h"
 
 namespace Server {
 namespace Storage {
@@ -235,7 +236,7 @@ Status PostgresStore::loadPlayers(size_t count, const std::function<void(size_t,
         LoadedPlayer player;
         for (size_t first = 0; first < count; first += LOAD_GROUP) {
             const size_t end = std::min(count, first + LOAD_GROUP);
-            const int columns = 12;
+            const int columns = 13;
             std::vector<std::string> elements[columns];
             for (size_t i = first; i < end; ++i) {
                 make(i, player);
@@ -250,6 +251,7 @@ Status PostgresStore::loadPlayers(size_t count, const std::function<void(size_t,
                 elements[1].push_back(player.name);
                 elements[2].push_back(hex(player.uuidDigest));
                 elements[7].push_back(run.score5);
+                elements[12].push_back(PlayerName::lookAlikeKey(player.name));
             }
             Params params;
             for (const std::vector<std::string>& column : elements) {

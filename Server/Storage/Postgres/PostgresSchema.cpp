@@ -1,4 +1,9 @@
+#include <set>
+#include <string>
+#include <vector>
+
 #include "Server/Storage/Postgres/PostgresConnection.h"
+#include "Server/Text/PlayerName.h"
 
 namespace Server {
 namespace Storage {
@@ -7,11 +12,20 @@ using namespace Postgres;
 
 namespace {
 
+// Gives the accounts of a database from before look-alike keys theirs. They
+// kept every name, look-alikes included: the oldest of each group holds the
+// key, which is enough to refuse new ones, and the others keep none.
+bool fillNameKeys(PostgresStore::Connection& connection, std::string& error);
+
 // Each entry takes the schema from the version before it to its own number
-// (its position + 1). Only ever append: a deployed database has run the
+// (its position + 1), with its SQL and then, where SQL cannot do it, the
+// store's own code. Only ever append: a deployed database has run the
 // earlier ones.
-const char* const MIGRATIONS[] = {
-    R"SQL(
+const struct {
+    const char* sql;
+    bool (*fill)(PostgresStore::Connection& connection, std::string& error);
+} MIGRATIONS[] = {
+    {R"SQL(
 CREATE TABLE gamers(
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
   gamer_number BIGINT NOT NULL UNIQUE,
@@ -37,10 +51,11 @@ CREATE TABLE ranking_bests(
   reached BIGINT NOT NULL, PRIMARY KEY(type, gamer_id));
 CREATE INDEX ranking_bests_reached ON ranking_bests(type, reached);
 )SQL",
+     nullptr},
     // The push rules' state and audit, bans, and the log of bests an
     // operator removed (running servers read it to patch their rankings).
     // push_since 1 for accounts from before: their window is not known.
-    R"SQL(
+    {R"SQL(
 ALTER TABLE gamers ADD COLUMN banned BOOLEAN NOT NULL DEFAULT FALSE;
 ALTER TABLE gamers ADD COLUMN push_since BIGINT NOT NULL DEFAULT 0;
 UPDATE gamers SET push_since = 1;
@@ -54,11 +69,12 @@ CREATE TABLE ranking_removals(
   seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, type INTEGER NOT NULL, run_id BIGINT NOT NULL,
   value BIGINT NOT NULL);
 )SQL",
+     nullptr},
     // A group of pushes, one element of each array per push and one push per
     // player, taken in the order of the players: groups of several servers
     // committing side by side then take their rows in one order and wait for
     // each other at worst, never in a circle.
-    R"SQL(
+    {R"SQL(
 CREATE FUNCTION add_runs(a_gamer BIGINT[], a_score1 BIGINT[], a_score2 BIGINT[], a_score3 BIGINT[],
     a_score4 BIGINT[], a_score5 TEXT[], a_modified BIGINT[], a_value1 BIGINT[], a_value2 BIGINT[],
     a_value3 BIGINT[], a_chosen1 BOOLEAN[], a_chosen2 BOOLEAN[], a_chosen3 BOOLEAN[])
@@ -83,9 +99,10 @@ BEGIN
   END LOOP;
 END $$;
 )SQL",
+     nullptr},
     // The replay pushed with each run, so that an operator can watch a best
     // run; the runs from before have none. add_runs takes the replays too.
-    R"SQL(
+    {R"SQL(
 ALTER TABLE runs ADD COLUMN replay TEXT NOT NULL DEFAULT '';
 DROP FUNCTION add_runs(BIGINT[], BIGINT[], BIGINT[], BIGINT[], BIGINT[], TEXT[], BIGINT[], BIGINT[], BIGINT[],
     BIGINT[], BOOLEAN[], BOOLEAN[], BOOLEAN[]);
@@ -114,7 +131,51 @@ BEGIN
   END LOOP;
 END $$;
 )SQL",
+     nullptr},
+    // Each name's look-alike key (PlayerName::lookAlikeKey), which no two
+    // accounts share.
+    {R"SQL(
+ALTER TABLE gamers ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX gamers_look_alike ON gamers(name_key);
+)SQL",
+     fillNameKeys},
 };
+
+bool fillNameKeys(PostgresStore::Connection& connection, std::string& error) {
+    using Query = PostgresStore::Query;
+    Query names(connection, "SELECT id, name FROM gamers ORDER BY id");
+    if (!names.isOk()) {
+        error = names.error();
+        return false;
+    }
+    std::vector<std::string> ids;
+    std::vector<std::string> keys;
+    std::set<std::string> seen;
+    for (int row = 0; row < names.rows(); ++row) {
+        std::string key = PlayerName::lookAlikeKey(names.text(row, 1));
+        if (seen.insert(key).second) {
+            ids.push_back(std::to_string(names.integer(row, 0)));
+            keys.push_back(std::move(key));
+        }
+    }
+    if (ids.empty()) {
+        return true;
+    }
+    const std::string sql =
+        "UPDATE gamers g SET name_key = u.key FROM unnest($1::bigint[], $2::text[]) "
+        "AS u(id, key) WHERE g.id = u.id";
+    const std::string idArray = textArray(ids);
+    const std::string keyArray = textArray(keys);
+    const char* values[] = {idArray.c_str(), keyArray.c_str()};
+    PGresult* result =
+        PQexecParams(connection.mpConnection, sql.c_str(), 2, nullptr, values, nullptr, nullptr, 0);
+    const bool isOk = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!isOk) {
+        error = PQerrorMessage(connection.mpConnection);
+    }
+    PQclear(result);
+    return isOk;
+}
 
 const int SCHEMA_VERSION = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));
 
@@ -144,9 +205,11 @@ bool PostgresStore::migrate(Connection& connection, std::string& error) {
         return false;
     }
     for (int next = current; next < SCHEMA_VERSION; ++next) {
-        Query step(connection, MIGRATIONS[next]);
-        if (!step.isOk()) {
-            error = "cannot migrate the schema to version " + std::to_string(next + 1) + ": " + step.error();
+        Query step(connection, MIGRATIONS[next].sql);
+        std::string filling;
+        if (!step.isOk() || (MIGRATIONS[next].fill && !MIGRATIONS[next].fill(connection, filling))) {
+            error = "cannot migrate the schema to version " + std::to_string(next + 1) + ": " +
+                    (step.isOk() ? filling : step.error());
             Query rollback(connection, "ROLLBACK");
             return false;
         }

@@ -19,9 +19,10 @@ const IndexedStatements& index() {
 const std::vector<StatementText>& statementTable() {
     static const std::vector<StatementText> TABLE = {
         {INSERT_ACCOUNT,
-         "INSERT INTO gamers(gamer_number, name, uuid_digest) VALUES($1::bigint, $2::text, $3::bytea) "
-         "ON CONFLICT DO NOTHING RETURNING id"},
+         "INSERT INTO gamers(gamer_number, name, uuid_digest, name_key) "
+         "VALUES($1::bigint, $2::text, $3::bytea, $4::text) ON CONFLICT DO NOTHING RETURNING id"},
         {NAME_EXISTS, "SELECT 1 FROM gamers WHERE name = $1::text"},
+        {LOOK_ALIKE_EXISTS, "SELECT 1 FROM gamers WHERE name_key = $1::text"},
         {NUMBER_EXISTS, "SELECT 1 FROM gamers WHERE gamer_number = $1::bigint"},
         {FIND_BY_UUID, "SELECT id, gamer_number, name, banned FROM gamers WHERE uuid_digest = $1::bytea"},
         {GET_COUNTER, "SELECT value FROM counters WHERE owner = $1::bigint AND idx = $2::integer"},
@@ -110,12 +111,14 @@ const std::vector<StatementText>& statementTable() {
         {LOAD_PLAYERS,
          "WITH input AS (SELECT * FROM unnest($1::bigint[], $2::text[], $3::text[], $4::bigint[], "
          "$5::bigint[], "
-         "$6::bigint[], $7::bigint[], $8::text[], $9::bigint[], $10::bigint[], $11::bigint[], $12::bigint[]) "
+         "$6::bigint[], $7::bigint[], $8::text[], $9::bigint[], $10::bigint[], $11::bigint[], $12::bigint[], "
+         "$13::text[]) "
          "WITH ORDINALITY AS u(number, name, digest, score1, score2, score3, score4, score5, modified, "
          "value1, "
-         "value2, value3, o)), "
-         "players AS (INSERT INTO gamers(gamer_number, name, uuid_digest, push_since) "
-         "SELECT number, name, decode(digest, 'hex'), 1 FROM input ORDER BY o RETURNING id, gamer_number), "
+         "value2, value3, name_key, o)), "
+         "players AS (INSERT INTO gamers(gamer_number, name, uuid_digest, push_since, name_key) "
+         "SELECT number, name, decode(digest, 'hex'), 1, name_key FROM input ORDER BY o "
+         "RETURNING id, gamer_number), "
          "added AS (INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified) "
          "SELECT p.id, i.score1, i.score2, i.score3, i.score4, i.score5, i.modified "
          "FROM input i JOIN players p ON p.gamer_number = i.number ORDER BY i.o RETURNING id, gamer_id, "

@@ -12,6 +12,7 @@ namespace Postgres {
 enum StatementId {
     INSERT_ACCOUNT,
     NAME_EXISTS,
+    LOOK_ALIKE_EXISTS,
     NUMBER_EXISTS,
     FIND_BY_UUID,
     GET_COUNTER,

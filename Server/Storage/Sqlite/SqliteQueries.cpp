@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Text/PlayerName.h"
 
 namespace Server {
 namespace Storage {
@@ -118,6 +119,11 @@ Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, 
         if (exists(NAME_EXISTS)) {
             return Status::NAME_TAKEN;
         }
+        const std::string key = PlayerName::lookAlikeKey(name);
+        bindText(statement(LOOK_ALIKE_EXISTS), 1, key);
+        if (exists(LOOK_ALIKE_EXISTS)) {
+            return Status::NAME_TAKEN;
+        }
         bindInt(statement(NUMBER_EXISTS), 1, gamerNumber);
         if (exists(NUMBER_EXISTS)) {
             return Status::NUMBER_TAKEN;
@@ -126,6 +132,7 @@ Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, 
         bindInt(s, 1, gamerNumber);
         bindText(s, 2, name);
         bindBlob(s, 3, uuidDigest);
+        bindText(s, 4, key);
         if (!runStatement(INSERT_ACCOUNT)) {
             return Status::FAILED;
         }
@@ -516,6 +523,7 @@ Status SqliteStore::loadPlayers(size_t count, const std::function<void(size_t, L
             bindInt(s, 1, player.gamerNumber);
             bindText(s, 2, player.name);
             bindBlob(s, 3, player.uuidDigest);
+            bindText(s, 4, PlayerName::lookAlikeKey(player.name));
             if (!runStatement(LOAD_ACCOUNT)) {
                 return Status::FAILED;
             }

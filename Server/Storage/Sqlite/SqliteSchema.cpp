@@ -1,8 +1,12 @@
 #include <sqlite3.h>
 
 #include <iterator>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "Server/Storage/Sqlite/SqliteStore.h"
+#include "Server/Text/PlayerName.h"
 
 namespace Server {
 namespace Storage {
@@ -78,11 +82,21 @@ ALTER TABLE runs ADD COLUMN replay TEXT NOT NULL DEFAULT '';
 PRAGMA user_version = 4;
 )SQL";
 
-// Each step brings a file from the version before it to its own.
+// Version 5: each name's look-alike key (PlayerName::lookAlikeKey), which
+// no two accounts share; the rows are filled by fillNameKeys.
+const char* const MIGRATE_5 = R"SQL(
+ALTER TABLE gamers ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX gamers_look_alike ON gamers(name_key);
+PRAGMA user_version = 5;
+)SQL";
+
+// Each step brings a file from the version before it to its own, with its
+// SQL and then, where SQL cannot do it, the store's own code.
 const struct {
     int version;
     const char* sql;
-} MIGRATIONS[] = {{2, MIGRATE_2}, {3, MIGRATE_3}, {4, MIGRATE_4}};
+    bool isFillingNameKeys;
+} MIGRATIONS[] = {{2, MIGRATE_2, false}, {3, MIGRATE_3, false}, {4, MIGRATE_4, false}, {5, MIGRATE_5, true}};
 
 }  // namespace
 
@@ -141,7 +155,7 @@ bool SqliteStore::migrate(std::string& error) {
             error = sqlite3_errmsg(mpDatabase);
             return false;
         }
-        if (!execute(migration.sql, error)) {
+        if (!execute(migration.sql, error) || (migration.isFillingNameKeys && !fillNameKeys(error))) {
             return false;
         }
         if (!step.commit()) {
@@ -150,6 +164,47 @@ bool SqliteStore::migrate(std::string& error) {
         }
         version = migration.version;
     }
+    return true;
+}
+
+bool SqliteStore::fillNameKeys(std::string& error) {
+    // Accounts made before kept every name, look-alikes included: the oldest
+    // of each group holds the key, which is enough to refuse new ones, and
+    // the others keep none.
+    std::vector<std::pair<int64_t, std::string>> keys;
+    std::set<std::string> seen;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(mpDatabase, "SELECT id, name FROM gamers ORDER BY id", -1, &s, nullptr) !=
+        SQLITE_OK) {
+        error = sqlite3_errmsg(mpDatabase);
+        return false;
+    }
+    int code;
+    while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        std::string key = PlayerName::lookAlikeKey(
+            std::string(name ? name : "", static_cast<size_t>(sqlite3_column_bytes(s, 1))));
+        if (seen.insert(key).second) {
+            keys.emplace_back(sqlite3_column_int64(s, 0), std::move(key));
+        }
+    }
+    sqlite3_finalize(s);
+    if (code != SQLITE_DONE || sqlite3_prepare_v2(mpDatabase, "UPDATE gamers SET name_key = ?2 WHERE id = ?1",
+                                                  -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(mpDatabase);
+        return false;
+    }
+    for (const auto& [id, key] : keys) {
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_bind_text(s, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            error = sqlite3_errmsg(mpDatabase);
+            sqlite3_finalize(s);
+            return false;
+        }
+    }
+    sqlite3_finalize(s);
     return true;
 }
 

@@ -30,7 +30,9 @@ const std::vector<StatementText>& statementTable() {
     static const std::vector<StatementText> TABLE = {
         {NAME_EXISTS, "SELECT 1 FROM gamers WHERE name = ?1"},
         {NUMBER_EXISTS, "SELECT 1 FROM gamers WHERE gamer_number = ?1"},
-        {INSERT_ACCOUNT, "INSERT INTO gamers(gamer_number, name, uuid_digest) VALUES(?1, ?2, ?3)"},
+        {LOOK_ALIKE_EXISTS, "SELECT 1 FROM gamers WHERE name_key = ?1"},
+        {INSERT_ACCOUNT,
+         "INSERT INTO gamers(gamer_number, name, uuid_digest, name_key) VALUES(?1, ?2, ?3, ?4)"},
         {FIND_BY_UUID, "SELECT id, gamer_number, name, banned FROM gamers WHERE uuid_digest = ?1"},
         {GET_COUNTER, "SELECT value FROM counters WHERE owner = ?1 AND idx = ?2"},
         {SET_COUNTER,
@@ -89,7 +91,8 @@ const std::vector<StatementText>& statementTable() {
         // A loaded player's push window is not known, as for accounts from
         // before it was kept: the time rule assumes nothing of his first push.
         {LOAD_ACCOUNT,
-         "INSERT INTO gamers(gamer_number, name, uuid_digest, push_since) VALUES(?1, ?2, ?3, 1)"},
+         "INSERT INTO gamers(gamer_number, name, uuid_digest, push_since, name_key) VALUES(?1, ?2, ?3, 1, "
+         "?4)"},
         {BEGIN, "BEGIN IMMEDIATE"},
         {COMMIT, "COMMIT"},
         {ROLLBACK, "ROLLBACK"},

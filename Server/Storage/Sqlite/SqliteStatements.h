@@ -11,6 +11,7 @@ namespace Sqlite {
 
 enum StatementId {
     NAME_EXISTS,
+    LOOK_ALIKE_EXISTS,
     NUMBER_EXISTS,
     INSERT_ACCOUNT,
     FIND_BY_UUID,

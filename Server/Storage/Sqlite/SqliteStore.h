@@ -136,6 +136,8 @@ private:
     // Creates the tables of a new file and brings an older one up to date.
     bool layOutSchema(std::string& error);
     bool migrate(std::string& error);
+    // Gives the accounts of a file from before look-alike keys theirs.
+    bool fillNameKeys(std::string& error);
     // The file's schema version (PRAGMA user_version), -1 when unreadable.
     int readVersion();
     // Steps a read statement through its rows.

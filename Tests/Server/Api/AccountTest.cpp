@@ -138,6 +138,64 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"BannedWord", "admin", -102}, NameCase{"BannedWordInside", "xx死ねxx", -102}),
     [](const ::testing::TestParamInfo<NameCase>& tested) { return tested.param.label; });
 
+struct BesideCase {
+    const char* label;
+    std::string name;
+    int result;
+    std::string kept;  // the name given back when accepted
+};
+
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.label; }
+
+class NameBesideBobbyTest : public ServerFixture, public ::testing::WithParamInterface<BesideCase> {};
+
+// Beside an account "bobby", a name that would pass for it is taken (-100)
+// and one that cannot be seen as it is gets the banned-word popup (-102);
+// nothing of a refused sign-up is stored.
+TEST_P(NameBesideBobbyTest, ImpersonatingAndInvisibleNamesAreRefused) {
+    const BesideCase& c = GetParam();
+    signup("bobby");
+    std::string before = snapshot();
+    Answer answer = get(path("api/gamers/signup/", {text(mConfig.appCode), text(c.name)}));
+    ASSERT_EQ(answer.result(), c.result) << answer.body;
+    if (c.result != 0) {
+        EXPECT_EQ(snapshot(), before);
+        return;
+    }
+    EXPECT_EQ(answer.text("username"), c.kept);
+    Player player;
+    player.uuid = answer.text("uuid");
+    ASSERT_EQ(login(player).result(), 0);
+    EXPECT_EQ(login(player).text("username"), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameBesideBobbyTest,
+                         ::testing::Values(BesideCase{"CyrillicO", "b\u043ebby", -100, ""},
+                                           BesideCase{"FullWidth", "ｂｏｂｂｙ", -100, ""},
+                                           BesideCase{"Capitals", "BOBBY", -100, ""},
+                                           BesideCase{"ZeroWidthSpaceInside", "bob\u200bby", -102, ""},
+                                           BesideCase{"ZeroWidthJoinerInside", "bob\u200dby", -102, ""},
+                                           BesideCase{"RightToLeftMarkFirst", "\u200fbobby", -102, ""},
+                                           BesideCase{"LoneZeroWidthJoiner", "\u200d", -102, ""},
+                                           BesideCase{"ByteOrderMark", "\ufeffbobby", -102, ""},
+                                           BesideCase{"NoBreakSpaceLast", "bobby\u00a0", -102, ""},
+                                           BesideCase{"NoBreakSpacesOnly", "\u00a0\u00a0\u00a0", -102, ""},
+                                           BesideCase{"LineSeparator", "bobby\u2028", -102, ""},
+                                           BesideCase{"TagCharacters", "bobby\U000E0001\U000E0062", -102, ""},
+                                           BesideCase{"Noncharacter", "bobby\uffff", -102, ""},
+                                           BesideCase{"ThreeSpaces", "   ", -102, ""},
+                                           BesideCase{"IdeographicSpace", "\u3000", -102, ""},
+                                           BesideCase{"Hiragana", "ひらがな", 0, "ひらがな"},
+                                           BesideCase{"Katakana", "カタカナ", 0, "カタカナ"},
+                                           BesideCase{"Kanji", "漢字", 0, "漢字"},
+                                           BesideCase{"KanaAndDigits", "ぼび2024", 0, "ぼび2024"},
+                                           BesideCase{"LatinNeighbour", "robby", 0, "robby"},
+                                           BesideCase{"LatinWithSpace", "bob by", 0, "bob by"},
+                                           BesideCase{"FullWidthLatinKeptNormalised", "ＡＢＣ", 0, "ABC"}),
+                         [](const ::testing::TestParamInfo<BesideCase>& tested) {
+                             return tested.param.label;
+                         });
+
 TEST_F(AccountTest, TakenNameIsRefused) {
     signup("ren");
     std::string before = snapshot();

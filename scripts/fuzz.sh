@@ -3,7 +3,7 @@
 # UBSan) and fuzzes each for a while.
 #   scripts/fuzz.sh                 every target, 60 s each
 #   scripts/fuzz.sh TARGET [SECONDS]   one target (json, base64, url, date, replay,
-#                                      layout, store, script, server)
+#                                      layout, store, script, server, name)
 # Seeds come from Tests/Fuzz/corpus/TARGET (never written); what the run adds
 # goes to build/fuzz/corpus/TARGET, a finding to build/fuzz/findings/TARGET.
 # A finding fails the script: mend the fault, then put the input into
@@ -17,7 +17,7 @@ for p in clang-14 libclang-rt-14-dev llvm-14; do
   fi
 done
 
-all=(json base64 url date layout store replay script server)
+all=(json base64 url date layout store replay script server name)
 targets=("${all[@]}")
 seconds=60
 if [ $# -ge 1 ] && [ -n "$1" ]; then targets=("$1"); fi

@@ -10,10 +10,12 @@ namespace ServerTest {
 
 namespace {
 
-// The runs and add_runs as the schema before the replays had them; the
-// function's body does not matter, only that the signature the migration
-// drops is there.
+// The schema before the replays: the look-alike keys of the version after
+// them undone first, then the runs and add_runs as they were; the function's
+// body does not matter, only that the signature the migration drops is there.
 const char* const BEFORE_REPLAYS = R"SQL(
+DROP INDEX gamers_look_alike;
+ALTER TABLE gamers DROP COLUMN name_key;
 ALTER TABLE runs DROP COLUMN replay;
 DROP FUNCTION add_runs(BIGINT[], BIGINT[], BIGINT[], BIGINT[], BIGINT[], TEXT[], BIGINT[], BIGINT[], BIGINT[],
     BIGINT[], BOOLEAN[], BOOLEAN[], BOOLEAN[], TEXT[]);
@@ -50,8 +52,8 @@ TEST_F(PostgresMigrationTest, ARunFromBeforeReplaysReadsBackWithoutOneAndIsServe
     if (mConfig.postgres.empty()) {
         GTEST_SKIP() << "PostgreSQL only; StoreMigrationTest covers the SQLite file";
     }
-    // BEFORE_REPLAYS undoes the last version only: a newer one must be undone too.
-    ASSERT_EQ(Server::Storage::PostgresStore::schemaVersion(), 4);
+    // BEFORE_REPLAYS undoes the versions after 3 that it knows: a newer one must be undone too.
+    ASSERT_EQ(Server::Storage::PostgresStore::schemaVersion(), 5);
     Player old = signup("old");
     Answer first = push(old, 980);
     ASSERT_EQ(first.result(), 0) << first.body;

@@ -1,6 +1,8 @@
 #include "Hosts/Common/LatencyProbe.h"
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 #include "Engine/Render/DrawList.h"
 #include "Engine/Scene/Director.h"
@@ -83,6 +85,21 @@ double LatencyProbe::simulateKey(const std::string& key, const std::string& path
     const double result = probe.getResultMs();
     probe.watch("");
     return result;
+}
+
+void LatencyProbe::runScriptCommand(const std::string& rest, bool isInterpolated,
+                                    const std::function<void()>& step, std::string& error) {
+    std::istringstream words(rest);
+    std::string key, path;
+    double maxMs = 0.0;
+    if (!(words >> key >> path >> maxMs)) {
+        error = "latency needs KEY NODE-PATH MAX-MS";
+        return;
+    }
+    const double ms = simulateKey(key, path, 60.0, isInterpolated, step);
+    std::cout << "latency: " << ms << " ms" << std::endl;
+    if (ms < 0.0 || ms > maxMs)
+        error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
 }
 
 }  // namespace Hosts

@@ -32,6 +32,11 @@ public:
     // within ten seconds.
     static double simulateKey(const std::string& key, const std::string& path, double displayHz,
                               bool isInterpolated, const std::function<void()>& step);
+    // The script command "latency KEY NODE-PATH MAX-MS" on a simulated 60 Hz
+    // display: prints the figure, and sets error when it is over MAX-MS or
+    // nothing moved.
+    static void runScriptCommand(const std::string& rest, bool isInterpolated,
+                                 const std::function<void()>& step, std::string& error);
 
 private:
     std::string mPath;

@@ -1,7 +1,6 @@
 #include "Hosts/Headless/HeadlessHost.h"
 
 #include <iostream>
-#include <sstream>
 
 #include "App/Scene/Main/Scene.h"
 #include "Engine/Scene/Director.h"
@@ -29,7 +28,11 @@ int HeadlessHost::run() {
     ScriptRunner runner([this] { step(); }, std::cout);
     runner.setExtraCommand(
         [this, &session](const std::string& command, const std::string& rest, std::string& failure) {
-            if (command == "latency") return runLatency(rest, failure);
+            if (command == "latency") {
+                LatencyProbe::runScriptCommand(
+                    rest, mOptions.isInterpolated, [this] { step(); }, failure);
+                return true;
+            }
             if (command == "background") {
                 session.enterBackground();
                 return true;
@@ -57,21 +60,6 @@ void HeadlessHost::step() {
     // would between steps: a drawing that changed the game would show in the
     // script's numbers.
     if (mOptions.isInterpolated) Engine::Director::getInstance()->drawScene(mDrawList, 0.5f);
-}
-
-bool HeadlessHost::runLatency(const std::string& rest, std::string& error) {
-    std::istringstream words(rest);
-    std::string key, path;
-    double maxMs = 0.0;
-    if (!(words >> key >> path >> maxMs)) {
-        error = "latency needs KEY NODE-PATH MAX-MS";
-        return true;
-    }
-    const double ms = LatencyProbe::simulateKey(key, path, 60.0, mOptions.isInterpolated, [this] { step(); });
-    std::cout << "latency: " << ms << " ms" << std::endl;
-    if (ms < 0.0 || ms > maxMs)
-        error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
-    return true;
 }
 
 }  // namespace Hosts

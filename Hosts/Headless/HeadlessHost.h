@@ -17,9 +17,6 @@ public:
 
 private:
     void step();
-    // The script's "latency KEY NODE-PATH MAX-MS": the probe on a simulated
-    // 60 Hz display.
-    bool runLatency(const std::string& rest, std::string& error);
 
     HostOptions mOptions;
     Engine::DrawList mDrawList;

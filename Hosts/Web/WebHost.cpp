@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
@@ -218,18 +217,8 @@ void WebHost::runScript() {
             return true;
         }
         if (command == "latency") {
-            std::istringstream words(rest);
-            std::string key, path;
-            double maxMs = 0.0;
-            if (!(words >> key >> path >> maxMs)) {
-                error = "latency needs KEY NODE-PATH MAX-MS";
-                return true;
-            }
-            const double ms =
-                LatencyProbe::simulateKey(key, path, 60.0, mOptions.isInterpolated, [this] { step(true); });
-            std::cout << "latency: " << ms << " ms" << std::endl;
-            if (ms < 0.0 || ms > maxMs)
-                error = "latency " + std::to_string(ms) + " ms, over " + std::to_string(maxMs) + " ms";
+            LatencyProbe::runScriptCommand(
+                rest, mOptions.isInterpolated, [this] { step(true); }, error);
             return true;
         }
         if (command != "shot") return false;

@@ -259,18 +259,30 @@ void WebHost::handleTouch(int phase, float cssX, float cssY) {
         if (mpEditing != nullptr) mpEditing->endEditing(false);
         if (mIsTouchDown) return;
         mIsTouchDown = true;
-        dispatcher->dispatchTouchBegan(location);
+        const Engine::Vec2 aimed = touchTargets().aim(location);
+        mTouchShift = aimed - location;
+        dispatcher->dispatchTouchBegan(aimed);
     } else if (!mIsTouchDown) {
         return;
     } else if (phase == 1) {
-        dispatcher->dispatchTouchMoved(location);
+        // The whole touch moves with its start: a finger that stays put
+        // stays on the control.
+        dispatcher->dispatchTouchMoved(location + mTouchShift);
     } else if (phase == 2) {
         mIsTouchDown = false;
-        dispatcher->dispatchTouchEnded(location);
+        dispatcher->dispatchTouchEnded(location + mTouchShift);
     } else {
         mIsTouchDown = false;
         dispatcher->dispatchTouchCancelled();
     }
+}
+
+TouchTargets WebHost::touchTargets() const {
+    // Apple's and Google's guides give a fingertip 44 to 48 CSS pixels.
+    constexpr float FINGER_CSS = 44.0f;
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    const float scale = view != nullptr ? view->getScale() : 0.0f;
+    return TouchTargets(scale > 0.0f ? FINGER_CSS * mPixelRatio / scale : 0.0f);
 }
 
 void WebHost::onKey(const std::string& key) {

@@ -8,6 +8,7 @@
 #include "Engine/Render/DrawList.h"
 #include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/HostOptions.h"
+#include "Hosts/Common/TouchTargets.h"
 #include "Hosts/Web/BrowserText.h"
 
 namespace Engine {
@@ -59,6 +60,8 @@ public:
     int getQuadCount() const { return mRenderer.getQuadCount(); }
     // One turn of the page's frame loop.
     void frame();
+    // A fingertip's touch areas on this screen (44 CSS pixels a side).
+    TouchTargets touchTargets() const;
 
 private:
     bool openCanvas(std::string& error);
@@ -98,6 +101,8 @@ private:
     double mLastTime = 0.0;
     double mPending = 0.0;
     bool mIsTouchDown = false;
+    // How far the touch under way was moved into the control it is aimed at.
+    Engine::Vec2 mTouchShift;
     bool mIsBusy = false;
     std::vector<std::function<void()>> mDeferred;
     bool mIsScriptRunning = false;

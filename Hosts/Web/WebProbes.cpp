@@ -23,18 +23,11 @@
 namespace Hosts {
 
 std::string WebProbes::cssBox(const Engine::Node* node) const {
-    Engine::View* view = Engine::Director::getInstance()->getView();
-    const float scale = view != nullptr ? view->getScale() : 1.0f;
     const Engine::Size& size = node->getContentSize();
     Engine::Vec2 a = node->convertToWorldSpace(Engine::Vec2(0.0f, 0.0f));
     Engine::Vec2 b = node->convertToWorldSpace(Engine::Vec2(size.width, size.height));
-    const float toCss = scale / mHost.getPixelRatio();
-    const float heightPoints = static_cast<float>(mHost.getHeight()) / scale;
-    char text[160];
-    std::snprintf(text, sizeof(text), "\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f",
-                  std::min(a.x, b.x) * toCss, (heightPoints - std::max(a.y, b.y)) * toCss,
-                  std::abs(b.x - a.x) * toCss, std::abs(b.y - a.y) * toCss);
-    return text;
+    return cssBox(
+        Engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
 }
 
 std::string WebProbes::describeNode(const std::string& path) const {
@@ -50,9 +43,21 @@ std::string WebProbes::describeNode(const std::string& path) const {
     return out + "\"}";
 }
 
+std::string WebProbes::cssBox(const Engine::Rect& box) const {
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    const float scale = view != nullptr ? view->getScale() : 1.0f;
+    const float toCss = scale / mHost.getPixelRatio();
+    const float heightPoints = static_cast<float>(mHost.getHeight()) / scale;
+    char text[160];
+    std::snprintf(text, sizeof(text), "\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f", box.getMinX() * toCss,
+                  (heightPoints - box.getMaxY()) * toCss, box.size.width * toCss, box.size.height * toCss);
+    return text;
+}
+
 std::string WebProbes::describeControls() const {
-    // Every shown widget a finger can use; a scroll view counts as one, its
-    // rows may lie beyond its clip.
+    // Every shown widget a finger can use, with the area a touch finds it
+    // in; a scroll view counts as one, its rows may lie beyond its clip.
+    const TouchTargets targets = mHost.touchTargets();
     std::string out = "[";
     Engine::Scene* scene = Engine::Director::getInstance()->getRunningScene();
     std::vector<const Engine::Node*> stack;
@@ -64,12 +69,23 @@ std::string WebProbes::describeControls() const {
         const auto* widget = dynamic_cast<const Engine::Widget*>(node);
         if (widget != nullptr && widget->isTouchEnabled() && widget->isEnabled()) {
             if (out.size() > 1) out += ",";
-            out += "{\"name\":\"" + node->getName() + "\"," + cssBox(node) + "}";
+            out += "{\"name\":\"" + node->getName() + "\"," + cssBox(node) + ",\"touch\":{" +
+                   cssBox(targets.touchArea(widget)) + "}}";
         }
         if (dynamic_cast<const Engine::ScrollView*>(node) != nullptr) continue;
         for (const Engine::Node* child : node->getChildren()) stack.push_back(child);
     }
     return out + "]";
+}
+
+std::string WebProbes::aimTouch(float cssX, float cssY) const {
+    Engine::View* view = Engine::Director::getInstance()->getView();
+    if (view == nullptr) return "{}";
+    const float ratio = mHost.getPixelRatio();
+    const Engine::Widget* target = nullptr;
+    mHost.touchTargets().aim(view->convertToDesign(Engine::Vec2(cssX * ratio, cssY * ratio)), &target);
+    if (target == nullptr) return "{}";
+    return "{\"name\":\"" + target->getName() + "\"," + cssBox(target) + "}";
 }
 
 std::string WebProbes::measureFrames(int frames) {
@@ -121,6 +137,15 @@ EMSCRIPTEN_KEEPALIVE const char* brindlemoorLatency(const char* request) {
     char figure[64];
     std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f}", Hosts::LatencyProbe::getInstance().getResultMs());
     answer = figure;
+    return answer.c_str();
+}
+// "X Y" in CSS pixels: the control a touch there is given to.
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorAimTouch(const char* point) {
+    static std::string answer;
+    Hosts::WebHost* host = Hosts::WebHost::getInstance();
+    float x = 0.0f, y = 0.0f;
+    const bool isRead = point != nullptr && std::sscanf(point, "%f %f", &x, &y) == 2;
+    answer = host != nullptr && isRead ? Hosts::WebProbes(*host).aimTouch(x, y) : "{}";
     return answer.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(const char* frames) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Engine/Base/Types.h"
+
 namespace Engine {
 class Node;
 }
@@ -11,18 +13,22 @@ namespace Hosts {
 class WebHost;
 
 // What the browser tests read from the running page: a node's state and box
-// in CSS pixels, the boxes of the shown controls, and the frame figures.
+// in CSS pixels, the boxes and touch areas of the shown controls, and the
+// frame figures.
 class WebProbes {
 public:
     explicit WebProbes(WebHost& host) : mHost(host) {}
 
     std::string describeNode(const std::string& path) const;
     std::string describeControls() const;
+    // The control a touch at the CSS point is given to.
+    std::string aimTouch(float cssX, float cssY) const;
     // Steps and draws frames as fast as it can; the mean cost of one.
     std::string measureFrames(int frames);
 
 private:
     std::string cssBox(const Engine::Node* node) const;
+    std::string cssBox(const Engine::Rect& box) const;
 
     WebHost& mHost;
 };

@@ -11,6 +11,8 @@
 //   tabs      a second tab on the same save waits, writes nothing, and goes
 //             on with the first tab's save once that one is closed
 //   result    a reload the moment the result screen shows keeps the run
+//   touch     every control a player meets takes touches over at least
+//             44 CSS px a side on a 640x360 phone
 // Networks are throttled with the DevTools protocol.
 //   node web-app.js --server-bin BIN --site DIR --work DIR --case NAME
 const {execFileSync} = require('child_process');
@@ -310,6 +312,81 @@ async function phoneCase(options) {
   }
 }
 
+const FINGER = 44;
+
+// Each shown control's touch area is a fingertip at least, and a touch half a
+// fingertip from its centre reaches it, a control inside it (a row of a
+// list), or a neighbour whose centre is nearer. Measured in one turn of the
+// page's loop: no frame moves a control in between.
+async function checkTouchAreas(page, screen, viewport) {
+  const {shown, faults} = await page.evaluate((finger, width, height) => {
+    const centre = box => ({x: box.x + box.w / 2, y: box.y + box.h / 2});
+    const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+    const within = (inner, outer) => inner.x >= outer.x - 0.1 && inner.y >= outer.y - 0.1 &&
+      inner.x + inner.w <= outer.x + outer.w + 0.1 && inner.y + inner.h <= outer.y + outer.h + 0.1;
+    const shown = JSON.parse(Module.query('brindlemoorDescribeControls', ''));
+    const faults = [];
+    for (const control of shown) {
+      if (control.touch.w < finger - 0.1 || control.touch.h < finger - 0.1) {
+        faults.push(control.name + ' ' + control.touch.w + 'x' + control.touch.h);
+      }
+      const middle = centre(control);
+      for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) {
+        const point = {x: middle.x + dx * (finger / 2 - 0.5), y: middle.y + dy * (finger / 2 - 0.5)};
+        if (point.x < 0 || point.y < 0 || point.x > width || point.y > height) continue;
+        const target = JSON.parse(Module.query('brindlemoorAimTouch', point.x + ' ' + point.y));
+        if (target.name === undefined || !(within(target, control) || distance(point, centre(target)) < distance(point, middle))) {
+          faults.push(control.name + ' at ' + point.x.toFixed(1) + ',' + point.y.toFixed(1) + ' goes to ' +
+                      (target.name || 'nothing'));
+        }
+      }
+    }
+    return {shown, faults};
+  }, FINGER, viewport.width, viewport.height);
+  console.log(screen + ': ' + shown.map(c => (c.name || '(box)') + ' ' + c.w.toFixed(0) + 'x' + c.h.toFixed(0) + ' -> ' +
+                                        c.touch.w.toFixed(0) + 'x' + c.touch.h.toFixed(0)).join(', '));
+  check(shown.length > 0 && faults.length === 0, screen + ': ' + shown.length + ' controls, each reached over ' +
+        FINGER + ' CSS px' + (faults.length ? ' (not: ' + faults.join('; ') + ')' : ''));
+}
+
+async function touchCase(options) {
+  const server = await startServer(options['server-bin'], options.site, options.work);
+  const browser = await launchBrowser(options.work);
+  try {
+    const page = await openPhonePage(browser, []);
+    await page.setViewport(SMALL_PHONE);
+    await page.goto(server.url);
+    await waitFor(page, 'First', 'visible', 120);
+    await checkTouchAreas(page, 'the name screen', SMALL_PHONE);
+    await signUp(page);
+    await waitFor(page, 'Spinner', 'hidden', 20).catch(() => {});
+    await checkTouchAreas(page, 'the title', SMALL_PHONE);
+    await touch(page, 'Title/Animation');
+    await waitFor(page, 'Select', 'visible', 20);
+    await waitFor(page, 'Spinner', 'hidden', 20);
+    await checkTouchAreas(page, 'the select screen', SMALL_PHONE);
+    await touch(page, 'Select/BtnOption');
+    await waitFor(page, 'Option', 'visible', 10);
+    await checkTouchAreas(page, 'the options', SMALL_PHONE);
+    // A real touch outside the switch as drawn, within its area, works it.
+    const music = JSON.parse(await page.evaluate(() => Module.query('brindlemoorDescribeNode', 'MusicOn')));
+    const below = music.y + music.h / 2 + FINGER / 2 - 1;
+    check(below > music.y + music.h, 'the music switch is drawn lower than a fingertip (' + music.h + ' CSS px)');
+    await page.touchscreen.tap(music.x + music.w / 2, below);
+    await waitFor(page, 'MusicOff', 'visible', 5);
+    check(true, 'a touch just below the music switch as drawn turns it');
+    await touch(page, 'Option/BtnBack');
+    await waitFor(page, 'Option', 'absent', 10);
+    await touch(page, 'Select/BtnRanking');
+    await waitFor(page, 'Ranking', 'visible', 10);
+    await waitFor(page, 'Spinner', 'hidden', 20);
+    await checkTouchAreas(page, 'the ranking', SMALL_PHONE);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
 async function tabsCase(options) {
   const server = await startServer(options['server-bin'], options.site, options.work);
   const browser = await launchBrowser(options.work);
@@ -393,7 +470,8 @@ async function resultCase(options) {
   }
 }
 
-const CASES = {offline: offlineCase, update: updateCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase, result: resultCase};
+const CASES = {offline: offlineCase, update: updateCase, slow: slowCase, cut: cutCase, phone: phoneCase, tabs: tabsCase, result: resultCase,
+               touch: touchCase};
 
 async function main() {
   const options = parseArguments(process.argv);

@@ -291,21 +291,26 @@ async function phoneCase(options) {
     await waitFor(page, 'HowTo/BtnClose', 'visible', 30);
     // Back on a popup closes it, as its own button does.
     await page.goBack();
-    await waitFor(page, 'HowTo', 'hidden', 10).catch(async () => waitFor(page, 'HowTo', 'absent', 10));
+    await waitUntil(page, 'the how-to gone', () => JSON.parse(Module.query('brindlemoorDescribeNode', 'HowTo')).state !== 'visible', 10);
     check(true, 'back closes the how-to popup');
+    // The hero runs on unguided into the first hole: what follows comes at
+    // once, each step once the page is ready for it.
     await waitFor(page, 'BtnPause', 'visible', 20);
-    await waitUntil(page, 'the wake lock', () => window.askedOf.wakeLock === 1, 10);
-    check(true, 'a run keeps the screen awake');
+    await waitUntil(page, 'the back held again', () => history.state !== null && history.state.brindlemoor === true, 5);
     await page.goBack();
     await waitFor(page, 'Pause', 'visible', 10);
     check(page.url().startsWith(server.url), 'back during a run opens the pause overlay and stays in the game');
+    check((await state(page, 'GameOver')) !== 'visible', 'with the run still going');
+    await waitUntil(page, 'the wake lock', () => window.askedOf.wakeLock === 1, 10);
+    check(true, 'a run keeps the screen awake');
     await touch(page, 'Pause/BtnRevival');
     await waitFor(page, 'Pause', 'hidden', 10);
     await page.setViewport({...SMALL_PHONE, width: 360, height: 640, isLandscape: false});
-    await sleep(500);
-    await page.setViewport(SMALL_PHONE);
     await waitFor(page, 'Pause', 'visible', 10);
-    check(true, 'turned upright and back, the run waits paused');
+    check((await state(page, 'GameOver')) !== 'visible', 'turned upright, the run pauses');
+    await page.setViewport(SMALL_PHONE);
+    await sleep(500);
+    check((await state(page, 'Pause')) === 'visible', 'and turned back it waits paused');
   } finally {
     await browser.close();
     server.stop();

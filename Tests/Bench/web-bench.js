@@ -3,8 +3,9 @@
 // 1080 pixels, SwiftShader's software WebGL): the time from opening the
 // address to the first screen and, for a returning player, to the title;
 // then the frame cost on stage 11 (reached by desktop-fps.script, as the
-// desktop benchmark does).
-//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N
+// desktop benchmark does); then a new player's first and second visit on
+// loopback and on two throttled phone links.
+//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N [--only visits]
 const fs = require('fs');
 const path = require('path');
 const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('../Web/browser.js');
@@ -21,10 +22,72 @@ async function timeTo(page, url, nodePath) {
   return Date.now() - started;
 }
 
+// The links a phone meets, as DevTools throttles them (bytes a second).
+const LINKS = [
+  {name: 'loopback', latency: 0, downloadThroughput: -1, uploadThroughput: -1},
+  {name: '20 ms / 9 Mbit/s', latency: 20, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8},
+  {name: '400 ms / 400 kbit/s', latency: 400, downloadThroughput: 4e5 / 8, uploadThroughput: 4e5 / 8},
+];
+
+// Bytes that came over the network to the page (as sent, compressed), not
+// from its service worker or the browser's cache.
+function countNetworkBytes(session) {
+  const counted = {bytes: 0};
+  const local = new Set();
+  session.on('Network.responseReceived', event => {
+    if (event.response.fromServiceWorker || event.response.fromDiskCache) local.add(event.requestId);
+  });
+  session.on('Network.loadingFinished', event => {
+    if (!local.has(event.requestId)) counted.bytes += event.encodedDataLength;
+  });
+  return counted;
+}
+
+// A new player's first visit and the next one (the service worker holding
+// the version) on each link, in a fresh browser each: bytes over the network
+// and the time from opening the address to the name screen.
+async function visitFigures(options, server) {
+  for (const link of LINKS) {
+    const browser = await launchBrowser(options.work);
+    try {
+      const page = await openPhonePage(browser, []);
+      const session = await page.target().createCDPSession();
+      await session.send('Network.enable');
+      const {name, ...conditions} = link;
+      await session.send('Network.emulateNetworkConditions', {offline: false, ...conditions});
+      const figures = [];
+      for (const visit of ['first', 'second']) {
+        const counted = countNetworkBytes(session);
+        const started = Date.now();
+        await page.goto(server.url, {timeout: 300000});
+        while ((await state(page, 'First').catch(() => 'absent')) !== 'visible') {
+          await new Promise(resolve => setTimeout(resolve, 20));
+        }
+        figures.push(visit + ' visit ' + counted.bytes + ' bytes, name screen after ' + (Date.now() - started) + ' ms');
+        session.removeAllListeners('Network.responseReceived');
+        session.removeAllListeners('Network.loadingFinished');
+        // The next visit once the worker keeps the version.
+        await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      }
+      console.log(name + ': ' + figures.join('; '));
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
 async function main() {
   const options = parseArguments(process.argv);
   fs.rmSync(options.work, {recursive: true, force: true});
   const server = await startServer(options['server-bin'], options.site, options.work, ['--time-scale', '100000']);
+  if (options.only === 'visits') {
+    try {
+      await visitFigures(options, server);
+    } finally {
+      server.stop();
+    }
+    return;
+  }
   const browser = await launchBrowser(options.work);
   try {
     const lines = [];
@@ -47,6 +110,10 @@ async function main() {
     console.log('title (returning player, cached page): ' + times.join(', ') + ' ms');
   } finally {
     await browser.close();
+  }
+  try {
+    await visitFigures(options, server);
+  } finally {
     server.stop();
   }
 }

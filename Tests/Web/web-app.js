@@ -96,7 +96,7 @@ function copySite(from, to) {
 // the worker written for them, as a build would.
 function newVersion(site) {
   const page = path.join(site, 'index.html');
-  fs.writeFileSync(page, fs.readFileSync(page, 'utf8') + '<!-- second version -->\n');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', '<!-- second version -->\n</body>'));
   const manifestPath = path.join(site, 'package.json');
   const manifest = JSON.parse(fs.readFileSync(manifestPath, 'utf8'));
   const pack = 'brindlemoor-00000000feed.pack';
@@ -158,7 +158,7 @@ async function updateCase(options) {
     const oldCaches = await page.evaluate(() => caches.keys());
     const pack = newVersion(site);
     await page.reload();
-    // Chromium checks for a new worker about a minute after the page asked.
+    const asked = Date.now();
     await waitUntil(page, 'the new version installed', async () =>
       !!(await navigator.serviceWorker.getRegistration()).waiting, 150).catch(async error => {
       console.log('workers: ' + await page.evaluate(async () => {
@@ -168,6 +168,7 @@ async function updateCase(options) {
       }));
       throw error;
     });
+    console.log('figure: the new version installed ' + (Date.now() - asked) + ' ms after the start that found it');
     await page.reload();
     await waitUntil(page, 'the new page', () => document.documentElement.innerHTML.includes('second version'), 60);
     await waitFor(page, 'Title', 'visible', 60);

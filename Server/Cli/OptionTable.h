@@ -26,7 +26,8 @@ std::string alignedLines(const std::vector<std::pair<std::string, std::string>>&
 // starts from, so it is written once, where the field is declared.
 template <class S>
 struct Option {
-    using Field = std::variant<bool S::*, int S::*, int64_t S::*, std::string S::*>;
+    using Field =
+        std::variant<bool S::*, int S::*, int64_t S::*, std::string S::*, std::vector<std::string> S::*>;
     // A further test of a text value (a folder that must hold a file...).
     using Check = bool (*)(const std::string& value, std::string& error);
 
@@ -49,6 +50,11 @@ struct Option {
                        const char* defaultNote = nullptr, Check check = nullptr) {
         return {name, placeholder, field, 0, 0, help, defaultNote, check};
     }
+    // An option that may be given several times, each adding a value.
+    static Option list(const char* name, const char* placeholder, std::vector<std::string> S::*field,
+                       const char* help, Check check = nullptr) {
+        return {name, placeholder, field, 0, 0, help, nullptr, check};
+    }
     static Option number(const char* name, const char* placeholder, int S::*field, long long low,
                          long long high, const char* help, const char* defaultNote = nullptr) {
         return {name, placeholder, field, low, high, help, defaultNote, nullptr};
@@ -65,13 +71,20 @@ struct Option {
     }
 
     // The field's value in the settings as written on a command line; empty
-    // for an empty text and for a flag that is off.
+    // for an empty text, an empty list and a flag that is off; a list's
+    // values joined by spaces.
     std::string valueIn(const S& settings) const {
         return std::visit(
             [&](auto member) -> std::string {
                 using T = std::decay_t<decltype(settings.*member)>;
                 if constexpr (std::is_same_v<T, std::string>) {
                     return settings.*member;
+                } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+                    std::string joined;
+                    for (const std::string& value : settings.*member) {
+                        joined += (joined.empty() ? "" : " ") + value;
+                    }
+                    return joined;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     return settings.*member ? "on" : "";
                 } else {
@@ -91,6 +104,11 @@ struct Option {
                         return false;
                     }
                     settings.*member = value;
+                } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+                    if (check && !check(value, error)) {
+                        return false;
+                    }
+                    (settings.*member).push_back(value);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     settings.*member = true;
                 } else {

@@ -17,6 +17,7 @@ struct Settings {
     int count = 3;
     int64_t big = 0;
     bool isLoud = false;
+    std::vector<std::string> peers;
 };
 
 bool isNotEmpty(const std::string& value, std::string& error) {
@@ -32,6 +33,7 @@ const Server::Cli::OptionTable<Settings> TABLE({
     Row::number("--count", "N", &Settings::count, 1, 9, "how many"),
     Row::number("--big", "N", &Settings::big, 0, 1LL << 40, "a large one", "as large as it gets"),
     Row::flag("--loud", &Settings::isLoud, "say more"),
+    Row::list("--peer", "ADDR", &Settings::peers, "one more peer", isNotEmpty),
 });
 
 struct ParseCase {
@@ -43,9 +45,17 @@ struct ParseCase {
     const char* settings;
 };
 
+std::string joined(const std::vector<std::string>& values) {
+    std::string text;
+    for (const std::string& value : values) {
+        text += " " + value;
+    }
+    return text;
+}
+
 std::string describe(const Settings& s) {
     return s.path + " " + s.other + " " + std::to_string(s.count) + " " + std::to_string(s.big) + " " +
-           (s.isLoud ? "loud" : "quiet");
+           (s.isLoud ? "loud" : "quiet") + (s.peers.empty() ? "" : " peers") + joined(s.peers);
 }
 
 class OptionTableParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -91,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "b.db x 9 1099511627776 loud"},
         ParseCase{
             "LastOneWins", {"--count", "2", "--count", "5"}, Outcome::RUN, "", nullptr, "a.db  5 0 quiet"},
+        ParseCase{"ListTakesEachInTurn",
+                  {"--peer", "b:2", "--count", "4", "--peer", "a:1"},
+                  Outcome::RUN,
+                  "",
+                  nullptr,
+                  "a.db  4 0 quiet peers b:2 a:1"},
+        ParseCase{"CheckedListValue",
+                  {"--peer", "a:1", "--peer", ""},
+                  Outcome::FAILED,
+                  "needs something",
+                  nullptr,
+                  ""},
         ParseCase{"BadValueBeforeHelp",
                   {"--count", "x", "-h"},
                   Outcome::FAILED,
@@ -139,6 +161,7 @@ TEST(OptionTableTest, HelpGivesEveryOptionItsDefaultFromTheSettings) {
         "  --count N     how many (default: 7)",
         "  --big N       a large one (default: as large as it gets)",
         "  --loud        say more (default: off)",
+        "  --peer ADDR   one more peer (default: none)",
         "  --version     the version and the build's commit",
         "  --help        this text",
     };
@@ -152,6 +175,7 @@ TEST(OptionTableTest, DocumentedDefaultsQuoteValuesAndNameTheRest) {
               "| `--count N` | `3` |\n"
               "| `--big N` | as large as it gets |\n"
               "| `--loud` | off |\n"
+              "| `--peer ADDR` | — |\n"
               "| `--version` |  |\n"
               "| `--help` |  |\n");
 }

@@ -131,6 +131,10 @@ bool Application::start(std::string& error) {
         error = "--redis needs --postgres";
         return false;
     }
+    if (!mConfig.redisReplicas.empty() && mConfig.redis.empty()) {
+        error = "--redis-replica needs --redis";
+        return false;
+    }
     if (!mNgWords.load(mConfig.ngWordsPath, error) || !openStore(error) || !openRankings(error)) {
         stop();
         return false;
@@ -340,8 +344,21 @@ bool Application::openRankings(std::string& error) {
         return false;
     }
     mIsRedisUp = true;
-    auto rankings =
-        std::make_unique<RedisRankings>(*mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); });
+    std::vector<Storage::RedisClient*> replicas;
+    for (const std::string& address : mConfig.redisReplicas) {
+        mReplicas.push_back(std::make_unique<Storage::RedisClient>());
+        mReplicas.back()->setObserver(
+            [&metrics](const std::string& command, double seconds, bool isAnswered) {
+                metrics.observeRedis(command, seconds, isAnswered);
+            });
+        if (!mReplicas.back()->open(address, mConfig.storeConnections, error)) {
+            error = "--redis-replica " + address + ": " + error;
+            return false;
+        }
+        replicas.push_back(mReplicas.back().get());
+    }
+    auto rankings = std::make_unique<RedisRankings>(
+        *mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); }, std::move(replicas));
     rankings->start(std::chrono::seconds(3));
     mpRankings = std::move(rankings);
     return true;
@@ -375,6 +392,7 @@ void Application::stop() {
     mpReplays.reset();
     // The rankings' upkeep uses the store and Redis: it stops first.
     mpRankings.reset();
+    mReplicas.clear();
     mpRedis.reset();
     mpStore.reset();
     mpDatabase.reset();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Server/Api/Api.h"
 #include "Server/App/Config.h"
@@ -54,6 +55,7 @@ private:
     // The database as everyone else sees it: with each call's time in the metrics.
     std::unique_ptr<Storage::Store> mpStore;
     std::unique_ptr<Storage::RedisClient> mpRedis;
+    std::vector<std::unique_ptr<Storage::RedisClient>> mReplicas;
     // Whether Redis answered its last round trip.
     std::atomic<bool> mIsRedisUp{false};
     NgWordList mNgWords;

@@ -104,6 +104,8 @@ const Cli::OptionTable<Config>& Options::table() {
                   "keep everything in PostgreSQL (a libpq connection string)"),
         Row::text("--redis", "HOST:PORT", &Config::redis,
                   "keep the rankings in Redis, shared by every instance (with --postgres)"),
+        Row::list("--redis-replica", "HOST:PORT", &Config::redisReplicas,
+                  "read ranking pages and ranks from this replica of --redis (repeatable)"),
         Row::number("--store-connections", "N", &Config::storeConnections, 1, 1024,
                     "connections to PostgreSQL and to Redis"),
         Row::text("--cert", "FILE", &Config::certPath, "certificate chain in PEM (HTTPS)"),

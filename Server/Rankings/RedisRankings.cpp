@@ -29,6 +29,9 @@ const auto MAINTAIN_EVERY = std::chrono::seconds(1);
 // meanwhile on a server whose clock is a little behind is still seen.
 const int64_t CATCH_UP_OVERLAP_SECONDS = 5;
 const char* const CATCH_UP_CLAIM_MS = "4000";
+// A push waits this long at most for the replicas read from to hold it; one
+// that did not is read from no more until it has caught up.
+const char* const REPLICA_WAIT_MS = "100";
 
 // KEYS: set, who, building, next set, next who, rows, next rows, names.
 // ARGV: mode ("live" or "next"), the rebuild's token, its claim's time, then
@@ -184,8 +187,33 @@ bool isOne(const redisReply* pReply) {
 
 }  // namespace
 
-RedisRankings::RedisRankings(Storage::Store& store, RedisClient& redis, std::function<int64_t()> nowMs)
-    : mStore(store), mRedis(redis), mNowMs(std::move(nowMs)) {}
+// A field of INFO's text ("name:value" lines); empty when missing.
+std::string infoField(const std::string& info, const std::string& name) {
+    size_t at = info.find("\n" + name + ":");
+    if (at == std::string::npos) {
+        if (info.compare(0, name.size() + 1, name + ":") != 0) {
+            return std::string();
+        }
+        at = 0;
+    } else {
+        at += 1;
+    }
+    at += name.size() + 1;
+    size_t end = info.find_first_of("\r\n", at);
+    return info.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+RedisRankings::RedisRankings(Storage::Store& store, RedisClient& redis, std::function<int64_t()> nowMs,
+                             std::vector<RedisClient*> replicas)
+    : mStore(store),
+      mRedis(redis),
+      mNowMs(std::move(nowMs)),
+      mReplicas(std::move(replicas)),
+      mIsFresh(std::make_unique<std::atomic<bool>[]>(mReplicas.size())) {
+    for (size_t i = 0; i < mReplicas.size(); ++i) {
+        mIsFresh[i] = false;
+    }
+}
 
 RedisRankings::~RedisRankings() { stop(); }
 
@@ -284,7 +312,56 @@ bool RedisRankings::maintain() {
         }
     }
     applyRemovals();
+    checkReplicas();
     return isAllReady;
+}
+
+bool RedisRankings::checkReplicas() {
+    if (mReplicas.empty()) {
+        return true;
+    }
+    // The primary's offset first: a replica that reached it since holds
+    // every push answered before this check.
+    RedisClient::Reply primary = mRedis.command({"INFO", "replication"});
+    std::string offset = isText(primary.get())
+                             ? infoField(RedisClient::text(primary.get()), "master_repl_offset")
+                             : std::string();
+    bool isAllFresh = true;
+    for (size_t i = 0; i < mReplicas.size(); ++i) {
+        RedisClient::Reply reply = mReplicas[i]->command({"INFO", "replication"});
+        std::string info = isText(reply.get()) ? RedisClient::text(reply.get()) : std::string();
+        std::string replicated = infoField(info, "slave_repl_offset");
+        bool isFresh =
+            !offset.empty() && !replicated.empty() && infoField(info, "role") == "slave" &&
+            infoField(info, "master_link_status") == "up" &&
+            infoField(info, "master_sync_in_progress") == "0" &&
+            std::strtoll(replicated.c_str(), nullptr, 10) >= std::strtoll(offset.c_str(), nullptr, 10);
+        mIsFresh[i] = isFresh;
+        isAllFresh = isAllFresh && isFresh;
+    }
+    return isAllFresh;
+}
+
+int RedisRankings::freshReplicas() const {
+    int count = 0;
+    for (size_t i = 0; i < mReplicas.size(); ++i) {
+        count += mIsFresh[i] ? 1 : 0;
+    }
+    return count;
+}
+
+RedisClient& RedisRankings::reader(int& index) {
+    size_t count = mReplicas.size();
+    unsigned first = mNextReplica.fetch_add(1, std::memory_order_relaxed);
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = (first + i) % count;
+        if (mIsFresh[at]) {
+            index = static_cast<int>(at);
+            return *mReplicas[at];
+        }
+    }
+    index = -1;
+    return mRedis;
 }
 
 void RedisRankings::applyRemovals() {
@@ -457,12 +534,29 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
         }
         applies.push_back(std::move(command));
     }
+    // The replicas read from take the push before it answers, so that the
+    // player's next rank is exact on any of them. WAIT counts the writes of
+    // its own connection: it goes in the same pipeline.
+    int waited = freshReplicas();
+    if (waited > 0) {
+        applies.push_back({"WAIT", std::to_string(waited), REPLICA_WAIT_MS});
+    }
     std::vector<RedisClient::Reply> replies = mRedis.pipeline(applies);
-    for (size_t i = 0; i < replies.size(); ++i) {
-        // A restarted Redis has forgotten the script: once more, with its text.
-        if (RedisClient::isError(replies[i].get())) {
-            apply(static_cast<int>(i) + 1, "live", std::string(),
-                  {Shown{Storage::Best{runId, values[i], gamerId}, row, std::string()}});
+    bool isScriptMissing = false;
+    for (size_t i = 0; i < replies.size() && i < Storage::RANKING_TYPE_COUNT; ++i) {
+        isScriptMissing = isScriptMissing || RedisClient::isError(replies[i].get());
+    }
+    if (isScriptMissing) {
+        // A restarted Redis has forgotten the script: once more, after its text.
+        mRedis.command({"SCRIPT", "LOAD", APPLY.source});
+        replies = mRedis.pipeline(applies);
+    }
+    if (waited > 0 && replies.size() == applies.size()) {
+        const redisReply* pWait = replies.back().get();
+        if (!pWait || pWait->type != REDIS_REPLY_INTEGER || pWait->integer < waited) {
+            for (size_t i = 0; i < mReplicas.size(); ++i) {
+                mIsFresh[i] = false;
+            }
         }
     }
     return Status::OK;
@@ -470,9 +564,10 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
 
 Status RedisRankings::getOwn(int type, int64_t gamerId, Entry& entry) {
     // One round trip to Redis while it holds the entry's display row.
-    RedisClient::Reply reply =
-        mRedis.evaluate(OWN, {key(type, "ready"), key(type, "who"), key(type), key(type, "rows"), NAMES_KEY},
-                        {std::to_string(gamerId)});
+    int index = -1;
+    RedisClient::Reply reply = reader(index).evaluate(
+        OWN, {key(type, "ready"), key(type, "who"), key(type), key(type, "rows"), NAMES_KEY},
+        {std::to_string(gamerId)});
     if (reply && reply->type == REDIS_REPLY_ARRAY && reply->elements == 4 &&
         reply->element[1]->type == REDIS_REPLY_INTEGER &&
         runIdOf(RedisClient::text(reply->element[0]), entry.ranked.runId) && isText(reply->element[2]) &&
@@ -504,9 +599,14 @@ Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vect
     if (count <= 0) {
         return isReady(type) ? Status::OK : Status::FAILED;
     }
-    RedisClient::Reply reply =
-        mRedis.evaluate(PAGE, {key(type, "ready"), key(type), key(type, "rows"), NAMES_KEY},
-                        {std::to_string(offset), std::to_string(offset + count - 1)});
+    const std::vector<std::string> keys = {key(type, "ready"), key(type), key(type, "rows"), NAMES_KEY};
+    const std::vector<std::string> arguments = {std::to_string(offset), std::to_string(offset + count - 1)};
+    int index = -1;
+    RedisClient::Reply reply = reader(index).evaluate(PAGE, keys, arguments);
+    if (index >= 0 && (!reply || reply->type != REDIS_REPLY_ARRAY)) {
+        // A replica that went away or is loading since its last check.
+        reply = mRedis.evaluate(PAGE, keys, arguments);
+    }
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements % 3 != 0) {
         return Status::FAILED;
     }

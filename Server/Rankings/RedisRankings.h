@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,9 +34,17 @@ namespace Server {
 // the store nor a second round trip), and "brindlemoor:names" (player ->
 // name; a name never changes once taken). A row or name that Redis lacks is
 // read from the store.
+//
+// With replicas, pages and ranks are read from them in turn, each only
+// while its last check (every round of upkeep) found it linked and caught
+// up with the primary; a push answers once every replica read from holds
+// it (WAIT), so a player's rank right after his push is exact wherever he
+// asks. A replica that did not take a push in time is read from no more
+// until it has caught up again.
 class RedisRankings : public Rankings {
 public:
-    RedisRankings(Storage::Store& store, Storage::RedisClient& redis, std::function<int64_t()> nowMs);
+    RedisRankings(Storage::Store& store, Storage::RedisClient& redis, std::function<int64_t()> nowMs,
+                  std::vector<Storage::RedisClient*> replicas = {});
     ~RedisRankings() override;
     RedisRankings(const RedisRankings&) = delete;
     RedisRankings& operator=(const RedisRankings&) = delete;
@@ -59,6 +68,8 @@ public:
     void applyRemovals();
     // Has the type rebuilt by whichever server comes first, while it keeps serving.
     bool markStale(int type);
+    // Finds which replicas are linked and caught up; true when all are.
+    bool checkReplicas();
 
     static std::string key(int type, const char* part = nullptr);
     // Members sort, among equal values, with the smaller run id last in
@@ -84,11 +95,18 @@ private:
     // Gives Redis the display rows and names it lacked, read from the store.
     void fill(int type, const std::vector<const Storage::RankedRun*>& rankeds);
     bool isReady(int type);
+    // The next caught-up replica in turn, or the primary; the index read
+    // from, -1 for the primary.
+    Storage::RedisClient& reader(int& index);
+    int freshReplicas() const;
     int64_t nowSeconds() const { return mNowMs() / 1000; }
 
     Storage::Store& mStore;
     Storage::RedisClient& mRedis;
     std::function<int64_t()> mNowMs;
+    std::vector<Storage::RedisClient*> mReplicas;
+    std::unique_ptr<std::atomic<bool>[]> mIsFresh;
+    std::atomic<unsigned> mNextReplica{0};
     std::thread mThread;
     // Taken by start, stop and the maintenance thread, never by a request.
     std::mutex mMutex;

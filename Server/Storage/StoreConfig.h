@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Server {
 
@@ -12,6 +13,8 @@ struct StoreConfig {
     std::string postgres;
     // "HOST:PORT" of Redis; when set, the rankings live there, shared by every instance.
     std::string redis;
+    // "HOST:PORT" of each Redis replica of it that ranking pages and ranks are read from.
+    std::vector<std::string> redisReplicas;
     // Connections each instance keeps to PostgreSQL and to Redis.
     int storeConnections = 16;
 };

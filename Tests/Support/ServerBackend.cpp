@@ -80,7 +80,8 @@ std::string readFirstLine(const std::string& path) {
 
 RedisProcess::~RedisProcess() { stop(); }
 
-bool RedisProcess::start(const std::string& folder, std::string& error, int port) {
+bool RedisProcess::start(const std::string& folder, std::string& error, int port,
+                         const std::vector<std::string>& extra) {
     stop();
     if (port > 0) {
         mPort = port;
@@ -105,6 +106,7 @@ bool RedisProcess::start(const std::string& folder, std::string& error, int port
                                          folder,
                                          "--logfile",
                                          folder + "/redis-" + portText + ".log"};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
         argv.push_back(nullptr);

@@ -15,11 +15,15 @@ public:
     RedisProcess& operator=(const RedisProcess&) = delete;
 
     // On the port given, else on the same port as before when it ran
-    // already, else on a free one.
-    bool start(const std::string& folder, std::string& error, int port = 0);
+    // already, else on a free one; extra options after the usual ones
+    // (--replicaof HOST PORT...).
+    bool start(const std::string& folder, std::string& error, int port = 0,
+               const std::vector<std::string>& extra = {});
     void stop();
     // "127.0.0.1:PORT"
     std::string getAddress() const;
+    int getPort() const { return mPort; }
+    int getPid() const { return mPid; }
 
 private:
     int mPid = -1;

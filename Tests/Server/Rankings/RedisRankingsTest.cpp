@@ -4,7 +4,10 @@
 // for one player at once.
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
+#include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -52,6 +55,9 @@ protected:
                                                     calls.push_back(operation);
                                                 }};
         Server::Storage::RedisClient redis;
+        // Read from when opened with a replica; counts the reads it answered.
+        Server::Storage::RedisClient replica;
+        std::atomic<int> replicaReads{0};
         std::unique_ptr<RedisRankings> rankings;
 
         std::vector<std::string> takeCalls() {
@@ -77,13 +83,24 @@ protected:
         mBackend.stop();
     }
 
-    std::unique_ptr<Instance> open() {
+    std::unique_ptr<Instance> open(const std::string& replicaAddress = std::string()) {
         auto instance = std::make_unique<Instance>();
         std::string error;
         EXPECT_TRUE(instance->store.open(mBackend.getConninfo(), 2, error)) << error;
         EXPECT_TRUE(instance->redis.open(mBackend.getRedisAddress(), 2, error)) << error;
-        instance->rankings = std::make_unique<RedisRankings>(instance->measured, instance->redis,
-                                                             [this] { return mNowSeconds * 1000; });
+        std::vector<Server::Storage::RedisClient*> replicas;
+        if (!replicaAddress.empty()) {
+            EXPECT_TRUE(instance->replica.open(replicaAddress, 2, error)) << error;
+            std::atomic<int>& reads = instance->replicaReads;
+            instance->replica.setObserver([&reads](const std::string& command, double, bool) {
+                if (command == "EVALSHA" || command == "EVAL") {
+                    ++reads;
+                }
+            });
+            replicas.push_back(&instance->replica);
+        }
+        instance->rankings = std::make_unique<RedisRankings>(
+            instance->measured, instance->redis, [this] { return mNowSeconds * 1000; }, replicas);
         return instance;
     }
 
@@ -376,6 +393,70 @@ TEST_F(RedisRankingsTest, PushesFromManyThreadsAtOnceEachKeepTheirRunAndTheLarge
     ASSERT_EQ(mFirst->rankings->getOwn(1, shared, top), Status::OK);
     EXPECT_EQ(top.ranked.run.score1, (threads - 1) * 100 + rounds + 50);
     EXPECT_EQ(top.rank, 1);
+}
+
+// A replica of the test's Redis: pages and ranks are read from it while it
+// is caught up, a player's rank right after his push is exact even while it
+// lags, and reads go on from the primary without it.
+TEST_F(RedisRankingsTest, ReadsGoToACaughtUpReplicaAndOwnRanksStayExactAfterOwnPushes) {
+    // The primary sends its copy at once rather than after gathering replicas.
+    mFirst->redis.command({"CONFIG", "SET", "repl-diskless-sync-delay", "0"});
+    TestSupport::RedisProcess replicaProcess;
+    std::string error;
+    ASSERT_TRUE(replicaProcess.start(
+        mDir, error, 0, {"--replicaof", "127.0.0.1", std::to_string(mBackend.redis().getPort())}))
+        << error;
+    std::unique_ptr<Instance> reading = open(replicaProcess.getAddress());
+    // Rounds of upkeep until one finds the replica caught up.
+    auto waitFresh = [&reading] {
+        for (int round = 0; round < 100; ++round) {
+            if (reading->rankings->checkReplicas()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFresh());
+    int64_t a = player("a");
+    int64_t b = player("b");
+    push(*mFirst, a, 40);
+    // Each push answers once the replica holds it (or it is read from no
+    // more): the next rank read is the new one.
+    for (int64_t score = 50; score < 90; score += 10) {
+        push(*reading, b, score);
+        Server::Rankings::Entry own;
+        ASSERT_EQ(reading->rankings->getOwn(1, b, own), Status::OK);
+        EXPECT_EQ(own.rank, 1);
+        EXPECT_EQ(own.ranked.run.score1, score);
+    }
+    ASSERT_TRUE(waitFresh());
+    int readsBefore = reading->replicaReads.load();
+    EXPECT_EQ(page(*reading), "b:80 a:40");
+    EXPECT_GT(reading->replicaReads.load(), readsBefore);
+
+    // A replica that does not take a push in time (stopped) is read from
+    // no more: the push's rank comes from the primary.
+    ASSERT_EQ(::kill(replicaProcess.getPid(), SIGSTOP), 0);
+    push(*reading, a, 100);
+    readsBefore = reading->replicaReads.load();
+    Server::Rankings::Entry own;
+    ASSERT_EQ(reading->rankings->getOwn(1, a, own), Status::OK);
+    EXPECT_EQ(own.rank, 1);
+    EXPECT_EQ(own.ranked.run.score1, 100);
+    EXPECT_EQ(page(*reading), "a:100 b:80");
+    EXPECT_EQ(reading->replicaReads.load(), readsBefore);
+    ASSERT_EQ(::kill(replicaProcess.getPid(), SIGCONT), 0);
+    // Caught up again, it serves again.
+    ASSERT_TRUE(waitFresh());
+    EXPECT_EQ(page(*reading), "a:100 b:80");
+    EXPECT_GT(reading->replicaReads.load(), readsBefore);
+
+    // Gone: its check finds it so, and pages and pushes go on without it.
+    replicaProcess.stop();
+    EXPECT_FALSE(reading->rankings->checkReplicas());
+    push(*reading, b, 120);
+    EXPECT_EQ(page(*reading), "b:120 a:100");
 }
 
 }  // namespace ServerTest

@@ -8,19 +8,23 @@
 # each time with a line on stderr. Stops everything it started on Ctrl-C or
 # SIGTERM.
 #   scripts/serve-cluster.sh [--instances N] [--http] [--server-bin FILE]
-#       [--cpus PART=LIST]... [-- SERVER OPTIONS...]
+#       [--redis-replicas N] [--cpus PART=LIST]... [-- SERVER OPTIONS...]
 # --http: plain HTTP at the front, on loopback only (for tests).
-# --cpus: pins a part (postgres, redis, haproxy, instances) to
-# cores, a taskset list ("0-2", "3,5"); the instances take one core of
-# their list each, in turn. haproxy runs one thread per core it is given.
+# --redis-replicas: N Redis replicas of the primary (replicaof), which the
+# instances read ranking pages and ranks from (--redis-replica).
+# --cpus: pins a part (postgres, redis, replicas, haproxy, instances) to
+# cores, a taskset list ("0-2", "3,5"); the instances and the replicas take
+# one core of their list each, in turn. haproxy runs one thread per core it
+# is given.
 # Options after "--" go to every instance (for example --session-seconds 600).
-# A file DIR/PART.hold (PART: postgres, redis, server-N, haproxy) keeps
+# A file DIR/PART.hold (PART: postgres, redis, redis-replica-N, server-N, haproxy) keeps
 # that part from being started again while it exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 
 instances=2
+replica_count=0
 is_http=0
 server_bin=${BRINDLEMOOR_SERVER_BIN:-build/${PRESET:-default}/Server/brindlemoor-server}
 server_options=()
@@ -34,15 +38,21 @@ while [ $# -gt 0 ]; do
       fi
       instances=$2; shift 2 ;;
     --http) is_http=1; shift ;;
+    --redis-replicas)
+      if [ $# -lt 2 ] || ! [[ "$2" =~ ^[0-9]$ ]]; then
+        echo "serve-cluster: --redis-replicas takes 0 to 9" >&2
+        exit 2
+      fi
+      replica_count=$2; shift 2 ;;
     --server-bin) [ $# -ge 2 ] || { echo "serve-cluster: --server-bin needs a value" >&2; exit 2; }; server_bin=$2; shift 2 ;;
     --cpus)
-      if [ $# -lt 2 ] || ! [[ "$2" =~ ^(postgres|redis|haproxy|instances)=[0-9][0-9,-]*$ ]]; then
-        echo "serve-cluster: --cpus takes PART=LIST (postgres, redis, haproxy, instances)" >&2
+      if [ $# -lt 2 ] || ! [[ "$2" =~ ^(postgres|redis|replicas|haproxy|instances)=[0-9][0-9,-]*$ ]]; then
+        echo "serve-cluster: --cpus takes PART=LIST (postgres, redis, replicas, haproxy, instances)" >&2
         exit 2
       fi
       cpus[${2%%=*}]=${2#*=}; shift 2 ;;
     --) shift; server_options=("$@"); break ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "serve-cluster: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -89,7 +99,7 @@ pinned() {
   local part=$1 index=${2:-0} list
   list=${cpus[$part]:-}
   [ -n "$list" ] || return 0
-  if [ "$part" = instances ]; then
+  if [ "$part" = instances ] || [ "$part" = replicas ]; then
     local cores=()
     read -r -a cores <<<"$(expand_cpus "$list")"
     list=${cores[$((index % ${#cores[@]}))]}
@@ -124,16 +134,26 @@ start_redis() {
   # servers rebuild a ranking it lost anyway.
   # shellcheck disable=SC2046
   $(pinned redis) redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$dir/redis" --appendonly yes \
-    --logfile "$dir/redis/redis.log" &
+    --repl-diskless-sync-delay 0 --logfile "$dir/redis/redis.log" &
   pid_of[redis]=$!
   echo "$redis_port" >"$dir/redis/port"
+}
+# A replica keeps no file of its own: started again, it copies the primary.
+start_replica() {
+  local i=$1
+  mkdir -p "$dir/redis-replica-$i"
+  # shellcheck disable=SC2046
+  $(pinned replicas "$((i - 1))") redis-server --port "${replica_ports[$i]}" --bind 127.0.0.1 \
+    --dir "$dir/redis-replica-$i" --appendonly no --save "" --replicaof 127.0.0.1 "$redis_port" \
+    --logfile "$dir/redis-replica-$i/redis.log" &
+  pid_of[redis-replica-$i]=$!
 }
 start_server() {
   local i=$1
   # The instances speak plain HTTP on loopback: TLS ends at the balancer.
   # shellcheck disable=SC2046
   $(pinned instances "$((i - 1))") "$server_bin" --http --host 127.0.0.1 --port "${instance_port[$i]:-0}" \
-    --postgres "$conninfo" --redis "127.0.0.1:$redis_port" \
+    --postgres "$conninfo" --redis "127.0.0.1:$redis_port" ${replica_options[@]+"${replica_options[@]}"} \
     ${server_options[@]+"${server_options[@]}"} >"$dir/server-$i.out" 2>>"$dir/server-$i.log" &
   pid_of[server-$i]=$!
 }
@@ -147,6 +167,7 @@ start_part() {
   case $part in
     postgres) start_postgres ;;
     redis) start_redis ;;
+    redis-replica-*) start_replica "${part#redis-replica-}" ;;
     server-*) start_server "${part#server-}" ;;
     haproxy) start_haproxy ;;
   esac || return 1
@@ -177,6 +198,15 @@ start_part postgres || { say "PostgreSQL did not start"; exit 1; }
 redis_port=$(free_port)
 start_part redis
 redis_answers "$redis_port" || { say "Redis did not start"; exit 1; }
+
+declare -A replica_ports=()
+replica_options=()
+for i in $(seq 1 "$replica_count"); do
+  replica_ports[$i]=$(free_port)
+  start_part "redis-replica-$i"
+  redis_answers "${replica_ports[$i]}" || { say "Redis replica $i did not start"; exit 1; }
+  replica_options+=(--redis-replica "127.0.0.1:${replica_ports[$i]}")
+done
 
 servers=""
 for i in $(seq 1 "$instances"); do
@@ -261,7 +291,7 @@ for _ in $(seq 1 200); do
   "${front_check[@]}" "$scheme://127.0.0.1:$front_port/ping" 2>/dev/null && break
   sleep 0.05
 done
-say "$instances instances, PostgreSQL ($conninfo), Redis 127.0.0.1:$redis_port," \
+say "$instances instances, PostgreSQL ($conninfo), Redis 127.0.0.1:$redis_port with $replica_count replicas," \
   "haproxy with $haproxy_threads threads; files in $dir"
 echo "listening on $scheme://127.0.0.1:$front_port/"
 
@@ -269,6 +299,7 @@ echo "listening on $scheme://127.0.0.1:$front_port/"
 # one that keeps ending waits 0.5 s, then 1, 2, 4... up to 30 s, so a part
 # that cannot start (its port taken, its disk full) does not spin.
 parts=(postgres redis)
+for i in $(seq 1 "$replica_count"); do parts+=("redis-replica-$i"); done
 for i in $(seq 1 "$instances"); do parts+=("server-$i"); done
 parts+=(haproxy)
 micros() { echo "${EPOCHREALTIME/./}"; }

@@ -359,6 +359,7 @@ bool Application::openRankings(std::string& error) {
     }
     auto rankings = std::make_unique<RedisRankings>(
         *mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); }, std::move(replicas));
+    rankings->setPageCacheMs(mConfig.pageCacheMs);
     rankings->start(std::chrono::seconds(3));
     mpRankings = std::move(rankings);
     return true;

@@ -106,6 +106,8 @@ const Cli::OptionTable<Config>& Options::table() {
                   "keep the rankings in Redis, shared by every instance (with --postgres)"),
         Row::list("--redis-replica", "HOST:PORT", &Config::redisReplicas,
                   "read ranking pages and ranks from this replica of --redis (repeatable)"),
+        Row::number("--page-cache-ms", "N", &Config::pageCacheMs, 0, 60000,
+                    "answer a ranking page again from memory for this long (with --redis)"),
         Row::number("--store-connections", "N", &Config::storeConnections, 1, 1024,
                     "connections to PostgreSQL and to Redis"),
         Row::text("--cert", "FILE", &Config::certPath, "certificate chain in PEM (HTTPS)"),

@@ -32,6 +32,8 @@ const char* const CATCH_UP_CLAIM_MS = "4000";
 // A push waits this long at most for the replicas read from to hold it; one
 // that did not is read from no more until it has caught up.
 const char* const REPLICA_WAIT_MS = "100";
+// Pages kept at most; more empty the cache, which fills again from the reads.
+const size_t CACHED_PAGES_MAX = 16384;
 
 // KEYS: set, who, building, next set, next who, rows, next rows, names.
 // ARGV: mode ("live" or "next"), the rebuild's token, its claim's time, then
@@ -516,6 +518,10 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
     if (status != Status::OK) {
         return status;
     }
+    if (mPageCacheMs > 0) {
+        std::lock_guard<std::mutex> lock(mPageMutex);
+        mPages.clear();
+    }
     // The run is kept: a set that misses it (Redis away) is caught up or
     // rebuilt from the store, so the push succeeds either way.
     // The display row goes with the entry; the name is not known here and
@@ -599,6 +605,29 @@ Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vect
     if (count <= 0) {
         return isReady(type) ? Status::OK : Status::FAILED;
     }
+    const uint64_t cacheKey = static_cast<uint64_t>(type) << 56 ^ static_cast<uint64_t>(offset) << 16 ^
+                              static_cast<uint64_t>(count);
+    const int64_t now = mPageCacheMs > 0 ? mNowMs() : 0;
+    if (mPageCacheMs > 0) {
+        std::lock_guard<std::mutex> lock(mPageMutex);
+        auto found = mPages.find(cacheKey);
+        if (found != mPages.end() && now < found->second.expiresMs) {
+            entries = found->second.entries;
+            return Status::OK;
+        }
+    }
+    Status status = readFromRedis(type, offset, count, entries);
+    if (status == Status::OK && mPageCacheMs > 0) {
+        std::lock_guard<std::mutex> lock(mPageMutex);
+        if (mPages.size() >= CACHED_PAGES_MAX) {
+            mPages.clear();
+        }
+        mPages[cacheKey] = CachedPage{now + mPageCacheMs, entries};
+    }
+    return status;
+}
+
+Status RedisRankings::readFromRedis(int type, int64_t offset, int64_t count, std::vector<Entry>& entries) {
     const std::vector<std::string> keys = {key(type, "ready"), key(type), key(type, "rows"), NAMES_KEY};
     const std::vector<std::string> arguments = {std::to_string(offset), std::to_string(offset + count - 1)};
     int index = -1;

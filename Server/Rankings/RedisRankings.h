@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "Server/Rankings/Rankings.h"
@@ -70,6 +71,9 @@ public:
     bool markStale(int type);
     // Finds which replicas are linked and caught up; true when all are.
     bool checkReplicas();
+    // Keeps each page read for this long and answers it again from memory
+    // (0: never); a push through this instance drops them. Before start.
+    void setPageCacheMs(int64_t ms) { mPageCacheMs = ms; }
 
     static std::string key(int type, const char* part = nullptr);
     // Members sort, among equal values, with the smaller run id last in
@@ -95,6 +99,8 @@ private:
     // Gives Redis the display rows and names it lacked, read from the store.
     void fill(int type, const std::vector<const Storage::RankedRun*>& rankeds);
     bool isReady(int type);
+    // A page as Redis (or the store, for what Redis lacks) holds it now.
+    Storage::Status readFromRedis(int type, int64_t offset, int64_t count, std::vector<Entry>& entries);
     // The next caught-up replica in turn, or the primary; the index read
     // from, -1 for the primary.
     Storage::RedisClient& reader(int& index);
@@ -107,6 +113,13 @@ private:
     std::vector<Storage::RedisClient*> mReplicas;
     std::unique_ptr<std::atomic<bool>[]> mIsFresh;
     std::atomic<unsigned> mNextReplica{0};
+    struct CachedPage {
+        int64_t expiresMs = 0;
+        std::vector<Entry> entries;
+    };
+    int64_t mPageCacheMs = 0;
+    std::mutex mPageMutex;
+    std::unordered_map<uint64_t, CachedPage> mPages;
     std::thread mThread;
     // Taken by start, stop and the maintenance thread, never by a request.
     std::mutex mMutex;

@@ -15,6 +15,8 @@ struct StoreConfig {
     std::string redis;
     // "HOST:PORT" of each Redis replica of it that ranking pages and ranks are read from.
     std::vector<std::string> redisReplicas;
+    // How long an instance answers a ranking page again from memory (0: never).
+    int pageCacheMs = 0;
     // Connections each instance keeps to PostgreSQL and to Redis.
     int storeConnections = 16;
 };

@@ -459,4 +459,32 @@ TEST_F(RedisRankingsTest, ReadsGoToACaughtUpReplicaAndOwnRanksStayExactAfterOwnP
     EXPECT_EQ(page(*reading), "b:120 a:100");
 }
 
+TEST_F(RedisRankingsTest, ACachedPageIsAnsweredUntilItsTimeIsUpOrAPushThroughTheInstance) {
+    std::unique_ptr<Instance> caching = open();
+    caching->rankings->setPageCacheMs(1000);
+    int64_t a = player("a");
+    int64_t b = player("b");
+    push(*mFirst, a, 10);
+    EXPECT_EQ(page(*caching), "a:10");
+    // Pushed through another instance: this one answers what it read, and
+    // reads again once the time is up.
+    push(*mFirst, b, 20);
+    EXPECT_EQ(page(*caching), "a:10");
+    EXPECT_EQ(page(*mFirst), "b:20 a:10");
+    mNowSeconds += 1;
+    EXPECT_EQ(page(*caching), "b:20 a:10");
+    // Pushed through this instance: its pages are read again at once.
+    push(*mFirst, a, 30);
+    EXPECT_EQ(page(*caching), "b:20 a:10");
+    int64_t c = player("c");
+    push(*caching, c, 5);
+    EXPECT_EQ(page(*caching), "a:30 b:20 c:5");
+    // Another page of the same type is another entry.
+    std::vector<Server::Rankings::Entry> second;
+    ASSERT_EQ(caching->rankings->getPage(1, 1, 1, second), Status::OK);
+    ASSERT_EQ(second.size(), size_t(1));
+    EXPECT_EQ(second[0].rank, 2);
+    EXPECT_EQ(second[0].ranked.gamerId, b);
+}
+
 }  // namespace ServerTest

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <unordered_map>
 
@@ -23,6 +24,7 @@ struct PostgresStore::PendingRun {
     int64_t runId = 0;
     Status status = Status::FAILED;
     bool isDone = false;
+    const std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now();
     // Woken when done, or to write the next group.
     std::condition_variable wake;
 };
@@ -34,6 +36,12 @@ namespace {
 // next is sent).
 const size_t RUN_GROUP_MAX = 512;
 const int RUN_GROUPS_AT_ONCE = 4;
+// While a group of this server commits, a push that would start another one
+// waits up to this long for more to join it, unless this many wait already:
+// with several servers each one's groups get small, and many small groups
+// cost PostgreSQL more per push than fewer larger ones.
+const auto RUN_GATHER = std::chrono::microseconds(1000);
+const size_t RUN_GATHER_ENOUGH = 16;
 
 // A bulk load sends this many players per statement.
 const size_t LOAD_GROUP = 10000;
@@ -83,7 +91,9 @@ Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&va
     mPendingRuns.push_back(&pending);
     while (!pending.isDone) {
         std::vector<PendingRun*> group;
-        if (mWritingGroups < RUN_GROUPS_AT_ONCE) {
+        const bool isGathering = mWritingGroups > 0 && mPendingRuns.size() < RUN_GATHER_ENOUGH &&
+                                 std::chrono::steady_clock::now() < pending.arrived + RUN_GATHER;
+        if (mWritingGroups < RUN_GROUPS_AT_ONCE && !isGathering) {
             for (auto at = mPendingRuns.begin(); at != mPendingRuns.end() && group.size() < RUN_GROUP_MAX;) {
                 if (mWritingPlayers.insert((*at)->gamerId).second) {
                     group.push_back(*at);
@@ -94,7 +104,13 @@ Status PostgresStore::addRun(int64_t gamerId, const Run& run, const int64_t (&va
             }
         }
         if (group.empty()) {
-            pending.wake.wait(lock);
+            // The oldest waiting push ends the gathering when its time is up;
+            // the others wait for a group to end.
+            if (isGathering && mPendingRuns.front() == &pending) {
+                pending.wake.wait_until(lock, pending.arrived + RUN_GATHER);
+            } else {
+                pending.wake.wait(lock);
+            }
             continue;
         }
         ++mWritingGroups;

@@ -290,6 +290,9 @@ Rankings::Shape RedisRankings::shape(int type) const {
 }
 
 bool RedisRankings::maintain() {
+    // First: with the primary away its replicas hold an old ranking, which
+    // is not served.
+    checkReplicas();
     bool isAllReady = true;
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         std::vector<RedisClient::Reply> state = mRedis.pipeline(
@@ -314,7 +317,6 @@ bool RedisRankings::maintain() {
         }
     }
     applyRemovals();
-    checkReplicas();
     return isAllReady;
 }
 

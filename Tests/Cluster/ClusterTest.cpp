@@ -1,5 +1,6 @@
 // The several-instance server as it runs: scripts/serve-cluster.sh with two
-// instances on PostgreSQL and Redis behind haproxy, and the faults it must
+// instances on PostgreSQL and Redis behind haproxy (and for the killed
+// parts a Redis replica the rankings are read from), and the faults it must
 // survive, each against the real processes: the script starts again any
 // part that ends, and service comes back by itself.
 #include <gtest/gtest.h>
@@ -105,9 +106,17 @@ protected:
 
     void startCluster() {
         std::string script = std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/serve-cluster.sh";
-        std::vector<std::string> args = {
-            "bash", script,          "--http", "--instances", "2", "--server-bin", BRINDLEMOOR_SERVER_BINARY,
-            "--",   "--trust-pushes"};
+        std::vector<std::string> args = {"bash",
+                                         script,
+                                         "--http",
+                                         "--instances",
+                                         "2",
+                                         "--redis-replicas",
+                                         std::to_string(mReplicas),
+                                         "--server-bin",
+                                         BRINDLEMOOR_SERVER_BINARY,
+                                         "--",
+                                         "--trust-pushes"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
         argv.push_back(nullptr);
@@ -229,6 +238,8 @@ protected:
 
     TestSupport::TempDir mTemp{"brindlemoor-cluster-test"};
     std::string mDir;
+    // Redis replicas the cluster script starts.
+    int mReplicas = 0;
     int mScriptPid = -1;
     int mOutput = -1;
     int mFrontPort = 0;
@@ -378,7 +389,10 @@ TEST_F(ClusterTest, TwoInstancesPushingForOnePlayerAtOnceKeepTheLargerBestOnce) 
 
 // Each part killed under load: the script starts it again, service comes
 // back within 15 s, and every write that was answered is still there.
-class ClusterPartTest : public ClusterTest, public ::testing::WithParamInterface<const char*> {};
+class ClusterPartTest : public ClusterTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    ClusterPartTest() { mReplicas = 1; }
+};
 
 TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowledged) {
     const std::string part = GetParam();
@@ -451,7 +465,7 @@ TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowl
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPart, ClusterPartTest,
-                         ::testing::Values("postgres", "redis", "server-1", "haproxy"),
+                         ::testing::Values("postgres", "redis", "redis-replica-1", "server-1", "haproxy"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              std::string name = param.param;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -269,6 +269,19 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
          {{"focus-lost",
            "the application loses the input focus but stays seen and running (a run in progress opens its "
            "pause overlay); a host without one does not know the command"}}},
+        {"latency",
+         &ScriptRunner::runLatency,
+         {{"latency KEY PATH MAX-MS",
+           "the time from the key to the first frame drawn with the node moved up or down by more than a "
+           "point, on a 60 Hz display simulated on the script's clock; prints `latency: MS ms` and fails "
+           "over "
+           "MAX-MS; a host without one does not know the command"}}},
+        {"realtime-latency",
+         &ScriptRunner::runRealTimeLatency,
+         {{"realtime-latency KEY PATH TIMES",
+           "the same on the real clock, TIMES keys through the window's event queue and frame loop; prints "
+           "`realtime-latency: median MS ms, longest MS ms of TIMES keys (...)`; a host without a window "
+           "does not know the command"}}},
     };
     return COMMANDS;
 }
@@ -607,6 +620,14 @@ bool ScriptRunner::runForeground(const std::string& rest, std::string& reason) {
 
 bool ScriptRunner::runFocusLost(const std::string& rest, std::string& reason) {
     return runHostCommand("focus-lost", rest, reason);
+}
+
+bool ScriptRunner::runLatency(const std::string& rest, std::string& reason) {
+    return runHostCommand("latency", rest, reason);
+}
+
+bool ScriptRunner::runRealTimeLatency(const std::string& rest, std::string& reason) {
+    return runHostCommand("realtime-latency", rest, reason);
 }
 
 bool ScriptRunner::runHostCommand(const std::string& command, const std::string& rest, std::string& reason) {

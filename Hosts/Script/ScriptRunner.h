@@ -94,6 +94,8 @@ private:
     bool runBackground(const std::string& rest, std::string& reason);
     bool runForeground(const std::string& rest, std::string& reason);
     bool runFocusLost(const std::string& rest, std::string& reason);
+    bool runLatency(const std::string& rest, std::string& reason);
+    bool runRealTimeLatency(const std::string& rest, std::string& reason);
     // A command the host runs (background, foreground); unknown without one.
     bool runHostCommand(const std::string& command, const std::string& rest, std::string& reason);
     void advanceFrames(int64_t frames);

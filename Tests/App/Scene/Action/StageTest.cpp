@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "App/Data/Monster.h"
 #include "App/Data/Stage.h"
@@ -14,6 +15,7 @@
 #include "App/Scene/Action/Land.h"
 #include "App/Scene/Action/Monster.h"
 #include "Engine/Scene/LayerColor.h"
+#include "Engine/Scene/Node.h"
 #include "Support/ActionSceneFixture.h"
 
 using App::Scene::Action::Block;
@@ -293,4 +295,64 @@ TEST_F(ActionStageTest, ChangeDuringTheLastFadeOutKeepsItsWhite) {
     }
     EXPECT_EQ(mpAction->getStage(), 2);
     EXPECT_NEAR(visibleFrames, (1.6f / 1.1f + 1.6f) * 30.0f, 1.01f);
+}
+
+namespace {
+
+// Where a drawing at fraction puts the node's origin on the screen: each
+// node from it up to the scene between the step's start and now.
+Engine::Vec2 drawnOrigin(const Engine::Node* pNode, float fraction) {
+    Engine::Node::setDrawFraction(fraction);
+    Engine::AffineTransform t = pNode->getDrawnTransform();
+    for (const Engine::Node* p = pNode->getParent(); p != nullptr; p = p->getParent())
+        t = p->getDrawnTransform().concat(t);
+    Engine::Node::setDrawFraction(1.0f);
+    return t.apply(Engine::Vec2(0.0f, 0.0f));
+}
+
+void collectShown(Engine::Node* pNode, std::vector<Engine::Node*>& out) {
+    if (!pNode->isVisible()) return;
+    out.push_back(pNode);
+    for (Engine::Node* pChild : pNode->getChildren()) collectShown(pChild, out);
+}
+
+}  // namespace
+
+// The step that switches the stage puts the camera and the hero back at the
+// new land's start: drawn at any fraction of that step, the world (panels,
+// land, hero, monsters, coins) stands at its new place, not slid from the
+// old stage's end.
+TEST_F(ActionStageTest, TheSwitchingStepDrawsTheWorldAtItsNewPlace) {
+    closeTutorial();
+    App::Scene::Action::Hero* pHero = mpAction->getHero();
+    pHero->boost();
+    pHero->setPositionX(39990.0f);
+    Engine::Node* pLandPanel = find(App::Scene::Action::UI_LAND_PANEL);
+    ASSERT_NE(pLandPanel, nullptr);
+    Engine::Vec2 oldLand;
+    for (int i = 0; i < 120 && mpAction->getStage() == 0; ++i) {
+        oldLand = drawnOrigin(pLandPanel, 1.0f);
+        frame();
+    }
+    ASSERT_EQ(mpAction->getStage(), 1);
+    // The camera came back some 40000 points: a drawing between would show it.
+    ASSERT_GT(drawnOrigin(pLandPanel, 1.0f).x - oldLand.x, 10000.0f);
+
+    std::vector<Engine::Node*> world;
+    for (const char* name : {App::Scene::Action::UI_BG_PANEL, App::Scene::Action::UI_LAND_PANEL,
+                             App::Scene::Action::UI_HERO_PANEL, App::Scene::Action::UI_MONSTER_PANEL,
+                             App::Scene::Action::UI_COIN_PANEL}) {
+        Engine::Node* pPanel = find(name);
+        ASSERT_NE(pPanel, nullptr) << name;
+        collectShown(pPanel, world);
+    }
+    ASSERT_GT(world.size(), 10u);
+    for (float fraction : {0.25f, 0.5f, 0.75f}) {
+        for (const Engine::Node* pNode : world) {
+            const Engine::Vec2 now = drawnOrigin(pNode, 1.0f);
+            const Engine::Vec2 drawn = drawnOrigin(pNode, fraction);
+            EXPECT_NEAR(drawn.x, now.x, 0.01f) << pNode->getName() << " at " << fraction;
+            EXPECT_NEAR(drawn.y, now.y, 0.01f) << pNode->getName() << " at " << fraction;
+        }
+    }
 }

@@ -20,6 +20,7 @@
 #include "Hosts/Web/PageBridge.h"
 #include "Hosts/Web/PageControls.h"
 #include "Hosts/Web/WebAudioBackend.h"
+#include "Hosts/Web/WebProbes.h"
 
 namespace Hosts {
 
@@ -155,11 +156,12 @@ void WebHost::frame() {
     if (mPending >= frameMs) mPending = 0.0;
     // Each animation frame draws the scene the clock's fraction of the way
     // to the next step, so that motion is even at the display's rate.
-    mDrawFraction = mOptions.isInterpolated ? static_cast<float>(mPending / frameMs) : 1.0f;
+    const float fraction = mOptions.isInterpolated ? static_cast<float>(mPending / frameMs) : 1.0f;
+    mDrawFraction = fraction;
     render();
     mDrawFraction = 1.0f;
-    LatencyProbe::getInstance().onDrawn(
-        emscripten_get_now(), mOptions.isInterpolated ? static_cast<float>(mPending / frameMs) : 1.0f);
+    LatencyProbe::getInstance().onDrawn(emscripten_get_now(), fraction);
+    FrameTrail::getInstance().onDrawn(now, fraction);
     runDeferred();
 }
 

@@ -111,6 +111,47 @@ std::string WebProbes::measureFrames(int frames) {
     return text;
 }
 
+FrameTrail& FrameTrail::getInstance() {
+    static FrameTrail trail;
+    return trail;
+}
+
+void FrameTrail::watch(const std::string& path) {
+    mPath = path;
+    mTimes.clear();
+    mX.clear();
+    mY.clear();
+}
+
+void FrameTrail::onDrawn(double nowMs, float fraction) {
+    if (mPath.empty()) return;
+    const Engine::Node* node = NodePath::find(mPath, true);
+    if (node == nullptr) return;
+    const float before = Engine::Node::getDrawFraction();
+    Engine::Node::setDrawFraction(fraction);
+    const Engine::Vec2 place = node->getDrawnTransform().apply(Engine::Vec2(0.0f, 0.0f));
+    Engine::Node::setDrawFraction(before);
+    mTimes.push_back(nowMs);
+    mX.push_back(place.x);
+    mY.push_back(place.y);
+}
+
+std::string FrameTrail::take() {
+    std::string t, x, y;
+    char number[32];
+    for (size_t i = 0; i < mTimes.size(); ++i) {
+        const char* comma = i > 0 ? "," : "";
+        std::snprintf(number, sizeof(number), "%s%.3f", comma, mTimes[i]);
+        t += number;
+        std::snprintf(number, sizeof(number), "%s%.3f", comma, mX[i]);
+        x += number;
+        std::snprintf(number, sizeof(number), "%s%.3f", comma, mY[i]);
+        y += number;
+    }
+    watch(mPath);
+    return "{\"t\":[" + t + "],\"x\":[" + x + "],\"y\":[" + y + "]}";
+}
+
 }  // namespace Hosts
 
 // What the browser tests call; each takes one text argument (the page's
@@ -146,6 +187,17 @@ EMSCRIPTEN_KEEPALIVE const char* brindlemoorAimTouch(const char* point) {
     float x = 0.0f, y = 0.0f;
     const bool isRead = point != nullptr && std::sscanf(point, "%f %f", &x, &y) == 2;
     answer = host != nullptr && isRead ? Hosts::WebProbes(*host).aimTouch(x, y) : "{}";
+    return answer.c_str();
+}
+// "watch PATH" starts the trail of drawn frames on a node, "stop" ends it;
+// each call answers the trail since the last (an empty one after watch).
+EMSCRIPTEN_KEEPALIVE const char* brindlemoorFrameTrail(const char* request) {
+    static std::string answer;
+    const std::string text = request != nullptr ? request : "";
+    Hosts::FrameTrail& trail = Hosts::FrameTrail::getInstance();
+    answer = trail.take();
+    if (text.rfind("watch ", 0) == 0) trail.watch(text.substr(6));
+    if (text == "stop") trail.watch("");
     return answer.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorMeasureFrames(const char* frames) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Engine/Base/Types.h"
 
@@ -31,6 +32,26 @@ private:
     std::string cssBox(const Engine::Rect& box) const;
 
     WebHost& mHost;
+};
+
+// The frames the page draws, for the pacing figures: when each began and
+// where it drew a node in its parent (the hero in the world), between steps
+// as the drawing was.
+class FrameTrail {
+public:
+    static FrameTrail& getInstance();
+
+    // An empty path stops the trail.
+    void watch(const std::string& path);
+    void onDrawn(double nowMs, float fraction);
+    // {"t":[ms...],"x":[...],"y":[...]} since watch; the trail starts again.
+    std::string take();
+
+private:
+    std::string mPath;
+    std::vector<double> mTimes;
+    std::vector<float> mX;
+    std::vector<float> mY;
 };
 
 }  // namespace Hosts

@@ -3,9 +3,11 @@
 // 1080 pixels, SwiftShader's software WebGL): the time from opening the
 // address to the first screen and, for a returning player, to the title;
 // then the frame cost on stage 11 (reached by desktop-fps.script, as the
-// desktop benchmark does); then a new player's first and second visit on
-// loopback and on two throttled phone links.
-//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N [--only visits]
+// desktop benchmark does); then, on the real clock during a run, frame
+// pacing and tap-to-motion, also with the CPU slowed four times; then a new
+// player's first and second visit on loopback and on two throttled phone
+// links.
+//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N [--runs N] [--only visits]
 const fs = require('fs');
 const path = require('path');
 const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('../Web/browser.js');
@@ -76,6 +78,105 @@ async function visitFigures(options, server) {
   }
 }
 
+// The value at share p of a sorted list.
+function at(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))]; }
+
+// Frame pacing from a trail of drawn frames (brindlemoorFrameTrail): the
+// intervals between frames and the hero's movement through the world per
+// frame where he runs on flat ground (his height unchanged over the frame).
+function pacingFigures(trail) {
+  const intervals = [], moves = [], speeds = [];
+  for (let i = 1; i < trail.t.length; ++i) {
+    const dt = trail.t[i] - trail.t[i - 1];
+    intervals.push(dt);
+    const dx = trail.x[i] - trail.x[i - 1];
+    if (Math.abs(trail.y[i] - trail.y[i - 1]) < 0.01 && dx > 0) {
+      moves.push(dx);
+      speeds.push(dx / dt);
+    }
+  }
+  intervals.sort((a, b) => a - b);
+  const mean = moves.reduce((a, b) => a + b, 0) / Math.max(1, moves.length);
+  const deviations = moves.map(dx => Math.abs(dx - mean) / mean).sort((a, b) => a - b);
+  // Movement over the time between the frames: even when each frame shows
+  // the hero where the clock says, however uneven the frames come.
+  const meanSpeed = speeds.reduce((a, b) => a + b, 0) / Math.max(1, speeds.length);
+  const speedDeviations = speeds.map(v => Math.abs(v - meanSpeed) / meanSpeed).sort((a, b) => a - b);
+  return {frames: trail.t.length, seconds: (trail.t[trail.t.length - 1] - trail.t[0]) / 1000,
+          median: at(intervals, 0.5), p95: at(intervals, 0.95), longest: intervals[intervals.length - 1],
+          moves: moves.length, meanMove: mean, p95Deviation: at(deviations, 0.95),
+          worstDeviation: deviations[deviations.length - 1],
+          within10: deviations.filter(d => d <= 0.1).length / Math.max(1, deviations.length),
+          p95SpeedDeviation: at(speedDeviations, 0.95)};
+}
+
+// A run started by web-run.script on a fresh page; resolves with the page and
+// its DevTools session once the run goes on by itself.
+async function startRun(browser, url) {
+  const lines = [];
+  const page = await openPhonePage(browser, lines);
+  const script = fs.readFileSync(path.join(__dirname, 'web-run.script'), 'utf8');
+  await page.setRequestInterception(true);
+  page.on('request', request => new URL(request.url()).pathname === '/run.script'
+    ? request.respond({status: 200, contentType: 'text/plain', body: script}) : request.continue());
+  await page.goto(url + '?script=/run.script&seed=7');
+  const verdict = await waitForLine(lines, /^(SCRIPT PASSED|FAILED .*)$/, 120).catch(error => {
+    throw new Error(error.message + ': ' + lines.slice(-5).join(' / '));
+  });
+  if (verdict[1] !== 'SCRIPT PASSED') throw new Error(verdict[1]);
+  return {page, session: await page.target().createCDPSession()};
+}
+
+const query = (page, name, argument) => page.evaluate((n, a) => Module.query(n, a), name, argument);
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// A touch on the jump button through the browser's input, and the time from
+// the page's touch event to the first frame drawn with the hero moved.
+async function tapToMotion(page, session) {
+  const box = JSON.parse(await query(page, 'brindlemoorDescribeNode', 'ImageJump'));
+  if (box.state !== 'visible') return -1;
+  await query(page, 'brindlemoorLatency', 'watch Hero');
+  const point = {x: box.x + box.w / 2, y: box.y + box.h / 2};
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  for (const end = Date.now() + 2000; Date.now() < end; await sleep(20)) {
+    const ms = JSON.parse(await query(page, 'brindlemoorLatency', '')).ms;
+    if (ms >= 0) return ms;
+  }
+  return -1;
+}
+
+// Pacing and tap-to-motion during runs on the first stage, with the CPU at
+// each rate: per run one tap at the start (on flat ground), then two seconds
+// of frames.
+async function runFigures(browser, url, cpuRate, runs) {
+  const figures = [], taps = [];
+  for (let run = 0; run < runs; ++run) {
+    const {page, session} = await startRun(browser, url);
+    await session.send('Emulation.setCPUThrottlingRate', {rate: cpuRate});
+    await sleep(300);
+    taps.push(await tapToMotion(page, session));
+    await query(page, 'brindlemoorFrameTrail', 'watch Hero');
+    await sleep(2000);
+    // Each run apart: the reload between two is no frame interval.
+    figures.push(pacingFigures(JSON.parse(await query(page, 'brindlemoorFrameTrail', 'stop'))));
+    await page.close();
+  }
+  const ms = x => x.toFixed(1);
+  for (const [i, f] of figures.entries()) {
+    console.log('pacing, CPU /' + cpuRate + ', run ' + (i + 1) + ': ' + f.frames + ' frames in ' + f.seconds.toFixed(2) +
+                ' s (' + Math.round((f.frames - 1) / f.seconds) + ' a second), interval median ' + ms(f.median) +
+                ' ms, p95 ' + ms(f.p95) + ' ms, longest ' + ms(f.longest) + ' ms; hero per frame on flat ground ' +
+                f.meanMove.toFixed(2) + ' points (' + f.moves + ' frames), p95 off the mean ' +
+                (100 * f.p95Deviation).toFixed(1) + ' %, worst ' + (100 * f.worstDeviation).toFixed(1) + ' %, ' +
+                (100 * f.within10).toFixed(0) + ' % within 10 %; per ms between frames p95 off the mean ' +
+                (100 * f.p95SpeedDeviation).toFixed(1) + ' %');
+  }
+  const sorted = taps.slice().sort((a, b) => a - b);
+  console.log('tap-to-motion, CPU /' + cpuRate + ': ' + taps.map(ms).join(', ') + ' ms (median ' + ms(at(sorted, 0.5)) +
+              ', -1: the hero did not move)');
+}
+
 async function main() {
   const options = parseArguments(process.argv);
   fs.rmSync(options.work, {recursive: true, force: true});
@@ -108,6 +209,9 @@ async function main() {
     const times = [];
     for (let i = 0; i < 3; ++i) times.push(await timeTo(page, server.url, 'Title'));
     console.log('title (returning player, cached page): ' + times.join(', ') + ' ms');
+    // One page of the game at a time: a second waits for the first's save.
+    await page.close();
+    for (const rate of [1, 4]) await runFigures(browser, server.url, rate, Number(options.runs || 3));
   } finally {
     await browser.close();
   }

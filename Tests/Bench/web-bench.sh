@@ -3,8 +3,10 @@
 # sizes (gzipped as served), time to the title in headless Chromium on
 # loopback, the frame cost of stage 11 at a phone's 2400 x 1080 pixels, the
 # bytes of a first and a second visit and the time to the name screen on
-# loopback, 20 ms / 9 Mbit/s and 400 ms / 400 kbit/s (DevTools throttling);
-# then the desktop host's frame cost of the same stage (desktop-fps.sh).
+# loopback, 20 ms / 9 Mbit/s and 400 ms / 400 kbit/s (DevTools throttling),
+# frame pacing and tap-to-motion during runs on the real clock (also with the
+# CPU slowed four times); then the desktop host's frame cost of the same
+# stage (desktop-fps.sh).
 #   Tests/Bench/web-bench.sh [BUILD_DIR] [FRAMES]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -164,13 +164,15 @@ async function runFigures(browser, url, cpuRate, runs) {
   }
   const ms = x => x.toFixed(1);
   for (const [i, f] of figures.entries()) {
+    // The hero may be in the air, or fallen, for the whole trail.
+    const moves = f.moves === 0 ? 'no frame with the hero on flat ground'
+      : 'hero per frame on flat ground ' + f.meanMove.toFixed(2) + ' points (' + f.moves + ' frames), p95 off the mean ' +
+        (100 * f.p95Deviation).toFixed(1) + ' %, worst ' + (100 * f.worstDeviation).toFixed(1) + ' %, ' +
+        (100 * f.within10).toFixed(0) + ' % within 10 %; per ms between frames p95 off the mean ' +
+        (100 * f.p95SpeedDeviation).toFixed(1) + ' %';
     console.log('pacing, CPU /' + cpuRate + ', run ' + (i + 1) + ': ' + f.frames + ' frames in ' + f.seconds.toFixed(2) +
                 ' s (' + Math.round((f.frames - 1) / f.seconds) + ' a second), interval median ' + ms(f.median) +
-                ' ms, p95 ' + ms(f.p95) + ' ms, longest ' + ms(f.longest) + ' ms; hero per frame on flat ground ' +
-                f.meanMove.toFixed(2) + ' points (' + f.moves + ' frames), p95 off the mean ' +
-                (100 * f.p95Deviation).toFixed(1) + ' %, worst ' + (100 * f.worstDeviation).toFixed(1) + ' %, ' +
-                (100 * f.within10).toFixed(0) + ' % within 10 %; per ms between frames p95 off the mean ' +
-                (100 * f.p95SpeedDeviation).toFixed(1) + ' %');
+                ' ms, p95 ' + ms(f.p95) + ' ms, longest ' + ms(f.longest) + ' ms; ' + moves);
   }
   const sorted = taps.slice().sort((a, b) => a - b);
   console.log('tap-to-motion, CPU /' + cpuRate + ': ' + taps.map(ms).join(', ') + ' ms (median ' + ms(at(sorted, 0.5)) +

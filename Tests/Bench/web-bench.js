@@ -131,19 +131,23 @@ const query = (page, name, argument) => page.evaluate((n, a) => Module.query(n, 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // A touch on the jump button through the browser's input, and the time from
-// the page's touch event to the first frame drawn with the hero moved.
+// the page's touch event to the first frame drawn with the hero moved, and
+// how long the touch was held (from sending its start to sending its end).
 async function tapToMotion(page, session) {
   const box = JSON.parse(await query(page, 'brindlemoorDescribeNode', 'ImageJump'));
   if (box.state !== 'visible') return -1;
   await query(page, 'brindlemoorLatency', 'watch Hero');
   const point = {x: box.x + box.w / 2, y: box.y + box.h / 2};
+  const down = Date.now();
   await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  // The jump comes at the touch's end, which the probe's time includes.
+  const up = Date.now();
   await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   for (const end = Date.now() + 2000; Date.now() < end; await sleep(20)) {
     const ms = JSON.parse(await query(page, 'brindlemoorLatency', '')).ms;
-    if (ms >= 0) return ms;
+    if (ms >= 0) return {ms, held: up - down};
   }
-  return -1;
+  return {ms: -1, held: up - down};
 }
 
 // Pacing and tap-to-motion during runs on the first stage, with the CPU at
@@ -174,9 +178,10 @@ async function runFigures(browser, url, cpuRate, runs) {
                 ' s (' + Math.round((f.frames - 1) / f.seconds) + ' a second), interval median ' + ms(f.median) +
                 ' ms, p95 ' + ms(f.p95) + ' ms, longest ' + ms(f.longest) + ' ms; ' + moves);
   }
-  const sorted = taps.slice().sort((a, b) => a - b);
-  console.log('tap-to-motion, CPU /' + cpuRate + ': ' + taps.map(ms).join(', ') + ' ms (median ' + ms(at(sorted, 0.5)) +
-              ', -1: the hero did not move)');
+  const sorted = taps.map(tap => tap.ms).sort((a, b) => a - b);
+  console.log('tap-to-motion, CPU /' + cpuRate + ': ' + taps.map(tap => ms(tap.ms)).join(', ') + ' ms (median ' +
+              ms(at(sorted, 0.5)) + ', -1: the hero did not move), the touches held ' +
+              taps.map(tap => tap.held).join(', ') + ' ms');
 }
 
 async function main() {

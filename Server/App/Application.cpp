@@ -98,6 +98,9 @@ HttpReply serveWebFile(const WebFiles& files, const Log& log, const HttpRequest&
         }
     }
     reply.body = std::move(answer.body);
+    reply.sharedBody = std::move(answer.content);
+    reply.sharedOffset = answer.offset;
+    reply.sharedLength = answer.length;
     return reply;
 }
 

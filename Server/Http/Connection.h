@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Http/Framing.h"
 #include "Server/Http/Front.h"
 
 namespace Server {
@@ -10,36 +11,43 @@ namespace FrontParts {
 template <typename Stream>
 class Connection : public ConnectionBase {
 public:
-    Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls)
+    Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls,
+               const std::string& peer)
         : mFront(front),
-          mClient(peerAddress(socket)),
           mStream(makeStream(std::move(socket), tls)),
-          mBuffer(bufferLimit(front.config())) {
-        mFront.add(this);
+          mBuffer(bufferLimit(front.config())),
+          mClient(peer),
+          mIsBalanced(front.isBalancer(peer)) {
+        mFront.add(this, peer);
     }
 
     ~Connection() override { mFront.remove(this); }
 
+    // The first request, with the handshake and the balancer's line before
+    // it, must come within one short time-out: a silent connection holds a
+    // slot for that long at most.
     void begin() override {
-        if constexpr (std::is_same<Stream, TlsStream>::value) {
-            mState = State::HANDSHAKE;
-            lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
-            mStream.async_handshake(net::ssl::stream_base::server,
-                                    [self = shared()](const beast::error_code& failure) {
-                                        if (failure) {
-                                            self->close();
-                                        } else {
-                                            self->awaitRequest();
-                                        }
-                                    });
+        mState = State::HANDSHAKE;
+        mFront.setWaiting(this, true);
+        mFirstDeadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(mFront.config().firstRequestSeconds);
+        lowest().expires_at(mFirstDeadline);
+        if (mIsBalanced) {
+            readProxyLine();
         } else {
-            awaitRequest();
+            handshake();
         }
     }
 
     void onStop() override {
         mIsStopping = true;
         // Nothing of a request has come: nobody waits for an answer here.
+        if (mState == State::IDLE || mState == State::HANDSHAKE) {
+            close();
+        }
+    }
+
+    void onMakeRoom() override {
         if (mState == State::IDLE || mState == State::HANDSHAKE) {
             close();
         }
@@ -68,6 +76,55 @@ private:
 
     beast::tcp_stream& lowest() { return beast::get_lowest_layer(mStream); }
 
+    // A balancer may put a PROXY line before everything else, TLS included;
+    // without one the balancer itself is the client.
+    void readProxyLine() {
+        size_t length = 0;
+        std::string address;
+        const char* data = static_cast<const char*>(mBuffer.data().data());
+        Framing::ProxyLine line = Framing::readProxyLine(data, mBuffer.size(), length, address);
+        if (line == Framing::ProxyLine::FOUND) {
+            mBuffer.consume(length);
+            if (!address.empty()) {
+                mClient = address;
+            }
+        } else if (line == Framing::ProxyLine::BAD) {
+            refused(FrontEvents::Refusal::PROXY_LINE);
+            close();
+            return;
+        }
+        if (line != Framing::ProxyLine::INCOMPLETE) {
+            handshake();
+            return;
+        }
+        lowest().async_read_some(mBuffer.prepare(Framing::PROXY_LINE_MAX),
+                                 [self = shared()](const beast::error_code& failure, size_t bytes) {
+                                     if (failure) {
+                                         self->closeAfter(failure);
+                                         return;
+                                     }
+                                     self->mBuffer.commit(bytes);
+                                     self->readProxyLine();
+                                 });
+    }
+
+    void handshake() {
+        if constexpr (std::is_same<Stream, TlsStream>::value) {
+            // What came after the balancer's line begins the handshake.
+            mStream.async_handshake(net::ssl::stream_base::server, mBuffer.data(),
+                                    [self = shared()](const beast::error_code& failure, size_t used) {
+                                        if (failure) {
+                                            self->closeAfter(failure);
+                                        } else {
+                                            self->mBuffer.consume(used);
+                                            self->awaitRequest();
+                                        }
+                                    });
+        } else {
+            awaitRequest();
+        }
+    }
+
     // Waits for the first byte of the next request under the idle time-out;
     // from then on the whole request must come within the request time-out,
     // so a client dribbling a byte now and then is dropped. (The answer's
@@ -82,11 +139,14 @@ private:
             return;
         }
         mState = State::IDLE;
-        lowest().expires_after(std::chrono::seconds(mFront.config().idleSeconds));
+        mFront.setWaiting(this, true);
+        if (!mIsFirst) {
+            lowest().expires_after(std::chrono::seconds(mFront.config().idleSeconds));
+        }
         mStream.async_read_some(mBuffer.prepare(4096),
                                 [self = shared()](const beast::error_code& failure, size_t bytes) {
                                     if (failure) {
-                                        self->close();
+                                        self->closeAfter(failure);
                                         return;
                                     }
                                     self->mBuffer.commit(bytes);
@@ -96,6 +156,7 @@ private:
 
     void readRequest() {
         mState = State::READING;
+        mFront.setWaiting(this, false);
         newParser();
         // A request that came whole with its first bytes, as most do, is
         // parsed now instead of in one more turn of the event loop.
@@ -114,7 +175,11 @@ private:
             onRead(fault);
             return;
         }
-        lowest().expires_after(std::chrono::seconds(mFront.config().requestSeconds));
+        // The first request must also be whole by the first deadline.
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(mFront.config().requestSeconds);
+        mIsFirstDeadline = mIsFirst && mFirstDeadline < deadline;
+        lowest().expires_at(mIsFirstDeadline ? mFirstDeadline : deadline);
         http::async_read(
             mStream, mBuffer, *mParser,
             [self = shared()](const beast::error_code& failure, size_t) { self->onRead(failure); });
@@ -149,16 +214,44 @@ private:
             answerAndClose(mFront.routes().failure(400));
         } else {
             if (failure == beast::error::timeout) {
-                refused(FrontEvents::Refusal::SLOW_REQUEST);
+                refused(mIsFirstDeadline ? FrontEvents::Refusal::FIRST_REQUEST_LATE
+                                         : FrontEvents::Refusal::SLOW_REQUEST);
             }
             // The peer went, the time-out struck or the server stops.
             close();
         }
     }
 
+    void closeAfter(const beast::error_code& failure) {
+        if (mIsFirst && failure == beast::error::timeout) {
+            refused(FrontEvents::Refusal::FIRST_REQUEST_LATE);
+        }
+        close();
+    }
+
+    // Transfer-Encoding decides where the request ends; a list the parser
+    // might read otherwise than a server behind it is refused, and the
+    // connection with it.
+    int framingFault(const http::request<http::string_body>& message) const {
+        std::vector<std::string> codings;
+        for (const auto& field : message) {
+            if (field.name() == http::field::transfer_encoding) {
+                codings.push_back(text(field.value()));
+            }
+        }
+        return Framing::transferCodingStatus(codings,
+                                             message.find(http::field::content_length) != message.end());
+    }
+
     void handle() {
         mState = State::HANDLING;
+        mIsFirst = false;
         auto& message = mParser->get();
+        if (int status = framingFault(message)) {
+            refused(FrontEvents::Refusal::TRANSFER_CODING);
+            answerAndClose(mFront.routes().failure(status));
+            return;
+        }
         HttpRequest request;
         request.method = text(message.method_string());
         request.target = text(message.target());
@@ -245,11 +338,18 @@ private:
         for (auto& field : reply.headers) {
             mResponse.insert(field.first, field.second);
         }
-        mResponse.body() = std::move(reply.body);
+        // The body is sent from where it lies: the reply's own text, or a
+        // shared copy that this connection only keeps alive while it sends.
+        mSharedBody = std::move(reply.sharedBody);
+        mOwnBody = std::move(reply.body);
+        const std::string& body = mSharedBody ? *mSharedBody : mOwnBody;
+        size_t offset = mSharedBody ? std::min(reply.sharedOffset, body.size()) : 0;
+        size_t length = mSharedBody ? std::min(reply.sharedLength, body.size() - offset) : body.size();
+        mResponse.body() = {body.data() + offset, length};
         mResponse.keep_alive(mIsKeepAlive && !mIsStopping);
         mResponse.prepare_payload();
         if (mIsHead) {
-            mResponse.body().clear();
+            mResponse.body() = {};
         }
         mSerializer.emplace(mResponse);
         // A HEAD answer is its header alone.
@@ -276,6 +376,9 @@ private:
 
     void onWritten(const beast::error_code& failure) {
         mSerializer.reset();
+        mResponse.body() = {};
+        mSharedBody.reset();
+        mOwnBody = std::string();
         if (failure) {
             if (failure == beast::error::timeout) {
                 refused(FrontEvents::Refusal::SLOW_ANSWER);
@@ -336,18 +439,27 @@ private:
             return;
         }
         mState = State::CLOSED;
+        mFront.setWaiting(this, false);
         beast::error_code ignored;
         lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
         lowest().close();
     }
 
     HttpServer::Front& mFront;
-    const std::string mClient;
     Stream mStream;
     beast::flat_buffer mBuffer;
     std::optional<http::request_parser<http::string_body>> mParser;
-    http::response<http::string_body> mResponse;
-    std::optional<http::response_serializer<http::string_body>> mSerializer;
+    std::string mOwnBody;
+    std::shared_ptr<const std::string> mSharedBody;
+    http::response<http::span_body<const char>> mResponse;
+    std::optional<http::response_serializer<http::span_body<const char>>> mSerializer;
+    std::string mClient;
+    const bool mIsBalanced;
+    // Until the first request has come whole, one deadline covers everything
+    // before it; a request begun sooner has its own as well, whichever is first.
+    bool mIsFirst = true;
+    std::chrono::steady_clock::time_point mFirstDeadline;
+    bool mIsFirstDeadline = true;
     State mState = State::IDLE;
     bool mIsStopping = false;
     bool mIsKeepAlive = false;

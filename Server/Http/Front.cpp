@@ -47,6 +47,24 @@ int availableCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+std::unordered_set<std::string> addressList(const std::string& text) {
+    std::unordered_set<std::string> result;
+    std::string item;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = std::min(text.find(',', start), text.size());
+        item = text.substr(start, end - start);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        beast::error_code failure;
+        net::ip::address address = net::ip::make_address(item, failure);
+        if (!failure) {
+            result.insert(address.to_string());
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 std::string HttpServer::Front::newRequestId() {
@@ -54,6 +72,97 @@ std::string HttpServer::Front::newRequestId() {
     std::snprintf(id, sizeof(id), "%08x%08llx", mRunTag,
                   static_cast<unsigned long long>(mRequestCount.fetch_add(1, std::memory_order_relaxed)));
     return id;
+}
+
+HttpServer::Front::Front(const RouteTable& routes, const FrontConfig& config, const FrontEvents& events)
+    : mBalancers(addressList(config.balancers)),
+      mRoutes(routes),
+      mConfig(config),
+      mEvents(events),
+      mAcceptor(net::make_strand(mLoop)),
+      mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
+
+void HttpServer::Front::add(ConnectionBase* connection, const std::string& peer) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    mConnections.insert(connection);
+    connection->mPeer = peer;
+    ++mByPeer[peer];
+}
+
+void HttpServer::Front::remove(ConnectionBase* connection) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    takeOut(connection);
+    if (connection->mIsMakingRoom) {
+        --mMakingRoom;
+    }
+    auto share = mByPeer.find(connection->mPeer);
+    if (share != mByPeer.end() && --share->second <= 0) {
+        mByPeer.erase(share);
+    }
+    mConnections.erase(connection);
+    if (mConnections.empty()) {
+        mAllClosed.notify_all();
+    }
+}
+
+void HttpServer::Front::takeOut(ConnectionBase* connection) {
+    if (connection->mIsWaiting) {
+        mWaiting.erase(connection->mWaitingAt);
+        connection->mIsWaiting = false;
+    }
+}
+
+void HttpServer::Front::setWaiting(ConnectionBase* connection, bool isWaiting) {
+    std::lock_guard<Server::Mutex> lock(mMutex);
+    takeOut(connection);
+    if (isWaiting) {
+        connection->mWaitingAt = mWaiting.insert(mWaiting.end(), connection);
+        connection->mIsWaiting = true;
+    }
+}
+
+bool HttpServer::Front::admit(const std::string& peer) {
+    std::shared_ptr<ConnectionBase> room;
+    std::string roomPeer;
+    bool isOverShare = false;
+    bool isFull = false;
+    {
+        std::lock_guard<Server::Mutex> lock(mMutex);
+        auto share = mByPeer.find(peer);
+        isOverShare =
+            !isBalancer(peer) && share != mByPeer.end() && share->second >= mConfig.connectionsPerAddress;
+        // Those already asked to make room are still counted until they go.
+        size_t leaving = mMakingRoom;
+        if (!isOverShare && mConnections.size() >= static_cast<size_t>(mMaxConnections) + leaving) {
+            while (!room && !mWaiting.empty()) {
+                ConnectionBase* oldest = mWaiting.front();
+                takeOut(oldest);
+                room = oldest->weak_from_this().lock();
+            }
+            isFull = !room;
+            if (room) {
+                room->mIsMakingRoom = true;
+                ++mMakingRoom;
+                roomPeer = room->mPeer;
+            }
+        }
+    }
+    // Told outside the lock: the log may take its time.
+    if (isOverShare) {
+        refused(FrontEvents::Refusal::ADDRESS_SHARE, peer);
+        return false;
+    }
+    if (isFull) {
+        if (mEvents.closedAtLimit) {
+            mEvents.closedAtLimit(peer);
+        }
+        return false;
+    }
+    if (room) {
+        refused(FrontEvents::Refusal::IDLE_CLOSED, roomPeer);
+        net::post(room->executor(), [room] { room->onMakeRoom(); });
+    }
+    return true;
 }
 
 bool HttpServer::Front::loadCertificate(std::string& error) {
@@ -181,20 +290,18 @@ void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket s
         return;
     }
     beast::error_code ignored;
-    if (mIsStopping || connectionCount() >= static_cast<size_t>(mMaxConnections)) {
+    std::string peer = peerAddress(socket);
+    if (mIsStopping || !admit(peer)) {
         // Refused at once: the client sees the close instead of waiting.
-        if (!mIsStopping && mEvents.closedAtLimit) {
-            mEvents.closedAtLimit(peerAddress(socket));
-        }
         socket.set_option(net::socket_base::linger(true, 0), ignored);
         socket.close(ignored);
     } else {
         socket.set_option(tcp::no_delay(true), ignored);
         std::shared_ptr<ConnectionBase> connection;
         if (isSecure()) {
-            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls);
+            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls, peer);
         } else {
-            connection = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr);
+            connection = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr, peer);
         }
         net::post(connection->executor(), [connection] { connection->begin(); });
     }

@@ -23,10 +23,12 @@
 #include <condition_variable>
 #include <cstring>
 #include <future>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Server/Base/Coroutine.h"
@@ -50,11 +52,18 @@ inline bool isParseFault(const beast::error_code& failure) {
            failure != http::error::end_of_stream && failure != http::error::partial_message;
 }
 
-// The peer's address as text; empty once it is gone.
+// The peer's address as text (an IPv4 one as such on a dual-stack socket);
+// empty once it is gone.
 inline std::string peerAddress(const tcp::socket& socket) {
     beast::error_code failure;
-    tcp::endpoint peer = socket.remote_endpoint(failure);
-    return failure ? std::string() : peer.address().to_string();
+    net::ip::address address = socket.remote_endpoint(failure).address();
+    if (failure) {
+        return std::string();
+    }
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()).to_string();
+    }
+    return address.to_string();
 }
 
 using PlainStream = beast::tcp_stream;
@@ -68,36 +77,43 @@ public:
     // Each called on the connection's own strand.
     virtual void begin() = 0;
     virtual void onStop() = 0;
+    // Closes the connection if it still waits for a request: the server is
+    // full and a new client is let in in its place.
+    virtual void onMakeRoom() = 0;
     virtual net::any_io_executor executor() = 0;
+
+private:
+    friend class HttpServer::Front;
+    // The front's, under its lock: the peer's address (the key of its share)
+    // and its place among the connections waiting for a request.
+    std::string mPeer;
+    bool mIsWaiting = false;
+    // Asked to make room: counted among the connections until it goes.
+    bool mIsMakingRoom = false;
+    std::list<ConnectionBase*>::iterator mWaitingAt;
 };
 
 // The event loop, the acceptor, the worker pool and the live connections.
 class HttpServer::Front {
 public:
-    Front(const RouteTable& routes, const FrontConfig& config, const FrontEvents& events)
-        : mRoutes(routes),
-          mConfig(config),
-          mEvents(events),
-          mAcceptor(net::make_strand(mLoop)),
-          mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
+    Front(const RouteTable& routes, const FrontConfig& config, const FrontEvents& events);
 
     ~Front() { stop(); }
 
     bool start(int& port, std::string& error);
     void stop();
 
-    void add(ConnectionBase* connection) {
-        std::lock_guard<Server::Mutex> lock(mMutex);
-        mConnections.insert(connection);
-    }
-
-    void remove(ConnectionBase* connection) {
-        std::lock_guard<Server::Mutex> lock(mMutex);
-        mConnections.erase(connection);
-        if (mConnections.empty()) {
-            mAllClosed.notify_all();
+    void add(ConnectionBase* connection, const std::string& peer);
+    void remove(ConnectionBase* connection);
+    // A connection begins or ends waiting for its next request (or its first).
+    void setWaiting(ConnectionBase* connection, bool isWaiting);
+    void refused(FrontEvents::Refusal refusal, const std::string& client) const {
+        if (mEvents.refused) {
+            mEvents.refused(refusal, client);
         }
     }
+    // Connections from a load balancer may name their client.
+    bool isBalancer(const std::string& peer) const { return mBalancers.count(peer) > 0; }
 
     bool isStopping() const { return mIsStopping.load(); }
     const RouteTable& routes() const { return mRoutes; }
@@ -117,11 +133,19 @@ private:
     void runLoop();
     void accept();
     void onAccept(const beast::error_code& failure, tcp::socket socket);
+    // Whether a connection from the peer may come in; closes the connection
+    // that has waited longest for a request when the server is full.
+    bool admit(const std::string& peer);
+    void takeOut(ConnectionBase* connection);
 
     // Before the loop: connections still queued in it when it goes remove themselves here.
     Mutex mMutex;
     std::condition_variable_any mAllClosed;
     std::unordered_set<ConnectionBase*> mConnections;
+    std::unordered_map<std::string, int> mByPeer;
+    // Oldest first.
+    std::list<ConnectionBase*> mWaiting;
+    std::unordered_set<std::string> mBalancers;
 
     const RouteTable& mRoutes;
     const FrontConfig& mConfig;
@@ -138,6 +162,8 @@ private:
     std::atomic<bool> mIsStopping{false};
     // Taken by the one thread that watches the loop awake while out of work.
     std::atomic<bool> mIsWatched{false};
+    // Under mMutex.
+    size_t mMakingRoom = 0;
     bool mIsStarted = false;
     int mMaxConnections = 0;
 };

@@ -81,8 +81,10 @@ HttpReply RouteTable::wrongMethod(const Route& route) const {
 }
 
 const char* FrontEvents::name(Refusal refusal) {
-    static const char* const NAMES[] = {"bad_request",    "target_too_long", "headers_too_large",
-                                        "body_too_large", "slow_request",    "slow_answer"};
+    static const char* const NAMES[] = {"bad_request",     "target_too_long", "headers_too_large",
+                                        "body_too_large",  "slow_request",    "slow_answer",
+                                        "address_share",   "idle_closed",     "first_request_late",
+                                        "transfer_coding", "proxy_line"};
     static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == static_cast<size_t>(Refusal::COUNT), "a name each");
     return NAMES[static_cast<size_t>(refusal)];
 }

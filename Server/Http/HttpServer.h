@@ -21,7 +21,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool isSecure = false;
-    // The peer's address, and the request's id for the logs: the balancer's
+    // The client's address (the peer's, or the one a load balancer names in
+    // its PROXY line), and the request's id for the logs: the balancer's
     // X-Request-Id when it sent a plain one, else one of the front's own.
     std::string client;
     std::string requestId;
@@ -35,6 +36,12 @@ struct HttpReply {
     std::string contentType = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // When set, sent instead of body: a read-only copy shared by every reply
+    // of the same content, so that a thousand readers hold it once.
+    std::shared_ptr<const std::string> sharedBody;
+    // The part of it sent.
+    size_t sharedOffset = 0;
+    size_t sharedLength = std::string::npos;
     // What the route adds to the request's access line (never sent).
     std::vector<std::pair<const char*, std::string>> logFields;
 };
@@ -45,12 +52,17 @@ struct HttpReply {
 // front's threads and must not wait.
 struct FrontEvents {
     enum class Refusal {
-        BAD_REQUEST,        // 400, malformed
-        TARGET_TOO_LONG,    // 414
-        HEADERS_TOO_LARGE,  // 431
-        BODY_TOO_LARGE,     // 413
-        SLOW_REQUEST,       // not whole within --request-seconds of its first byte
-        SLOW_ANSWER,        // its answer not taken within --request-seconds
+        BAD_REQUEST,         // 400, malformed
+        TARGET_TOO_LONG,     // 414
+        HEADERS_TOO_LARGE,   // 431
+        BODY_TOO_LARGE,      // 413
+        SLOW_REQUEST,        // not whole within --request-seconds of its first byte
+        SLOW_ANSWER,         // its answer not taken within --request-seconds
+        ADDRESS_SHARE,       // closed at once, its address holding --connections-per-address
+        IDLE_CLOSED,         // waiting for a request, closed to let a new client in
+        FIRST_REQUEST_LATE,  // no whole first request within --first-request-seconds
+        TRANSFER_CODING,     // 400 or 501, any transfer coding but one chunked
+        PROXY_LINE,          // a balancer's connection with a malformed PROXY line
         COUNT
     };
     static const char* name(Refusal refusal);
@@ -59,7 +71,8 @@ struct FrontEvents {
     // from the whole request to its reply.
     std::function<void(const HttpRequest& request, const HttpReply& reply, double seconds)> answered;
     std::function<void(Refusal refusal, const std::string& client)> refused;
-    // A connection closed at once, --max-connections being open.
+    // A connection closed at once, --max-connections being open and none
+    // waiting for a request.
     std::function<void(const std::string& client)> closedAtLimit;
 };
 

@@ -56,20 +56,13 @@ bool isRegularFile(const std::string& path, struct stat& st) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// length bytes of the file from offset; -1 reads to the end.
-bool readFile(const std::string& path, std::string& body, long long offset = 0, long long length = -1) {
+bool readFile(const std::string& path, std::string& body) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    if (length < 0) {
-        std::ostringstream data;
-        data << file.rdbuf();
-        body = data.str();
-        return static_cast<bool>(file) || file.eof();
-    }
-    body.resize(static_cast<size_t>(length));
-    file.seekg(offset);
-    file.read(&body[0], length);
-    return file.gcount() == length;
+    std::ostringstream data;
+    data << file.rdbuf();
+    body = data.str();
+    return static_cast<bool>(file) || file.eof();
 }
 
 std::string entityTag(const struct stat& st, const std::string& encoding) {
@@ -192,6 +185,35 @@ WebFiles::Range WebFiles::parseRange(const std::string& header, long long size, 
     return first < size ? Range::PART : Range::OUTSIDE;
 }
 
+std::shared_ptr<const std::string> WebFiles::content(const std::string& path) const {
+    struct stat st;
+    if (!isRegularFile(path, st)) {
+        return nullptr;
+    }
+    Version version{st.st_ino, st.st_size,
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    std::lock_guard<Mutex> lock(mMutex);
+    Cached& cached = mCache[path];
+    std::shared_ptr<const std::string> held = cached.content.lock();
+    if (held && cached.version == version) {
+        return held;
+    }
+    std::string body;
+    if (!readFile(path, body)) {
+        mCache.erase(path);
+        return nullptr;
+    }
+    held = std::make_shared<const std::string>(std::move(body));
+    cached = {version, held};
+    // Files no reply holds any more leave the list, so it stays as small as the page.
+    if (mCache.size() > 64) {
+        for (auto entry = mCache.begin(); entry != mCache.end();) {
+            entry = entry->second.content.expired() ? mCache.erase(entry) : std::next(entry);
+        }
+    }
+    return held;
+}
+
 WebFiles::Reply WebFiles::serve(const Request& request) const {
     Reply reply;
     reply.headers.push_back({"X-Content-Type-Options", "nosniff"});
@@ -253,20 +275,19 @@ WebFiles::Reply WebFiles::serve(const Request& request) const {
         reply.headers.push_back({"Content-Range", "bytes */" + std::to_string(size)});
         return reply;
     }
+    reply.content = content(sent);
+    if (!reply.content) {
+        reply.status = 500;
+        return reply;
+    }
     if (range == Range::PART) {
-        if (!readFile(sent, reply.body, first, last - first + 1)) {
-            reply.status = 500;
-            reply.body.clear();
-            return reply;
-        }
+        // A part is a view of the shared copy: a file changed meanwhile was
+        // read whole again, and a part past its new end is cut to it.
+        reply.offset = std::min(static_cast<size_t>(first), reply.content->size());
+        reply.length = std::min(static_cast<size_t>(last - first + 1), reply.content->size() - reply.offset);
         reply.status = 206;
         reply.headers.push_back({"Content-Range", "bytes " + std::to_string(first) + "-" +
                                                       std::to_string(last) + "/" + std::to_string(size)});
-        return reply;
-    }
-    if (!readFile(sent, reply.body)) {
-        reply.status = 500;
-        reply.body.clear();
         return reply;
     }
     reply.status = 200;

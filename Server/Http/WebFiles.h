@@ -1,8 +1,14 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Server/Base/Mutex.h"
 
 namespace Server {
 
@@ -27,8 +33,17 @@ public:
     struct Reply {
         int status = 404;
         std::vector<std::pair<std::string, std::string>> headers;
+        // Small answers of its own (not found).
         std::string body;
+        // A file's bytes: one read-only copy shared by every reply that sends
+        // the same version of it, held only while some reply holds it.
+        std::shared_ptr<const std::string> content;
+        // The part of it sent (a range).
+        size_t offset = 0;
+        size_t length = std::string::npos;
         std::string header(const std::string& name) const;
+        // The body as sent, whichever of the two holds it.
+        std::string text() const { return content ? content->substr(offset, length) : body; }
     };
 
     // root is the folder given to --web; empty serves nothing.
@@ -51,8 +66,27 @@ public:
     static Range parseRange(const std::string& header, long long size, long long& first, long long& last);
 
 private:
+    // One version of one file: a change of its size, time or inode is a new one.
+    struct Version {
+        ino_t inode = 0;
+        off_t size = 0;
+        int64_t modifiedNs = 0;
+        bool operator==(const Version& other) const {
+            return inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+        }
+    };
+    struct Cached {
+        Version version;
+        std::weak_ptr<const std::string> content;
+    };
+
+    std::shared_ptr<const std::string> content(const std::string& path) const;
+
     std::string mRoot;
     std::string mRealRoot;
+    // Read under the lock, so that readers arriving together share one read.
+    mutable Mutex mMutex;
+    mutable std::map<std::string, Cached> mCache;
 };
 
 }  // namespace Server

@@ -258,14 +258,19 @@ TEST_F(OperatorViewTest, EachNewMetricAppearsAndMovesWithItsEvent) {
     EXPECT_EQ(sample(during, "brindlemoor_connections_closed_at_limit_total"), 0);
     held.clear();
 
-    // At the limit: our client's connection and one more, the next closed at once.
+    // At the limit, both connections in the middle of a request (none waits
+    // for one that could make room): the next closed at once.
     mConfig.maxConnections = 2;
     startServer();
-    get("/ping");
+    Raw first(mpServer->getPort());
     Raw second(mpServer->getPort());
+    first.send("GET /ping HTTP/1.1\r\n");
+    second.send("GET /ping HTTP/1.1\r\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Raw third(mpServer->getPort());
     third.awaitClose();
+    first.awaitClose();
+    second.awaitClose();
     EXPECT_EQ(sample(get("/metrics").body, "brindlemoor_connections_closed_at_limit_total"), 1);
     bool isLogged = false;
     for (const std::string& line : lines()) {
@@ -421,6 +426,71 @@ TEST_F(OperatorViewTest, RankingGaugesFollowARebuildAfterRedisCameBackEmpty) {
     EXPECT_TRUE(isEach(after, "brindlemoor_ranking_ready", 1)) << after;
     EXPECT_TRUE(isEach(after, "brindlemoor_ranking_rebuilding", 0)) << after;
     EXPECT_EQ(get(path("api/rankings/get/", {"1", "0", "10"}), viewer.cookie).result(), 0);
+}
+
+// The front's refusals of shares and framing: each a warning line naming the
+// client and a count under its reason, as the others.
+TEST_F(OperatorViewTest, EachShareAndFramingRefusalIsLoggedAndCounted) {
+    struct Case {
+        const char* reason;
+        std::function<void(Server::Config&)> configure;
+        std::function<void(int port)> provoke;
+    };
+    const Case cases[] = {
+        {"transfer_coding", [](Server::Config&) {},
+         [](int port) {
+             Raw raw(port);
+             raw.send(
+                 "POST /ping HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: xchunked\r\nContent-Length: "
+                 "2\r\n\r\nok");
+             raw.awaitClose();
+         }},
+        {"first_request_late", [](Server::Config& config) { config.firstRequestSeconds = 1; },
+         [](int port) {
+             Raw silent(port);
+             silent.awaitClose();
+         }},
+        {"address_share", [](Server::Config& config) { config.connectionsPerAddress = 2; },
+         [](int port) {
+             Raw first(port);
+             Raw second(port);
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             Raw third(port);
+             third.awaitClose();
+         }},
+        {"idle_closed", [](Server::Config& config) { config.maxConnections = 1; },
+         [](int port) {
+             Raw waiting(port);
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             Raw newcomer(port);
+             waiting.awaitClose();
+         }},
+        {"proxy_line", [](Server::Config& config) { config.balancers = "127.0.0.1"; },
+         [](int port) {
+             Raw raw(port);
+             raw.send("PROXY TCP4 203.0.113.7\r\n");
+             raw.awaitClose();
+         }},
+    };
+    const Server::Config base = mConfig;
+    for (const Case& refusal : cases) {
+        mConfig = base;
+        refusal.configure(mConfig);
+        startServer();
+        refusal.provoke(mpServer->getPort());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string metrics = get("/metrics").body;
+        EXPECT_EQ(sample(metrics,
+                         "brindlemoor_http_refusals_total{reason=\"" + std::string(refusal.reason) + "\"}"),
+                  1)
+            << refusal.reason;
+        bool isLogged = false;
+        for (const std::string& line : lines()) {
+            isLogged = isLogged || line.find(" level=warn event=refused client=127.0.0.1 reason=" +
+                                             std::string(refusal.reason)) != std::string::npos;
+        }
+        EXPECT_TRUE(isLogged) << refusal.reason;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 // The front's limits against clients that hold, dribble or flood, each
 // while another client is still served.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,125 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "Server/Http/RawConnection.h"
 #include "Server/ServerFixture.h"
 
 namespace ServerTest {
-
-namespace {
-
-// One raw loopback connection, for what no well-behaved client sends.
-class RawConnection {
-public:
-    explicit RawConnection(int port) {
-        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        mIsConnected = ::connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    }
-    ~RawConnection() {
-        if (mSocket >= 0) {
-            ::close(mSocket);
-        }
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    RawConnection(RawConnection&& other) noexcept : mSocket(other.mSocket), mIsConnected(other.mIsConnected) {
-        other.mSocket = -1;
-    }
-
-    bool isConnected() const { return mIsConnected; }
-
-    // False once the server has closed the connection.
-    bool send(const std::string& bytes) {
-        return ::send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-
-    // What arrives until the server closes, an answer is whole, or the time runs out.
-    std::string receive(int timeoutMs, bool isUntilClose = false) {
-        std::string got;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (true) {
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now())
-                                            .count());
-            pollfd readable{mSocket, POLLIN, 0};
-            if (left <= 0 || ::poll(&readable, 1, left) <= 0) {
-                return got;
-            }
-            char buffer[4096];
-            ssize_t count = ::recv(mSocket, buffer, sizeof(buffer), 0);
-            if (count <= 0) {
-                mIsClosedByServer = true;
-                return got;
-            }
-            got.append(buffer, static_cast<size_t>(count));
-            if (!isUntilClose && isWhole(got)) {
-                return got;
-            }
-        }
-    }
-
-    bool isClosedByServer() const { return mIsClosedByServer; }
-
-    // One read of at most `most` bytes; empty once closed or after the time.
-    std::string receiveSome(size_t most, int timeoutMs) {
-        pollfd readable{mSocket, POLLIN, 0};
-        if (::poll(&readable, 1, timeoutMs) <= 0) {
-            return "";
-        }
-        std::string got(most, '\0');
-        ssize_t count = ::recv(mSocket, &got[0], most, 0);
-        if (count <= 0) {
-            mIsClosedByServer = true;
-            return "";
-        }
-        got.resize(static_cast<size_t>(count));
-        return got;
-    }
-
-    // An answer (or the close) has begun to arrive.
-    bool isReadable() const {
-        pollfd readable{mSocket, POLLIN, 0};
-        return ::poll(&readable, 1, 0) > 0;
-    }
-
-private:
-    static bool isWhole(const std::string& answer) {
-        size_t end = answer.find("\r\n\r\n");
-        size_t length = answer.find("Content-Length: ");
-        if (end == std::string::npos || length == std::string::npos) {
-            return false;
-        }
-        return answer.size() >= end + 4 + std::stoul(answer.substr(length + 16));
-    }
-
-    int mSocket = -1;
-    bool mIsConnected = false;
-    bool mIsClosedByServer = false;
-};
-
-const std::string PING = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-
-int statusOf(const std::string& answer) {
-    return answer.compare(0, 9, "HTTP/1.1 ") == 0 ? std::atoi(answer.c_str() + 9) : 0;
-}
-
-// Resident memory of this process, which runs the server.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmRSS:") == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return 0;
-}
-
-}  // namespace
 
 class LimitTest : public ServerFixture {
 protected:
@@ -140,6 +20,7 @@ protected:
         mConfig.isHttp = true;
         mConfig.idleSeconds = 1;
         mConfig.requestSeconds = 1;
+        mConfig.firstRequestSeconds = 1;
         startServer();
     }
 
@@ -152,8 +33,12 @@ protected:
     }
 };
 
-TEST_F(LimitTest, ConnectionsBeyondTheMaximumAreClosedAtOnce) {
+// A full server makes room by closing the connection that has waited longest
+// for a request; when none waits, a new one is closed at once.
+TEST_F(LimitTest, ConnectionsBeyondTheMaximumAreClosedAtOnceUnlessOneWaitsIdle) {
     mConfig.maxConnections = 20;
+    mConfig.requestSeconds = 30;
+    mConfig.idleSeconds = 30;
     startServer();
     std::vector<RawConnection> held;
     for (int i = 0; i < 20; ++i) {
@@ -161,12 +46,25 @@ TEST_F(LimitTest, ConnectionsBeyondTheMaximumAreClosedAtOnce) {
         ASSERT_TRUE(held.back().send(PING));
         ASSERT_EQ(statusOf(held.back().receive(5000)), 200) << i;
     }
+    // All but the first begin a request that they never finish.
+    for (size_t i = 1; i < held.size(); ++i) {
+        ASSERT_TRUE(held[i].send("GET /ping HTTP/1.1\r\n"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection newcomer(mpServer->getPort());
+    ASSERT_TRUE(newcomer.send(PING));
+    EXPECT_EQ(statusOf(newcomer.receive(5000)), 200);
+    held[0].receive(5000, true);
+    EXPECT_TRUE(held[0].isClosedByServer());
+
+    ASSERT_TRUE(newcomer.send("GET /ping HTTP/1.1\r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     RawConnection refused(mpServer->getPort());
     refused.send(PING);
     EXPECT_EQ(refused.receive(5000, true), "");
     EXPECT_TRUE(refused.isClosedByServer());
     // The held ones are still served, and a freed place is taken again.
-    ASSERT_TRUE(held[3].send(PING));
+    ASSERT_TRUE(held[3].send("Host: 127.0.0.1\r\n\r\n"));
     EXPECT_EQ(statusOf(held[3].receive(5000)), 200);
     held.pop_back();
     bool isServed = false;
@@ -329,6 +227,7 @@ TEST_F(LimitTest, ChunkedBodiesPastTheLimitAreRefusedWithoutGrowingTheServer) {
 // and another player is answered as usual meanwhile.
 TEST_F(LimitTest, TwoThousandIdleConnectionsLeaveOthersServed) {
     mConfig.idleSeconds = 60;
+    mConfig.connectionsPerAddress = 3000;
     startServer();
     std::vector<RawConnection> idle;
     idle.reserve(2000);

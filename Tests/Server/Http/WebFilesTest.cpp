@@ -59,7 +59,7 @@ TEST_F(WebFilesTest, PathsOutsideThePageOrHiddenAreRefused) {
     for (const char* path : refused) {
         WebFiles::Reply reply = get(path);
         EXPECT_EQ(reply.status, 404) << path;
-        EXPECT_EQ(reply.body.find("secret"), std::string::npos) << path;
+        EXPECT_EQ(reply.text().find("secret"), std::string::npos) << path;
     }
     EXPECT_EQ(WebFiles::resolve(mRoot, std::string("/index.html\0x", 13)), "");
     EXPECT_EQ(WebFiles::resolve("", "/index.html"), "");
@@ -120,7 +120,7 @@ TEST_F(WebFilesTest, FilesComeWithTheirTypeAndCachingRule) {
         EXPECT_EQ(reply.status, c.status) << c.path;
         EXPECT_EQ(reply.header("Content-Type"), c.type) << c.path;
         EXPECT_EQ(reply.header("Cache-Control"), c.cacheControl) << c.path;
-        EXPECT_EQ(reply.body, c.body) << c.path;
+        EXPECT_EQ(reply.text(), c.body) << c.path;
         EXPECT_EQ(reply.header("X-Content-Type-Options"), "nosniff") << c.path;
     }
 }
@@ -140,7 +140,7 @@ TEST_F(WebFilesTest, PrecompressedCopyIsSentWhenTheBrowserTakesIt) {
         WebFiles::Reply reply = get("/brindlemoor-web.js", c.acceptEncoding);
         EXPECT_EQ(reply.status, 200) << c.acceptEncoding;
         EXPECT_EQ(reply.header("Content-Encoding"), c.encoding) << c.acceptEncoding;
-        EXPECT_EQ(reply.body, c.body) << c.acceptEncoding;
+        EXPECT_EQ(reply.text(), c.body) << c.acceptEncoding;
         EXPECT_EQ(reply.header("Vary"), "Accept-Encoding") << c.acceptEncoding;
         // The type is the file's, whatever the coding.
         EXPECT_EQ(reply.header("Content-Type"), "text/javascript; charset=utf-8") << c.acceptEncoding;
@@ -157,7 +157,7 @@ TEST_F(WebFilesTest, ACompressedCopyOlderThanTheFileIsNotSent) {
     ASSERT_EQ(::utime((mRoot + "/brindlemoor-web.js.br").c_str(), &old), 0);
     WebFiles::Reply reply = get("/brindlemoor-web.js", "gzip, br");
     EXPECT_EQ(reply.header("Content-Encoding"), "");
-    EXPECT_EQ(reply.body, "var Module;");
+    EXPECT_EQ(reply.text(), "var Module;");
 }
 
 TEST_F(WebFilesTest, AKnownVersionIsAnsweredWithNotModified) {
@@ -168,7 +168,7 @@ TEST_F(WebFilesTest, AKnownVersionIsAnsweredWithNotModified) {
     EXPECT_NE(get("/brindlemoor-web.js").header("ETag"), tag);
     WebFiles::Reply again = get("/brindlemoor-web.js", "gzip", tag);
     EXPECT_EQ(again.status, 304);
-    EXPECT_TRUE(again.body.empty());
+    EXPECT_TRUE(again.text().empty());
     EXPECT_EQ(again.header("ETag"), tag);
     EXPECT_EQ(get("/brindlemoor-web.js", "gzip", "\"other\"").status, 200);
     // A changed file is a new version.
@@ -211,7 +211,7 @@ TEST_F(WebFilesTest, ARangeIsAnsweredWithThatPartOfTheFile) {
             files.serve({"GET", "/brindlemoor-0123456789ab.pack", "gzip", "", c.range, ""});
         EXPECT_EQ(reply.status, c.status) << c.range;
         EXPECT_EQ(reply.header("Content-Range"), c.contentRange) << c.range;
-        EXPECT_EQ(reply.body, c.body) << c.range;
+        EXPECT_EQ(reply.text(), c.body) << c.range;
         EXPECT_EQ(reply.header("Accept-Ranges"), "bytes") << c.range;
     }
     // The rest of the version the client has, and the whole of a newer one.
@@ -219,11 +219,11 @@ TEST_F(WebFilesTest, ARangeIsAnsweredWithThatPartOfTheFile) {
         files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "", ""}).header("ETag");
     WebFiles::Reply same = files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "bytes=6-", tag});
     EXPECT_EQ(same.status, 206);
-    EXPECT_EQ(same.body, "6789");
+    EXPECT_EQ(same.text(), "6789");
     WebFiles::Reply other =
         files.serve({"GET", "/brindlemoor-0123456789ab.pack", "", "", "bytes=6-", "\"1-2\""});
     EXPECT_EQ(other.status, 200);
-    EXPECT_EQ(other.body, "0123456789");
+    EXPECT_EQ(other.text(), "0123456789");
 }
 
 TEST_F(WebFilesTest, OnlyReadingMethodsAreServed) {
@@ -231,7 +231,7 @@ TEST_F(WebFilesTest, OnlyReadingMethodsAreServed) {
     WebFiles::Reply reply = files.serve({"POST", "/index.html", "", "", "", ""});
     EXPECT_EQ(reply.status, 405);
     EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
-    EXPECT_TRUE(reply.body.empty());
+    EXPECT_TRUE(reply.text().empty());
     EXPECT_EQ(files.serve({"HEAD", "/index.html", "", "", "", ""}).status, 200);
 }
 

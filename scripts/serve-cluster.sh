@@ -150,11 +150,13 @@ start_replica() {
 }
 start_server() {
   local i=$1
-  # The instances speak plain HTTP on loopback: TLS ends at the balancer.
+  # The instances speak plain HTTP on loopback: TLS ends at the balancer,
+  # which names each client in a PROXY line (send-proxy) so that the
+  # instances' limits count clients, not the balancer.
   # shellcheck disable=SC2046
   $(pinned instances "$((i - 1))") "$server_bin" --http --host 127.0.0.1 --port "${instance_port[$i]:-0}" \
     --postgres "$conninfo" --redis "127.0.0.1:$redis_port" ${replica_options[@]+"${replica_options[@]}"} \
-    ${server_options[@]+"${server_options[@]}"} >"$dir/server-$i.out" 2>>"$dir/server-$i.log" &
+    --balancers 127.0.0.1 ${server_options[@]+"${server_options[@]}"} >"$dir/server-$i.out" 2>>"$dir/server-$i.log" &
   pid_of[server-$i]=$!
 }
 start_haproxy() {
@@ -218,7 +220,7 @@ for i in $(seq 1 "$instances"); do
     { say "instance $i did not start:"; cat "$dir/server-$i.log" >&2; exit 1; }
   url=${url%/}
   instance_port[$i]=${url##*:}
-  servers+="    server s$i 127.0.0.1:${instance_port[$i]} check"$'\n'
+  servers+="    server s$i 127.0.0.1:${instance_port[$i]} check send-proxy"$'\n'
 done
 
 front_port=$(free_port)

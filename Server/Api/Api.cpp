@@ -1,5 +1,6 @@
 #include "Server/Api/Api.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Server/Api/Call.h"
@@ -36,7 +37,13 @@ const Api::Operation Api::OPERATIONS[] = {
 Api::Operations Api::operations() { return Operations{std::begin(OPERATIONS), std::end(OPERATIONS)}; }
 
 Api::Api(Storage::Store& store, Rankings& rankings, const NgWordList& ngWords, const ApiConfig& config)
-    : mStore(store), mRankings(rankings), mNgWords(ngWords), mConfig(config) {}
+    : mStore(store),
+      mRankings(rankings),
+      mNgWords(ngWords),
+      mConfig(config),
+      mSignupsByAddress(config.signupsPerAddress),
+      mLoginsByAddress(config.loginsPerAddress),
+      mLoginsByAccount(config.loginsPerAccount) {}
 
 // The operation a path names under BASE_PATH, and what follows its name there
 // (a GET's parameters).
@@ -79,6 +86,7 @@ Api::Reply Api::handle(const Request& request) const {
 
     Call call;
     call.isSecure = request.isSecure;
+    call.client = request.client;
     bool isWellFormed = true;
     if (operation->method == Method::POST) {
         // The game has its own answer for an operation not called by POST.
@@ -108,6 +116,12 @@ Api::Reply Api::handle(const Request& request) const {
     if (reply.result == Result::SUCCESS) {
         reply.result = (this->*(operation->handler))(call);
         reply.refusedRule = call.refusedRule;
+    }
+    if (call.refusal) {
+        // The game shows its connection-error popup, as for any failed exchange.
+        reply.status = 429;
+        reply.refusal = call.refusal;
+        reply.retryAfterSeconds = std::max<int64_t>(1, 3600 / std::max<int64_t>(1, call.limitPerHour));
     }
     if (reply.result != Result::SUCCESS) {
         // A failed operation answers its code alone and sets no cookie.

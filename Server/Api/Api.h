@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Server/Api/ApiConfig.h"
+#include "Server/Base/RateLimit.h"
 #include "Server/Rankings/Rankings.h"
 #include "Server/Rules/PushRules.h"
 #include "Server/Storage/Store.h"
@@ -34,6 +35,11 @@ public:
 
     static constexpr const char* BASE_PATH = "/orvanesystem/";
     static constexpr const char* SESSION_COOKIE = "orvane_session";
+    // The rate limits, by the names a refused call gives them (the metrics'
+    // and the log's reasons).
+    static constexpr const char* SIGNUP_RATE = "signup_rate";
+    static constexpr const char* LOGIN_RATE = "login_rate";
+    static constexpr const char* RATE_LIMITS[] = {SIGNUP_RATE, LOGIN_RATE};
 
     struct Request {
         std::string method;
@@ -42,6 +48,8 @@ public:
         std::string body;
         std::string cookieHeader;
         bool isSecure = false;
+        // The client's address, whom the sign-up and login limits count.
+        std::string client;
     };
 
     struct Reply {
@@ -55,6 +63,10 @@ public:
         int result = 0;
         // The push rule a refused push broke (a row of PushRules::TABLE), else null.
         const char* refusedRule = nullptr;
+        // A request refused by a rate limit (HTTP 429): which one (of
+        // RATE_LIMITS), and when to come back.
+        const char* refusal = nullptr;
+        int64_t retryAfterSeconds = 0;
     };
 
     struct Call;
@@ -181,6 +193,9 @@ private:
     const ApiConfig& mConfig;
     mutable PushRate mPushRate;
     ReplayPool* mpReplays = nullptr;
+    mutable RateLimit mSignupsByAddress;
+    mutable RateLimit mLoginsByAddress;
+    mutable RateLimit mLoginsByAccount;
 };
 
 }  // namespace Server

@@ -12,6 +12,15 @@ struct ApiConfig {
     std::string appName = "Brindlemoor";
     std::string filesDir;
     int64_t sessionSeconds = 3600;
+    // Floods of accounts and logins, by client address and by account: an
+    // hour's worth may come at once, then they come back one by one. A
+    // household behind one address signs up a few devices and logs each in
+    // at every start and every expired session.
+    int64_t signupsPerAddress = 20;
+    int64_t loginsPerAddress = 600;
+    int64_t loginsPerAccount = 60;
+    // Live sessions of one account at most; a new one ends the oldest.
+    int64_t sessionsPerAccount = 10;
     // Pushes are taken as they come, without the plausibility rules (tests of
     // the protocol that push made-up numbers).
     bool isTrustingPushes = false;

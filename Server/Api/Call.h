@@ -6,6 +6,7 @@
 #include "Server/Api/Answer.h"
 #include "Server/Api/Api.h"
 #include "Server/Api/Parameters.h"
+#include "Server/Api/Results.h"
 
 namespace Server {
 
@@ -15,12 +16,22 @@ struct Api::Call {
     // The signed-in gamer, for operations that need a session.
     int64_t gamerId = 0;
     bool isSecure = false;
+    std::string client;
+    // Set when a rate limit refused the call: its name, and its rate.
+    const char* refusal = nullptr;
+    int64_t limitPerHour = 0;
     Answer answer;
     std::string setCookie;
     // For the metrics: the push rule a refused push broke.
     const char* refusedRule = nullptr;
 
     const std::string* param(size_t index) const { return params.at(index); }
+    // The result of a call a rate limit refused.
+    int refuse(const char* name, int64_t perHour) {
+        refusal = name;
+        limitPerHour = perHour;
+        return Result::TOO_MANY;
+    }
     void addInt(const char* key, int64_t value) { answer.addInt(key, value); }
     void addString(const char* key, const std::string& value) { answer.addString(key, value); }
     void addValue(const char* key, rapidjson::Value& value) { answer.addValue(key, value); }

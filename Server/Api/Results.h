@@ -29,6 +29,10 @@ inline std::string only(int result) { return "{\"result\":" + std::to_string(res
 // own for these and reads this one as a failed exchange, which each is; the
 // HTTP status tells them apart.
 constexpr int NO_OPERATION = DATABASE_FIND;
+
+// Too many sign-ups or logins from one address or for one account (HTTP 429):
+// the game's answer to a write that did not happen, the connection-error popup.
+constexpr int TOO_MANY = DATABASE_UPDATE;
 inline std::string noOperationBody() { return only(NO_OPERATION); }
 
 }  // namespace Result

@@ -70,9 +70,12 @@ int Api::openSession(Call& call, const Storage::Account& account, const std::str
         return Result::DATABASE_UPDATE;
     }
     int64_t expires = now + mConfig.sessionSeconds * 1000;
-    if (mStore.createSession(Secret::digest(token), account.id, expires) != Status::OK) {
+    std::string digest = Secret::digest(token);
+    if (mStore.createSession(digest, account.id, expires) != Status::OK) {
         return Result::DATABASE_UPDATE;
     }
+    // A failure leaves one session too many until the next login: the login stands.
+    mStore.endOldestSessions(account.id, digest, mConfig.sessionsPerAccount);
     // A first session starts the push rules' window; later ones leave it.
     mStore.startPushWindow(account.id, now);
     call.setCookie = makeSessionCookie(token, call.isSecure);

@@ -32,6 +32,7 @@ HttpReply serveApi(const Api& api, const Log& log, Metrics& metrics, const HttpR
     call.body = request.body;
     call.cookieHeader = request.header("Cookie");
     call.isSecure = request.isSecure;
+    call.client = request.client;
     Api::Reply answer = api.handle(call);
     HttpReply reply;
     reply.status = answer.status;
@@ -43,6 +44,11 @@ HttpReply serveApi(const Api& api, const Log& log, Metrics& metrics, const HttpR
         reply.headers.emplace_back("Allow", answer.allow);
     }
     reply.headers.emplace_back("Cache-Control", "no-store");
+    if (answer.refusal) {
+        reply.headers.emplace_back("Retry-After", std::to_string(answer.retryAfterSeconds));
+        metrics.countRefusal(answer.refusal);
+        log.write(Log::Level::WARN, "refused", {{"client", request.client}, {"reason", answer.refusal}});
+    }
     reply.body = std::move(answer.body);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     metrics.observeRequest(answer.operation, answer.result, seconds);
@@ -219,11 +225,14 @@ FrontEvents Application::frontEvents() {
     for (size_t i = 0; i < static_cast<size_t>(FrontEvents::Refusal::COUNT); ++i) {
         reasons.push_back(FrontEvents::name(static_cast<FrontEvents::Refusal>(i)));
     }
-    mMetrics.declareFrontRefusals(reasons);
+    for (const char* limit : Api::RATE_LIMITS) {
+        reasons.emplace_back(limit);
+    }
+    mMetrics.declareRefusals(reasons);
     const Log& log = mLog;
     Metrics& metrics = mMetrics;
     events.refused = [&log, &metrics](FrontEvents::Refusal refusal, const std::string& client) {
-        metrics.countFrontRefusal(FrontEvents::name(refusal));
+        metrics.countRefusal(FrontEvents::name(refusal));
         log.write(Log::Level::WARN, "refused", {{"client", client}, {"reason", FrontEvents::name(refusal)}});
     };
     events.closedAtLimit = [&log, &metrics](const std::string& client) {

@@ -107,16 +107,16 @@ void Metrics::countPushRefusal(const std::string& rule) {
     ++mPushRefusals[rule];
 }
 
-void Metrics::declareFrontRefusals(const std::vector<std::string>& reasons) {
+void Metrics::declareRefusals(const std::vector<std::string>& reasons) {
     std::lock_guard<Server::Mutex> lock(mMutex);
     for (const std::string& reason : reasons) {
-        mFrontRefusals.emplace(reason, 0);
+        mRefusals.emplace(reason, 0);
     }
 }
 
-void Metrics::countFrontRefusal(const std::string& reason) {
+void Metrics::countRefusal(const std::string& reason) {
     std::lock_guard<Server::Mutex> lock(mMutex);
-    ++mFrontRefusals[reason];
+    ++mRefusals[reason];
 }
 
 void Metrics::countClosedAtLimit() {
@@ -258,8 +258,8 @@ std::string Metrics::render() const {
     renderCounters(out, "brindlemoor_push_refusals_total",
                    "Ranking pushes refused, by the push rule they broke.", "rule", mPushRefusals);
     renderCounters(out, "brindlemoor_http_refusals_total",
-                   "Requests the front refused or dropped before any route, by reason.", "reason",
-                   mFrontRefusals);
+                   "Requests and connections refused or dropped before any answer of theirs, by reason.",
+                   "reason", mRefusals);
     out +=
         "# HELP brindlemoor_connections_closed_at_limit_total Connections closed at once, the most being "
         "open.\n";

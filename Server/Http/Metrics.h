@@ -41,12 +41,13 @@ public:
     void setRedisUp(std::function<bool()> read) { mRedisUp = std::move(read); }
 
     // Counters by a name from a fixed list (each shown from 0 on once declared):
-    // pushes refused by push rule, requests and connections the front refused
-    // by reason.
+    // pushes refused by push rule, requests and connections refused before
+    // any answer of theirs (by the front, or by a sign-up or login limit) by
+    // reason.
     void declarePushRules(const std::vector<std::string>& rules);
     void countPushRefusal(const std::string& rule);
-    void declareFrontRefusals(const std::vector<std::string>& reasons);
-    void countFrontRefusal(const std::string& reason);
+    void declareRefusals(const std::vector<std::string>& reasons);
+    void countRefusal(const std::string& reason);
     void countClosedAtLimit();
 
     // A gauge whose samples are read at each scrape: each a label set as
@@ -95,8 +96,8 @@ private:
     std::map<Labels, Histogram> mRedis;     // (command, outcome)
     std::function<int64_t()> mOpenConnections;
     std::function<bool()> mRedisUp;
-    std::map<std::string, uint64_t> mPushRefusals;   // by rule
-    std::map<std::string, uint64_t> mFrontRefusals;  // by reason
+    std::map<std::string, uint64_t> mPushRefusals;  // by rule
+    std::map<std::string, uint64_t> mRefusals;      // by reason
     uint64_t mClosedAtLimit = 0;
     std::vector<Gauge> mGauges;
 };

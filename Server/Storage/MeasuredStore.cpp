@@ -67,6 +67,10 @@ Status MeasuredStore::createSession(const std::string& tokenDigest, int64_t game
     return measure("createSession", [&] { return mInner.createSession(tokenDigest, gamerId, expiresAtMs); });
 }
 
+Status MeasuredStore::endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) {
+    return measure("endOldestSessions", [&] { return mInner.endOldestSessions(gamerId, keptDigest, keep); });
+}
+
 Status MeasuredStore::findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) {
     return measure("findSession", [&] { return mInner.findSession(tokenDigest, nowMs, gamerId); });
 }

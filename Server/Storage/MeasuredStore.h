@@ -32,6 +32,7 @@ public:
                         int64_t& balance) override;
 
     Status createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) override;
+    Status endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) override;
     Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) override;
     Status deleteExpiredSessions(int64_t nowMs) override;
 

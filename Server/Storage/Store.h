@@ -133,6 +133,10 @@ public:
     virtual Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) = 0;
     // Suspends the calling coroutine.
     virtual Status deleteExpiredSessions(int64_t nowMs) = 0;
+    // Ends the account's sessions but the one kept and the keep - 1 others
+    // latest to expire.
+    // Suspends the calling coroutine.
+    virtual Status endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) = 0;
 
     // Rankings: a run is recorded and, in the same transaction, becomes the
     // player's best of each type whose bit is set in improvedTypes (bit t-1

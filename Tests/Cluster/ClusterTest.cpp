@@ -106,6 +106,8 @@ protected:
 
     void startCluster() {
         std::string script = std::string(BRINDLEMOOR_SOURCE_DIR) + "/scripts/serve-cluster.sh";
+        // Every player of a test is one client through the balancer: more
+        // sign-ups from its address than a household makes.
         std::vector<std::string> args = {"bash",
                                          script,
                                          "--http",
@@ -116,7 +118,9 @@ protected:
                                          "--server-bin",
                                          BRINDLEMOOR_SERVER_BINARY,
                                          "--",
-                                         "--trust-pushes"};
+                                         "--trust-pushes",
+                                         "--signups-per-address",
+                                         "1000"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
         argv.push_back(nullptr);

@@ -92,8 +92,9 @@ TEST_F(GameServerTest, SignupLoginAndCoinsReadAndWritten) {
 }
 
 TEST_F(GameServerTest, RankingPagesNumberFromTheOffsetAndSelfRankIsNullBeforeAPush) {
-    // Made-up runs: the pages' mechanics, not the push rules.
-    startServer({"--trust-pushes"});
+    // Made-up runs: the pages' mechanics, not the push rules; more accounts
+    // from one address than a household makes.
+    startServer({"--trust-pushes", "--signups-per-address", "100"});
     // Players p1..p23 with points 100, 200, ...: the last to sign up ranks first.
     for (int i = 1; i <= 23; ++i) {
         signup("p" + std::to_string(i));

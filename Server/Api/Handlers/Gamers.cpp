@@ -1,6 +1,7 @@
 // The gamers' accounts (sign-up, login) and their own counters and messages.
 #include "Server/Api/Call.h"
 #include "Server/Api/Results.h"
+#include "Server/Base/Clock.h"
 #include "Server/Base/Secret.h"
 #include "Server/Text/Base64.h"
 #include "Server/Text/PlayerName.h"
@@ -19,6 +20,9 @@ bool Api::isAppCode(const std::string* parameter) const {
 int Api::userSignup(Call& call) const {
     if (!isAppCode(call.param(0))) {
         return Result::APPLICATION_NOT_FOUND;
+    }
+    if (!mSignupsByAddress.take(call.client, nowMs(mConfig.clockMs))) {
+        return call.refuse(SIGNUP_RATE, mConfig.signupsPerAddress);
     }
     std::string typed;
     if (!Parameter::readText(call.param(1), NAME_MAX_CHARACTERS * 4, false, typed) || typed.empty() ||
@@ -59,6 +63,10 @@ int Api::userLogin(Call& call) const {
     if (!isAppCode(call.param(0))) {
         return Result::APPLICATION_NOT_FOUND;
     }
+    // Every attempt counts, so that guessing identifiers is as slow as logging in.
+    if (!mLoginsByAddress.take(call.client, nowMs(mConfig.clockMs))) {
+        return call.refuse(LOGIN_RATE, mConfig.loginsPerAddress);
+    }
     std::string uuid;
     if (!call.param(1) || !Base64::decodeParameter(*call.param(1), uuid) || !Parameter::isUuid(uuid)) {
         return Result::LOGIN;
@@ -71,6 +79,9 @@ int Api::userLogin(Call& call) const {
     }
     if (status != Status::OK) {
         return Result::DATABASE_FIND;
+    }
+    if (!mLoginsByAccount.take(std::to_string(account.id), nowMs(mConfig.clockMs))) {
+        return call.refuse(LOGIN_RATE, mConfig.loginsPerAccount);
     }
     return openSession(call, account, uuid);
 }

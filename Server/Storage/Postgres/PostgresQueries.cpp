@@ -173,6 +173,31 @@ Status PostgresStore::deleteExpiredSessions(int64_t nowMs) {
     return write(DELETE_EXPIRED, Params().integer(nowMs));
 }
 
+Status PostgresStore::endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) {
+    Lease lease(*this);
+    Connection* connection = lease.get();
+    if (!connection) {
+        return Status::FAILED;
+    }
+    Query query(*connection, END_OLDEST_SESSIONS,
+                Params().integer(gamerId).bytes(keptDigest).integer(keep - 1));
+    if (!query.isOk()) {
+        return Status::FAILED;
+    }
+    // This instance stops taking them at once; another that has one in its
+    // cache takes it until that entry's expiry.
+    std::lock_guard<Server::Mutex> lock(mSessionsMutex);
+    for (int row = 0; row < query.rows(); ++row) {
+        std::string hex = query.text(row, 0);
+        std::string digest;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+            digest.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        }
+        mSessions.erase(digest);
+    }
+    return Status::OK;
+}
+
 Status PostgresStore::getBest(int type, int64_t gamerId, Best& best) {
     return readRow(GET_BEST, Params().integer(type).integer(gamerId), [&](const Query& query) {
         best.runId = query.integer(0, 0);

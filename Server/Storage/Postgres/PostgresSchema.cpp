@@ -139,6 +139,12 @@ ALTER TABLE gamers ADD COLUMN name_key TEXT;
 CREATE UNIQUE INDEX gamers_look_alike ON gamers(name_key);
 )SQL",
      fillNameKeys},
+    // An account's sessions by their expiry, so that a login can end the
+    // oldest beyond the bound.
+    {R"SQL(
+CREATE INDEX sessions_gamer ON sessions(gamer_id, expires);
+)SQL",
+     nullptr},
 };
 
 bool fillNameKeys(PostgresStore::Connection& connection, std::string& error) {

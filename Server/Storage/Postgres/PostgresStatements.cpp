@@ -43,6 +43,12 @@ const std::vector<StatementText>& statementTable() {
          "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES($1::bytea, $2::bigint, $3::bigint)"},
         {FIND_SESSION, "SELECT gamer_id, expires FROM sessions WHERE token_digest = $1::bytea"},
         {DELETE_EXPIRED, "DELETE FROM sessions WHERE expires <= $1::bigint"},
+        {END_OLDEST_SESSIONS,
+         "DELETE FROM sessions WHERE gamer_id = $1::bigint AND token_digest <> $2::bytea AND token_digest "
+         "NOT IN "
+         "(SELECT token_digest FROM sessions WHERE gamer_id = $1::bigint AND token_digest <> $2::bytea "
+         "ORDER BY expires DESC LIMIT $3::bigint) "
+         "RETURNING encode(token_digest, 'hex')"},
         // A group of pushes in one statement, so one round trip and one commit:
         // the runs, the bests they beat and the players' push windows together.
         {ADD_RUNS,

@@ -291,6 +291,14 @@ Status SqliteStore::deleteExpiredSessions(int64_t nowMs) {
     return writeRow(DELETE_EXPIRED, [&](sqlite3_stmt* s) { bindInt(s, 1, nowMs); });
 }
 
+Status SqliteStore::endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) {
+    return writeRow(END_OLDEST_SESSIONS, [&](sqlite3_stmt* s) {
+        bindInt(s, 1, gamerId);
+        bindBlob(s, 2, keptDigest);
+        bindInt(s, 3, keep - 1);
+    });
+}
+
 Status SqliteStore::addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                            unsigned improvedTypes, int64_t& runId) {
     return write([&] {

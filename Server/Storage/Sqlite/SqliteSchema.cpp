@@ -90,13 +90,24 @@ CREATE UNIQUE INDEX gamers_look_alike ON gamers(name_key);
 PRAGMA user_version = 5;
 )SQL";
 
+// Version 6: an account's sessions by their expiry, so that a login can end
+// the oldest beyond the bound.
+const char* const MIGRATE_6 = R"SQL(
+CREATE INDEX IF NOT EXISTS sessions_gamer ON sessions(gamer_id, expires);
+PRAGMA user_version = 6;
+)SQL";
+
 // Each step brings a file from the version before it to its own, with its
 // SQL and then, where SQL cannot do it, the store's own code.
 const struct {
     int version;
     const char* sql;
     bool isFillingNameKeys;
-} MIGRATIONS[] = {{2, MIGRATE_2, false}, {3, MIGRATE_3, false}, {4, MIGRATE_4, false}, {5, MIGRATE_5, true}};
+} MIGRATIONS[] = {{2, MIGRATE_2, false},
+                  {3, MIGRATE_3, false},
+                  {4, MIGRATE_4, false},
+                  {5, MIGRATE_5, true},
+                  {6, MIGRATE_6, false}};
 
 }  // namespace
 

@@ -48,6 +48,10 @@ const std::vector<StatementText>& statementTable() {
         {INSERT_SESSION, "INSERT INTO sessions(token_digest, gamer_id, expires) VALUES(?1, ?2, ?3)"},
         {FIND_SESSION, "SELECT gamer_id, expires FROM sessions WHERE token_digest = ?1"},
         {DELETE_EXPIRED, "DELETE FROM sessions WHERE expires <= ?1"},
+        {END_OLDEST_SESSIONS,
+         "DELETE FROM sessions WHERE gamer_id = ?1 AND token_digest <> ?2 AND token_digest NOT IN "
+         "(SELECT token_digest FROM sessions WHERE gamer_id = ?1 AND token_digest <> ?2 "
+         "ORDER BY expires DESC LIMIT ?3)"},
         {INSERT_RUN,
          "INSERT INTO runs(gamer_id, score1, score2, score3, score4, score5, modified, replay) "
          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"},

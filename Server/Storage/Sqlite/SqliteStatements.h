@@ -25,6 +25,7 @@ enum StatementId {
     INSERT_SESSION,
     FIND_SESSION,
     DELETE_EXPIRED,
+    END_OLDEST_SESSIONS,
     INSERT_RUN,
     SET_BEST,
     GET_BEST,

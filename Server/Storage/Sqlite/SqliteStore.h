@@ -63,6 +63,7 @@ public:
     Status createSession(const std::string& tokenDigest, int64_t gamerId, int64_t expiresAtMs) override;
     Status findSession(const std::string& tokenDigest, int64_t nowMs, int64_t& gamerId) override;
     Status deleteExpiredSessions(int64_t nowMs) override;
+    Status endOldestSessions(int64_t gamerId, const std::string& keptDigest, int64_t keep) override;
 
     Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                   unsigned improvedTypes, int64_t& runId) override;

@@ -79,6 +79,9 @@ TEST_F(RankingTest, PushAnswersItsIdAndEntriesCarryTheScoreForm) {
 }
 
 TEST_F(RankingTest, RanksMatchPagesFromOffsets) {
+    // More accounts from one address than a household makes.
+    mConfig.signupsPerAddress = 100;
+    startServer();
     // 25 players with points 100, 200, ... so player i (1-based) ranks 26 - i.
     std::vector<Player> players;
     for (int i = 1; i <= 25; ++i) {

@@ -44,14 +44,17 @@ protected:
         PQfinish(db);
     }
 
-    // The stopped server's store as the version before the keys left it.
+    // The stopped server's store as the version before the keys left it; the
+    // one after them (the sessions' index) is undone first.
     void undoNameKeys() {
         const int before = (isPostgres() ? Server::Storage::PostgresStore::schemaVersion()
                                          : Server::Storage::SqliteStore::schemaVersion()) -
-                           1;
-        execute("DROP INDEX gamers_look_alike; ALTER TABLE gamers DROP COLUMN name_key; " +
-                (isPostgres() ? "UPDATE schema_version SET version = " + std::to_string(before)
-                              : "PRAGMA user_version = " + std::to_string(before)));
+                           2;
+        execute(
+            "DROP INDEX sessions_gamer; DROP INDEX gamers_look_alike; ALTER TABLE gamers DROP COLUMN "
+            "name_key; " +
+            (isPostgres() ? "UPDATE schema_version SET version = " + std::to_string(before)
+                          : "PRAGMA user_version = " + std::to_string(before)));
     }
 
     // An account as an older server, which compared names byte for byte, made it.

@@ -10,10 +10,11 @@ namespace ServerTest {
 
 namespace {
 
-// The schema before the replays: the look-alike keys of the version after
-// them undone first, then the runs and add_runs as they were; the function's
+// The schema before the replays: the sessions' index and the look-alike
+// keys of the versions after them undone first, then the runs and add_runs as they were; the function's
 // body does not matter, only that the signature the migration drops is there.
 const char* const BEFORE_REPLAYS = R"SQL(
+DROP INDEX sessions_gamer;
 DROP INDEX gamers_look_alike;
 ALTER TABLE gamers DROP COLUMN name_key;
 ALTER TABLE runs DROP COLUMN replay;
@@ -53,7 +54,7 @@ TEST_F(PostgresMigrationTest, ARunFromBeforeReplaysReadsBackWithoutOneAndIsServe
         GTEST_SKIP() << "PostgreSQL only; StoreMigrationTest covers the SQLite file";
     }
     // BEFORE_REPLAYS undoes the versions after 3 that it knows: a newer one must be undone too.
-    ASSERT_EQ(Server::Storage::PostgresStore::schemaVersion(), 5);
+    ASSERT_EQ(Server::Storage::PostgresStore::schemaVersion(), 6);
     Player old = signup("old");
     Answer first = push(old, 980);
     ASSERT_EQ(first.result(), 0) << first.body;

@@ -1,7 +1,8 @@
 // Answers the reference server never gives, from a stand-in on loopback:
 // a server stuck on "session disabled", a login that fails, bodies that are
-// not one JSON object or an object without "result". Each ends in the connection-error popup, once, with
-// no callback and no endless re-login.
+// not one JSON object or an object without "result", a success body with a
+// failure status or another type; and the server's own 429. Each ends in the
+// connection-error popup, once, with no callback and no endless re-login.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct OddCase {
     std::string loginAnswer;  // to api/gamers/login/
     // The paths asked, in order.
     std::vector<std::string> requests;
+    // Of the read's answer.
+    int readStatus = 200;
+    const char* readHeaders = "";
 };
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.label; }
@@ -34,8 +38,12 @@ TEST_P(OddAnswerTest, EndsInTheConnectionErrorPopupWithoutCallback) {
     const OddCase& c = GetParam();
     LoopbackHttpServer server([&c](const LoopbackHttpServer::Request& request) {
         LoopbackHttpServer::Reply reply;
-        reply.body =
-            request.target.find("/api/gamers/login/") != std::string::npos ? c.loginAnswer : c.readAnswer;
+        bool isLogin = request.target.find("/api/gamers/login/") != std::string::npos;
+        reply.body = isLogin ? c.loginAnswer : c.readAnswer;
+        if (!isLogin) {
+            reply.status = c.readStatus;
+            reply.extraHeaders = c.readHeaders;
+        }
         return reply;
     });
     pointAt(server.getBaseUrl());
@@ -84,7 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
                       OddCase{"JsonArray", "[{\"result\":0,\"value\":5}]", "", {"api/gamers/getcounter/"}},
                       OddCase{"JsonNumber", "0", "", {"api/gamers/getcounter/"}},
                       OddCase{"ObjectWithoutResult", "{\"value\":5}", "", {"api/gamers/getcounter/"}},
-                      OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}}),
+                      OddCase{"TruncatedObject", "{\"result\":0,\"val", "", {"api/gamers/getcounter/"}},
+                      OddCase{"ServerErrorSayingSuccess",
+                              "{\"result\":0,\"value\":5}",
+                              "",
+                              {"api/gamers/getcounter/"},
+                              500,
+                              "Content-Type: application/json\r\n"},
+                      OddCase{"ImageSayingSuccess",
+                              "{\"result\":0,\"value\":5}",
+                              "",
+                              {"api/gamers/getcounter/"},
+                              200,
+                              "Content-Type: image/png\r\n"},
+                      // The server's own refusals come with its result and a failure status.
+                      OddCase{"TooManyFromTheServer",
+                              "{\"result\":-2}",
+                              "",
+                              {"api/gamers/getcounter/"},
+                              429,
+                              "Content-Type: application/json; charset=utf-8\r\nRetry-After: 180\r\n"}),
     [](const ::testing::TestParamInfo<OddCase>& tested) { return tested.param.label; });
 
 }  // namespace

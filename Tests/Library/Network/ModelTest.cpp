@@ -115,15 +115,71 @@ TEST_F(NetworkModelTest, PostSendsTheNumberedBodyToTheBareAddress) {
     EXPECT_EQ(log.contains("POST_PARAM param0=2&param1=+-+-"), Library::Network::Http::Utility::isDebugLog());
 }
 
-TEST_F(NetworkModelTest, ErrorStatusWithAJsonBodyIsReadLikeAnyAnswer) {
-    LoopbackHttpServer server(answer(500, "{\"result\":-2}"));
+// A status other than 2xx, or a declared type other than JSON, is a failed
+// exchange whatever the body says: a success body included.
+struct FailedAnswerCase {
+    const char* label;
+    int status;
+    const char* headers;
+    const char* body;
+};
+
+void PrintTo(const FailedAnswerCase& c, std::ostream* os) { *os << c.label; }
+
+class NetworkModelFailedAnswerTest : public NetworkModelTest,
+                                     public ::testing::WithParamInterface<FailedAnswerCase> {};
+
+TEST_P(NetworkModelFailedAnswerTest, IsHandedOnAsNullWhateverItsBodySays) {
+    const FailedAnswerCase& c = GetParam();
+    LoopbackHttpServer server([&c](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply;
+        reply.status = c.status;
+        reply.extraHeaders = c.headers;
+        reply.body = c.body;
+        return reply;
+    });
     Url url;
     url = server.getBaseUrl().c_str();
+    TestSupport::LogCapture log;
     Received received;
     run(url, received);
     EXPECT_EQ(received.calls, 1);
-    ASSERT_FALSE(received.isNull);
-    EXPECT_EQ(received.result, -2);
+    EXPECT_TRUE(received.isNull);
+    EXPECT_TRUE(log.contains("CONNECT_FAILED:"));
+    EXPECT_TRUE(log.contains("ERROR_CODE " + std::to_string(c.status)));
+    EXPECT_FALSE(log.contains("CONNECT_SUCCEEDED:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NetworkModelFailedAnswerTest,
+    ::testing::Values(
+        FailedAnswerCase{"ServerErrorSayingSuccess", 500, "Content-Type: application/json\r\n",
+                         "{\"result\":0}"},
+        FailedAnswerCase{"RedirectSayingSuccess", 302, "Location: /elsewhere\r\n", "{\"result\":0}"},
+        FailedAnswerCase{"TooManyWithTheServersResult", 429,
+                         "Content-Type: application/json; charset=utf-8\r\n", "{\"result\":-2}"},
+        FailedAnswerCase{"NoOperationWithTheServersResult", 404, "", "{\"result\":-3}"},
+        FailedAnswerCase{"ImageSayingSuccess", 200, "Content-Type: image/png\r\n", "{\"result\":0}"},
+        FailedAnswerCase{"PageSayingSuccess", 200, "Content-Type: text/html\r\n", "{\"result\":0}"}),
+    [](const ::testing::TestParamInfo<FailedAnswerCase>& tested) { return tested.param.label; });
+
+// The server's own type, and others of JSON, are read.
+TEST_F(NetworkModelTest, AJsonTypeWithParametersOrASuffixIsRead) {
+    for (const char* type :
+         {"application/json; charset=utf-8", "Application/JSON", "application/problem+json"}) {
+        LoopbackHttpServer server([type](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply reply;
+            reply.extraHeaders = std::string("Content-Type: ") + type + "\r\n";
+            reply.body = "{\"result\":0,\"text\":\"ok\"}";
+            return reply;
+        });
+        Url url;
+        url = server.getBaseUrl().c_str();
+        Received received;
+        run(url, received);
+        EXPECT_FALSE(received.isNull) << type;
+        EXPECT_EQ(received.text, "ok") << type;
+    }
 }
 
 TEST_F(NetworkModelTest, LostConnectionCallsBackOnceWithNullAfterTheThreeFailureLines) {

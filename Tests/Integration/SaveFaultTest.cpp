@@ -84,6 +84,14 @@ protected:
         return Engine::UserDefault::getInstance()->getInt(key, -1);
     }
 
+    // The name typed and its OK pressed: the confirmation panel shows.
+    void enterName(App::Scene::Login::Scene* pLogin, const char* name) {
+        Library::Ui::TextField* pField = pLogin->getInputNameUi()->getTextField();
+        pField->getEditBox()->setText(name);
+        pField->editBoxEditingDidEnd(pField->getEditBox());
+        tap(pLogin->getInputNameUi()->searchChildByName("BtnOk"));
+    }
+
     bool isStorageWarningShown() const { return isPopupShown(UI_POPUP_LABEL_SAVE_ERROR); }
     void pressOk() {
         Engine::Widget* pPopup = find(App::Scene::Main::UI_POPUP_PANEL);
@@ -96,17 +104,44 @@ protected:
     }
 };
 
-TEST_F(SaveFaultTest, SignupOnAFullDeviceGoesOnOnlyOnceTheAccountIsSavedAndSurvivesARestart) {
+TEST_F(SaveFaultTest, SignupOnAFullDeviceMakesNoAccountUntilTheDeviceCanSave) {
     App::Scene::Login::Scene* pLogin = showLogin();
     ASSERT_NE(pLogin->getInputNameUi(), nullptr);
-    Library::Ui::TextField* pField = pLogin->getInputNameUi()->getTextField();
-    pField->getEditBox()->setText("みどり");
-    pField->editBoxEditingDidEnd(pField->getEditBox());
-    tap(pLogin->getInputNameUi()->searchChildByName("BtnOk"));
+    enterName(pLogin, "あおい");
 
     TestSupport::StorageFull full;
     ASSERT_TRUE(full.isActive());
     tap(pLogin->getCheckNameUi()->searchChildByName("BtnOk"));
+    settle();
+    EXPECT_TRUE(isStorageWarningShown());
+    EXPECT_FALSE(isSpinnerShown());
+    EXPECT_TRUE(root()->getGlobalUserData() == nullptr || root()->getGlobalUserData()->mUuid.empty());
+    pressOk();
+    settle();
+    EXPECT_TRUE(isStorageWarningShown()) << "still full: asked again";
+
+    full.end();
+    pressOk();
+    settle();
+    // The name was still free: no account was made while the device was full.
+    EXPECT_FALSE(isStorageWarningShown());
+    EXPECT_TRUE(isOnTop<App::Scene::Title::Scene>());
+    EXPECT_EQ(root()->getGlobalUserData()->mUserName, "あおい");
+    EXPECT_EQ(savedText(App::Resource::USER_FILE_KEY_UUID), root()->getGlobalUserData()->mUuid);
+    EXPECT_EQ(savedText(App::Resource::USER_FILE_KEY_PENDING_SIGNUP), "");
+}
+
+// The device fills while the server makes the account: the game keeps it
+// in memory and goes on once it is saved.
+TEST_F(SaveFaultTest, SignupOnAFullDeviceGoesOnOnlyOnceTheAccountIsSavedAndSurvivesARestart) {
+    App::Scene::Login::Scene* pLogin = showLogin();
+    ASSERT_NE(pLogin->getInputNameUi(), nullptr);
+    enterName(pLogin, "みどり");
+
+    tap(pLogin->getCheckNameUi()->searchChildByName("BtnOk"));
+    // The request is on its way; its answer is read in the next frames.
+    TestSupport::StorageFull full;
+    ASSERT_TRUE(full.isActive());
     settle();
     EXPECT_TRUE(isStorageWarningShown());
     EXPECT_FALSE(isSpinnerShown());

@@ -20,6 +20,13 @@ void UserFile::setUserData(const Data::User* pUser) {
     if (pUser == nullptr) return;
     Store::setInt(USER_FILE_KEY_VERSION, USER_FILE_VERSION);
     Store::setString(USER_FILE_KEY_UUID, pUser->mUuid);
+    Store::removeKey(USER_FILE_KEY_PENDING_SIGNUP);
+    Store::flush();
+}
+
+void UserFile::setPendingSignup(const std::string& name) {
+    Store::setInt(USER_FILE_KEY_VERSION, USER_FILE_VERSION);
+    Store::setString(USER_FILE_KEY_PENDING_SIGNUP, name);
     Store::flush();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace App::Data {
 class User;
 class Option;
@@ -22,6 +24,9 @@ inline constexpr const char* USER_FILE_KEY_HERO_FLAG = "G";
 inline constexpr const char* USER_FILE_KEY_REVIEW = "H";
 // Coins of runs not yet written to the server's coin counter (integer).
 inline constexpr const char* USER_FILE_KEY_UNPAID_COIN = "I";
+// The name being signed up, written before the server is asked and removed
+// once the account is saved: a device that cannot save makes no account.
+inline constexpr const char* USER_FILE_KEY_PENDING_SIGNUP = "J";
 
 // Written under USER_FILE_KEY_VERSION with every save; nothing reads it yet.
 inline constexpr int USER_FILE_VERSION = 100;
@@ -32,7 +37,9 @@ inline constexpr int USER_FILE_VERSION = 100;
 // file does not hold as the caller had it.
 class UserFile {
 public:
+    // Also ends the pending sign-up.
     static void setUserData(const Data::User* pUser);
+    static void setPendingSignup(const std::string& name);
     // Only the account identifier is kept on the device.
     static void getUserData(Data::User* pUser);
     static void setOptionData(const Data::Option* pOption);

@@ -99,8 +99,18 @@ void Scene::onNameConfirmed(const Data::NgWordList& list, const std::string& nam
         });
         return;
     }
-    showSpinner();
-    Model::User::signup(name, [this](Data::User* pUser) { onSignedUp(pUser); });
+    signUpWhenSaved(name);
+}
+
+void Scene::signUpWhenSaved(const std::string& name) {
+    // The server keeps a name it has signed up for good: it is asked only
+    // once the device has shown it can save, so that a full one makes no
+    // account that nobody holds.
+    Resource::UserFile::setPendingSignup(name);
+    continueWhenSaved([this, name]() {
+        showSpinner();
+        Model::User::signup(name, [this](Data::User* pUser) { onSignedUp(pUser); });
+    });
 }
 
 void Scene::onSignedUp(const Data::User* pUser) {

@@ -35,6 +35,7 @@ private:
     void onNameEntered(const std::string& name);
     void onNameCanceled();
     void onNameConfirmed(const Data::NgWordList& list, const std::string& name);
+    void signUpWhenSaved(const std::string& name);
     void onSignedUp(const Data::User* pUser);
     void toTitle();
 

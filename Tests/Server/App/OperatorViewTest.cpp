@@ -266,7 +266,8 @@ TEST_F(OperatorViewTest, EachNewMetricAppearsAndMovesWithItsEvent) {
     Raw second(mpServer->getPort());
     first.send("GET /ping HTTP/1.1\r\n");
     second.send("GET /ping HTTP/1.1\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Long enough for the front to read both, well within --request-seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Raw third(mpServer->getPort());
     third.awaitClose();
     first.awaitClose();

@@ -308,9 +308,14 @@ void Node::placeAnew() {
 }
 
 void Node::rememberPose() {
-    // A hidden node is not seen moving: shown again, it is drawn where it is.
-    mHasPreviousPose = mIsVisible;
-    if (!mIsVisible) return;
+    // A hidden node is not seen moving, nor is anything under it: shown
+    // again, all of it is drawn where it is. The subtree is walked once, as
+    // the node is first found hidden.
+    if (!mIsVisible) {
+        if (mHasPreviousPose) placeAnew();
+        return;
+    }
+    mHasPreviousPose = true;
     mPreviousPosition = mPosition;
     mPreviousScaleX = mScaleX;
     mPreviousScaleY = mScaleY;

@@ -84,6 +84,12 @@ TEST_F(DrawBetweenStepsTest, NodesAreDrawnBetweenStepsUnlessPlacedAnew) {
              d->setPosition(300, 100);
          },
          Vec2(300, 100), 255},
+        {"its parent shown again, the dot moved while it was hidden",
+         [](Node* p, Dot*& d) {
+             p->setVisible(true);
+             d->setPosition(300, 100);
+         },
+         Vec2(300, 100), 255},
         {"added in the step",
          [](Node* p, Dot*& d) {
              d->removeFromParent();
@@ -102,6 +108,7 @@ TEST_F(DrawBetweenStepsTest, NodesAreDrawnBetweenStepsUnlessPlacedAnew) {
         parent->addChild(dot);
         if (std::string(c.name).rfind("shown", 0) == 0) dot->setVisible(false);
         frame();
+        if (std::string(c.name).rfind("its parent shown", 0) == 0) parent->setVisible(false);
         frame();  // the step's start remembers the places
         c.change(parent, dot);
         const Vec2 now = dot->getPosition();

@@ -49,6 +49,15 @@ void takeRun(sqlite3_stmt* s, int first, Run& run) {
     run.modified = sqlite3_column_int64(s, first + 5);
 }
 
+// An account's id, number, name and ban, the four columns every account
+// look-up reads.
+void takeAccount(sqlite3_stmt* s, Account& account) {
+    account.id = sqlite3_column_int64(s, 0);
+    account.gamerNumber = sqlite3_column_int64(s, 1);
+    account.name = columnText(s, 2);
+    account.isBanned = sqlite3_column_int64(s, 3) != 0;
+}
+
 }  // namespace
 
 template <typename Use>
@@ -146,12 +155,7 @@ Status SqliteStore::createAccount(const std::string& name, int64_t gamerNumber, 
 Status SqliteStore::findAccountByUuid(const std::string& uuidDigest, Account& account) {
     int code = readRow(
         FIND_BY_UUID, [&](sqlite3_stmt* s) { bindBlob(s, 1, uuidDigest); },
-        [&](sqlite3_stmt* s) {
-            account.id = sqlite3_column_int64(s, 0);
-            account.gamerNumber = sqlite3_column_int64(s, 1);
-            account.name = columnText(s, 2);
-            account.isBanned = sqlite3_column_int64(s, 3) != 0;
-        });
+        [&](sqlite3_stmt* s) { takeAccount(s, account); });
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
@@ -161,10 +165,7 @@ Status SqliteStore::findAccountByName(const std::string& name, Account& account)
         FIND_BY_NAME, [&](sqlite3_stmt* s) { bindText(s, 1, name); },
         [&](sqlite3_stmt* s) {
             isFound = true;
-            account.id = sqlite3_column_int64(s, 0);
-            account.gamerNumber = sqlite3_column_int64(s, 1);
-            account.name = columnText(s, 2);
-            account.isBanned = sqlite3_column_int64(s, 3) != 0;
+            takeAccount(s, account);
         });
     return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
 }
@@ -175,10 +176,7 @@ Status SqliteStore::findAccountById(int64_t gamerId, Account& account) {
         FIND_BY_ID, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); },
         [&](sqlite3_stmt* s) {
             isFound = true;
-            account.id = sqlite3_column_int64(s, 0);
-            account.gamerNumber = sqlite3_column_int64(s, 1);
-            account.name = columnText(s, 2);
-            account.isBanned = sqlite3_column_int64(s, 3) != 0;
+            takeAccount(s, account);
         });
     return status != Status::OK ? status : isFound ? Status::OK : Status::NOT_FOUND;
 }

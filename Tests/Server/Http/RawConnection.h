@@ -24,6 +24,10 @@ public:
             sockaddr_in from{};
             from.sin_family = AF_INET;
             // Unbound, the connection comes from 127.0.0.1, which a test then sees.
+            // The port is chosen at connect, for this destination alone: a
+            // test opening thousands of connections then does not run out.
+            int late = 1;
+            ::setsockopt(mSocket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof(late));
             if (::inet_pton(AF_INET, source, &from.sin_addr) != 1 ||
                 ::bind(mSocket, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0) {
                 return;

@@ -2,7 +2,9 @@
 // connection, and a silent new connection holds its place only briefly.
 #include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,16 +47,25 @@ void dropClosed(std::vector<RawConnection>& connections, int waitMs) {
     connections = std::move(kept);
 }
 
+// A loopback address of this process's own for a flood: the ports of one
+// source address run out when another test floods from it at the same time.
+std::string floodAddress() {
+    const unsigned pid = static_cast<unsigned>(::getpid());
+    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string((pid / 250) % 256) + "." +
+           std::to_string(1 + (pid / 64000) % 250);
+}
+
 }  // namespace
 
 TEST_F(ShareTest, TwentyThousandConnectionsFromOneAddressLeaveASecondAddressServed) {
     raiseDescriptorLimit();
     mConfig.connectionsPerAddress = 64;
     startServer();
+    const std::string from = floodAddress();
     std::vector<RawConnection> flood;
     int opened = 0;
     for (int i = 0; i < 20000; ++i) {
-        flood.emplace_back(mpServer->getPort());
+        flood.emplace_back(mpServer->getPort(), from.c_str());
         opened += flood.back().isConnected() ? 1 : 0;
         // Paced by the server's accepting, so that the listen queue never
         // overflows (the kernel would then finish those connections late).
@@ -74,7 +85,7 @@ TEST_F(ShareTest, TwentyThousandConnectionsFromOneAddressLeaveASecondAddressServ
     ASSERT_TRUE(second.isConnected());
     ASSERT_TRUE(second.send(PING));
     EXPECT_EQ(statusOf(second.receive(5000)), 200);
-    RawConnection more(mpServer->getPort());
+    RawConnection more(mpServer->getPort(), from.c_str());
     more.send(PING);
     EXPECT_EQ(more.receive(5000, true), "");
     EXPECT_TRUE(more.isClosedByServer());

@@ -22,6 +22,7 @@
 #include "Hosts/Common/GlRenderer.h"
 #include "Hosts/Common/KeyControls.h"
 #include "Hosts/Common/LatencyProbe.h"
+#include "Hosts/Common/NodePath.h"
 #include "Hosts/Desktop/DesktopKeys.h"
 #include "Hosts/Desktop/GlFontText.h"
 #include "Hosts/Desktop/SdlAudioBackend.h"
@@ -355,12 +356,12 @@ bool DesktopHost::runScript() {
         }
         if (command == "realtime-latency") {
             std::istringstream words(rest);
-            std::string key, path;
+            std::string input, path;
             int times = 0;
-            if (!(words >> key >> path >> times) || times < 1) {
-                error = "realtime-latency needs KEY NODE-PATH TIMES";
+            if (!(words >> input >> path >> times) || times < 1) {
+                error = "realtime-latency needs KEY|tap:PATH NODE-PATH TIMES";
             } else {
-                measureRealTimeLatency(key, path, times, error);
+                measureRealTimeLatency(input, path, times, error);
             }
             return true;
         }
@@ -541,12 +542,29 @@ int DesktopHost::runInteractive() {
     return 0;
 }
 
-bool DesktopHost::measureRealTimeLatency(const std::string& key, const std::string& path, int times,
+namespace {
+// Events a timer pushes into SDL's queue from its own thread, as a device's
+// come: while the window's loop draws or waits, not between its frames.
+struct LaterEvents {
+    SDL_Event events[2]{};
+    int count = 0;
+};
+
+Uint32 pushLater(Uint32, void* param) {
+    auto* later = static_cast<LaterEvents*>(param);
+    for (int i = 0; i < later->count; ++i) SDL_PushEvent(&later->events[i]);
+    return 0;
+}
+}  // namespace
+
+bool DesktopHost::measureRealTimeLatency(const std::string& input, const std::string& path, int times,
                                          std::string& error) {
-    const SDL_Keycode code = SDL_GetKeyFromName(key.c_str());
+    const bool isTap = input.rfind(LatencyProbe::TAP_PREFIX, 0) == 0;
+    const std::string control = isTap ? input.substr(std::string(LatencyProbe::TAP_PREFIX).size()) : "";
+    const SDL_Keycode code = isTap ? SDLK_UNKNOWN : SDL_GetKeyFromName(input.c_str());
     // An offscreen software picture started SDL without its event queue.
-    if (code == SDLK_UNKNOWN || SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        error = "no key " + key;
+    if ((!isTap && code == SDLK_UNKNOWN) || SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = "no key " + input;
         return false;
     }
     const double refresh = getRefreshSeconds();
@@ -554,7 +572,7 @@ bool DesktopHost::measureRealTimeLatency(const std::string& key, const std::stri
     clock.reset(nowSeconds());
     double nextFrame = nowSeconds();
     LatencyProbe& probe = LatencyProbe::getInstance();
-    std::vector<double> figures;
+    std::vector<double> figures, fromPress;
     for (int i = 0; i < times && error.empty(); ++i) {
         probe.watch(path);
         // On the ground first: the node's height held for a quarter of a second.
@@ -567,32 +585,77 @@ bool DesktopHost::measureRealTimeLatency(const std::string& key, const std::stri
             still = std::fabs(y - lastY) < 0.01f ? still + 1 : 0;
             lastY = y;
         }
-        // The key comes at some point between two frames, as a person's does.
-        SDL_Delay(static_cast<Uint32>(SDL_GetPerformanceCounter() % static_cast<Uint64>(refresh * 1000.0)));
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = code;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
-        for (int k = 0; k < static_cast<int>(2.0 / refresh) && probe.isWaiting(); ++k)
+        // The input comes at some point during the next frame, as a person's
+        // does; a tap's release as long after its press as a person's.
+        const Uint32 delayMs =
+            1 + static_cast<Uint32>(SDL_GetPerformanceCounter() % static_cast<Uint64>(refresh * 1000.0));
+        LaterEvents press, release;
+        if (isTap) {
+            Engine::Vec2 pixel;
+            if (!findWindowPixel(control, pixel)) {
+                error = "no shown node at " + control;
+                break;
+            }
+            SDL_Event& down = press.events[press.count++];
+            down.type = SDL_MOUSEBUTTONDOWN;
+            down.button.button = SDL_BUTTON_LEFT;
+            down.button.state = SDL_PRESSED;
+            down.button.clicks = 1;
+            down.button.x = static_cast<Sint32>(pixel.x);
+            down.button.y = static_cast<Sint32>(pixel.y);
+            SDL_Event& up = release.events[release.count++];
+            up = down;
+            up.type = SDL_MOUSEBUTTONUP;
+            up.button.state = SDL_RELEASED;
+        } else {
+            SDL_Event& down = release.events[release.count++];
+            down.type = SDL_KEYDOWN;
+            down.key.state = SDL_PRESSED;
+            down.key.keysym.sym = code;
+            down.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+            SDL_Event& up = release.events[release.count++];
+            up = down;
+            up.type = SDL_KEYUP;
+            up.key.state = SDL_RELEASED;
+        }
+        const Uint32 holdMs = isTap ? static_cast<Uint32>(LatencyProbe::TAP_HOLD_MS) : 0;
+        const SDL_TimerID pressTimer = isTap ? SDL_AddTimer(delayMs, pushLater, &press) : 0;
+        const SDL_TimerID releaseTimer = SDL_AddTimer(delayMs + holdMs, pushLater, &release);
+        for (int k = 0; k < static_cast<int>((2.0 + holdMs / 1000.0) / refresh) && probe.isWaiting(); ++k)
             runFrame(clock, nextFrame);
-        if (probe.getResultMs() < 0.0) error = path + " did not move after the key " + key;
+        // Gone by now; removed all the same, as the events they push end here.
+        if (pressTimer != 0) SDL_RemoveTimer(pressTimer);
+        SDL_RemoveTimer(releaseTimer);
+        if (probe.getResultMs() < 0.0) error = path + " did not move after " + input;
         figures.push_back(probe.getResultMs());
+        fromPress.push_back(probe.getFromPressMs());
     }
     probe.watch("");
     if (!error.empty()) return false;
     std::sort(figures.begin(), figures.end());
+    std::sort(fromPress.begin(), fromPress.end());
     std::ostringstream line;
     line << "realtime-latency: median " << figures[figures.size() / 2] << " ms, longest " << figures.back()
-         << " ms of " << figures.size() << " keys (" << mOptions.renderer << ", a refresh of "
-         << static_cast<int>(1.0 / refresh + 0.5) << " Hz, interpolation "
-         << (mOptions.isInterpolated ? "on" : "off") << "):";
+         << " ms of " << figures.size() << (isTap ? " taps from the release" : " keys");
+    if (isTap) line << ", from the press median " << fromPress[fromPress.size() / 2] << " ms";
+    line << " (" << mOptions.renderer << ", a refresh of " << static_cast<int>(1.0 / refresh + 0.5)
+         << " Hz, interpolation " << (mOptions.isInterpolated ? "on" : "off") << "):";
     for (double ms : figures) line << ' ' << ms;
     std::cout << line.str() << std::endl;
+    return true;
+}
+
+bool DesktopHost::findWindowPixel(const std::string& path, Engine::Vec2& pixel) const {
+    const Engine::Node* node = NodePath::find(path, true);
+    const Engine::View* view = Engine::Director::getInstance()->getView();
+    if (node == nullptr || view == nullptr) return false;
+    const Engine::Size& size = node->getContentSize();
+    const Engine::Vec2 point = node->convertToWorldSpace(Engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+    // The window's pixels map to points by a scale and a shift, whichever the policy.
+    const Engine::Vec2 origin = view->convertToDesign(Engine::Vec2(0.0f, 0.0f));
+    const Engine::Vec2 unit = view->convertToDesign(Engine::Vec2(1.0f, 1.0f)) - origin;
+    if (unit.x == 0.0f || unit.y == 0.0f) return false;
+    pixel = Engine::Vec2((point.x - origin.x) / unit.x, (point.y - origin.y) / unit.y);
     return true;
 }
 
@@ -601,10 +664,12 @@ bool DesktopHost::pumpEvents() {
     Engine::View* view = Engine::Director::getInstance()->getView();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
-            // When it came, not when the loop saw it.
-            LatencyProbe::getInstance().onInput(static_cast<double>(event.common.timestamp));
-        }
+        // When it came, not when the loop saw it; the game acts on a key's
+        // press and a touch's release.
+        const double madeMs = static_cast<double>(event.common.timestamp);
+        if (event.type == SDL_MOUSEBUTTONDOWN) LatencyProbe::getInstance().onPress(madeMs);
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONUP)
+            LatencyProbe::getInstance().onInput(madeMs);
         int windowWidth = 0, windowHeight = 0;
         getOutputSize(windowWidth, windowHeight);
         if (mTextEntry.handleEvent(event, getScale(), windowHeight)) continue;

@@ -49,11 +49,15 @@ private:
     // the next refresh. False when the window was closed.
     bool runFrame(FrameClock& clock, double& nextFrame);
     double getRefreshSeconds() const;
-    // The time from a key sent through SDL's event queue to the first frame
-    // drawn with the node at path moved, on the real clock, times times (the
-    // script command realtime-latency); false with error when nothing moved.
-    bool measureRealTimeLatency(const std::string& key, const std::string& path, int times,
+    // The time from an input sent through SDL's event queue (a key, or
+    // tap:PATH, the mouse pressed on that node and released as a tap is) to
+    // the first frame drawn with the node at path moved, on the real clock,
+    // times times (the script command realtime-latency); false with error
+    // when nothing moved.
+    bool measureRealTimeLatency(const std::string& input, const std::string& path, int times,
                                 std::string& error);
+    // The window pixel at the centre of the shown node at path.
+    bool findWindowPixel(const std::string& path, Engine::Vec2& pixel) const;
     int runScreenshot();
     // Plays --replay FILE: in real time in the window, or as fast as it can
     // offscreen (with --screenshot, whose picture is then the result).

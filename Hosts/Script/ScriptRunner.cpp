@@ -271,17 +271,20 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
            "pause overlay); a host without one does not know the command"}}},
         {"latency",
          &ScriptRunner::runLatency,
-         {{"latency KEY PATH MAX-MS",
-           "the time from the key to the first frame drawn with the node moved up or down by more than a "
-           "point, on a 60 Hz display simulated on the script's clock; prints `latency: MS ms` and fails "
-           "over "
-           "MAX-MS; a host without one does not know the command"}}},
+         {{"latency INPUT PATH MAX-MS",
+           "the time from the input (a key's name, or tap:NODE, a touch on that node held for a tenth of a "
+           "second, timed from its release, on which the game acts) to the first frame drawn with the node "
+           "at "
+           "PATH moved up or down by more than a point, on a 60 Hz display simulated on the script's clock; "
+           "prints `latency: MS ms` (a tap's also `(from the press MS ms)`) and fails over MAX-MS; a host "
+           "without one does not know the command"}}},
         {"realtime-latency",
          &ScriptRunner::runRealTimeLatency,
-         {{"realtime-latency KEY PATH TIMES",
-           "the same on the real clock, TIMES keys through the window's event queue and frame loop; prints "
-           "`realtime-latency: median MS ms, longest MS ms of TIMES keys (...)`; a host without a window "
-           "does not know the command"}}},
+         {{"realtime-latency INPUT PATH TIMES",
+           "the same on the real clock, TIMES inputs through the window's event queue and frame loop (a tap "
+           "as the mouse's left button); prints `realtime-latency: median MS ms, longest MS ms of TIMES keys "
+           "(...)`, for taps `... of TIMES taps from the release, from the press median MS ms (...)`; a host "
+           "without a window does not know the command"}}},
     };
     return COMMANDS;
 }

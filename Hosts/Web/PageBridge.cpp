@@ -89,7 +89,7 @@ EM_BOOL touchCallback(int type, const EmscriptenTouchEvent* event, void*) {
                     : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
                     : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
                                                          : 3;
-        host->onTouch(phase, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+        host->onTouch(phase, static_cast<float>(t.targetX), static_cast<float>(t.targetY), event->timestamp);
         break;
     }
     // No mouse events are made up from the touch.
@@ -100,14 +100,15 @@ EM_BOOL mouseCallback(int type, const EmscriptenMouseEvent* event, void*) {
     WebHost* host = WebHost::getInstance();
     if (host == nullptr || event->button != 0) return EM_FALSE;
     int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 0 : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? 1 : 2;
-    host->onTouch(phase, static_cast<float>(event->targetX), static_cast<float>(event->targetY));
+    host->onTouch(phase, static_cast<float>(event->targetX), static_cast<float>(event->targetY),
+                  event->timestamp);
     return EM_TRUE;
 }
 
 EM_BOOL keyCallback(int, const EmscriptenKeyboardEvent* event, void*) {
     WebHost* host = WebHost::getInstance();
     if (host == nullptr || event->repeat) return EM_FALSE;
-    host->onKey(event->key);
+    host->onKey(event->key, event->timestamp);
     // Space would scroll the page.
     return std::string(event->key) == " " ? EM_TRUE : EM_FALSE;
 }

@@ -247,8 +247,18 @@ void WebHost::runScript() {
     mIsScriptRunning = false;
 }
 
-void WebHost::onTouch(int phase, float cssX, float cssY) {
-    if (phase == 0) LatencyProbe::getInstance().onInput(emscripten_get_now());
+namespace {
+// A browser that gives no time stamp: the time the page sees the event.
+double inputTime(double eventMs) {
+    const double now = emscripten_get_now();
+    return eventMs > 0.0 && eventMs <= now ? eventMs : now;
+}
+}  // namespace
+
+void WebHost::onTouch(int phase, float cssX, float cssY, double eventMs) {
+    // The game acts on a touch's release; its press is noted beside it.
+    if (phase == 0) LatencyProbe::getInstance().onPress(inputTime(eventMs));
+    if (phase == 2) LatencyProbe::getInstance().onInput(inputTime(eventMs));
     runExclusive([this, phase, cssX, cssY] { handleTouch(phase, cssX, cssY); });
 }
 
@@ -287,8 +297,8 @@ TouchTargets WebHost::touchTargets() const {
     return TouchTargets(scale > 0.0f ? FINGER_CSS * mPixelRatio / scale : 0.0f);
 }
 
-void WebHost::onKey(const std::string& key) {
-    LatencyProbe::getInstance().onInput(emscripten_get_now());
+void WebHost::onKey(const std::string& key, double eventMs) {
+    LatencyProbe::getInstance().onInput(inputTime(eventMs));
     runExclusive([this, key] { handleKey(key); });
 }
 

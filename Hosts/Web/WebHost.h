@@ -38,8 +38,10 @@ public:
     // while a frame or another event waits for the browser (a flush waits
     // for IndexedDB) runs once that one is done, and one from a browser
     // event's handler, which may not wait, runs at the next frame.
-    void onTouch(int phase, float cssX, float cssY);
-    void onKey(const std::string& key);
+    // eventMs: when the browser says the input happened (the event's
+    // timeStamp, on the clock of emscripten_get_now).
+    void onTouch(int phase, float cssX, float cssY, double eventMs);
+    void onKey(const std::string& key, double eventMs);
     void onVisibility(bool isHidden);
     // The browser's back button or gesture: the screen's own way back.
     void onBack();

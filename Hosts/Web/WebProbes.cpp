@@ -169,14 +169,17 @@ EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls(const char*) {
     answer = host != nullptr ? Hosts::WebProbes(*host).describeControls() : "[]";
     return answer.c_str();
 }
-// "watch PATH" arms the input latency probe on a node; "" reads the figure
-// in milliseconds (negative while none was measured).
+// "watch PATH" arms the input latency probe on a node; "" reads the figures
+// in milliseconds (negative while none was measured): from the input the
+// game acts on (a key's press, a touch's release) and from a touch's press.
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorLatency(const char* request) {
     static std::string answer;
     const std::string text = request != nullptr ? request : "";
     if (text.rfind("watch ", 0) == 0) Hosts::LatencyProbe::getInstance().watch(text.substr(6));
-    char figure[64];
-    std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f}", Hosts::LatencyProbe::getInstance().getResultMs());
+    const Hosts::LatencyProbe& probe = Hosts::LatencyProbe::getInstance();
+    char figure[96];
+    std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f,\"fromPressMs\":%.1f}", probe.getResultMs(),
+                  probe.getFromPressMs());
     answer = figure;
     return answer.c_str();
 }

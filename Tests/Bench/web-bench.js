@@ -7,7 +7,7 @@
 // pacing and tap-to-motion, also with the CPU slowed four times; then a new
 // player's first and second visit on loopback and on two throttled phone
 // links.
-//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N [--runs N] [--only visits]
+//   node web-bench.js --server-bin BIN --site DIR --work DIR --frames N [--runs N] [--only visits|runs]
 const fs = require('fs');
 const path = require('path');
 const {parseArguments, startServer, launchBrowser, openPhonePage, waitForLine} = require('../Web/browser.js');
@@ -112,10 +112,9 @@ function pacingFigures(trail) {
 
 // A run started by web-run.script on a fresh page; resolves with the page and
 // its DevTools session once the run goes on by itself.
-async function startRun(browser, url) {
+async function startRun(browser, url, script = fs.readFileSync(path.join(__dirname, 'web-run.script'), 'utf8')) {
   const lines = [];
   const page = await openPhonePage(browser, lines);
-  const script = fs.readFileSync(path.join(__dirname, 'web-run.script'), 'utf8');
   await page.setRequestInterception(true);
   page.on('request', request => new URL(request.url()).pathname === '/run.script'
     ? request.respond({status: 200, contentType: 'text/plain', body: script}) : request.continue());
@@ -130,24 +129,22 @@ async function startRun(browser, url) {
 const query = (page, name, argument) => page.evaluate((n, a) => Module.query(n, a), name, argument);
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// A touch on the jump button through the browser's input, and the time from
-// the page's touch event to the first frame drawn with the hero moved, and
-// how long the touch was held (from sending its start to sending its end).
+// A touch on the jump button through the browser's input, and the page's
+// latency probe's figures: from the touch's release (on which the game acts)
+// and from its press to the first frame drawn with the hero moved, each from
+// the time the browser gives its event.
 async function tapToMotion(page, session) {
   const box = JSON.parse(await query(page, 'brindlemoorDescribeNode', 'ImageJump'));
-  if (box.state !== 'visible') return -1;
+  if (box.state !== 'visible') return {ms: -1, fromPressMs: -1};
   await query(page, 'brindlemoorLatency', 'watch Hero');
   const point = {x: box.x + box.w / 2, y: box.y + box.h / 2};
-  const down = Date.now();
   await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
-  // The jump comes at the touch's end, which the probe's time includes.
-  const up = Date.now();
   await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   for (const end = Date.now() + 2000; Date.now() < end; await sleep(20)) {
-    const ms = JSON.parse(await query(page, 'brindlemoorLatency', '')).ms;
-    if (ms >= 0) return {ms, held: up - down};
+    const figures = JSON.parse(await query(page, 'brindlemoorLatency', ''));
+    if (figures.ms >= 0) return figures;
   }
-  return {ms: -1, held: up - down};
+  return {ms: -1, fromPressMs: -1};
 }
 
 // Pacing and tap-to-motion during runs on the first stage, with the CPU at
@@ -178,10 +175,12 @@ async function runFigures(browser, url, cpuRate, runs) {
                 ' s (' + Math.round((f.frames - 1) / f.seconds) + ' a second), interval median ' + ms(f.median) +
                 ' ms, p95 ' + ms(f.p95) + ' ms, longest ' + ms(f.longest) + ' ms; ' + moves);
   }
-  const sorted = taps.map(tap => tap.ms).sort((a, b) => a - b);
-  console.log('tap-to-motion, CPU /' + cpuRate + ': ' + taps.map(tap => ms(tap.ms)).join(', ') + ' ms (median ' +
-              ms(at(sorted, 0.5)) + ', -1: the hero did not move), the touches held ' +
-              taps.map(tap => tap.held).join(', ') + ' ms');
+  const line = (figures, name) => {
+    const sorted = figures.slice().sort((a, b) => a - b);
+    return figures.map(ms).join(', ') + ' ms ' + name + ' (median ' + ms(at(sorted, 0.5)) + ')';
+  };
+  console.log('tap-to-motion, CPU /' + cpuRate + ': ' + line(taps.map(tap => tap.ms), 'from the release') + '; ' +
+              line(taps.map(tap => tap.fromPressMs), 'from the press') + ' (-1: the hero did not move)');
 }
 
 async function main() {
@@ -197,6 +196,19 @@ async function main() {
     return;
   }
   const browser = await launchBrowser(options.work);
+  if (options.only === 'runs') {
+    try {
+      // A returning player, as the full run's stage 11 leaves one.
+      const {page} = await startRun(browser, server.url, 'wait-for First visible 20\ntype First/TextField はかる\n' +
+                                    'tap First/BtnOk\ntap NameCheck/BtnOk\nwait-for Title visible 10\n');
+      await page.close();
+      for (const rate of [1, 4]) await runFigures(browser, server.url, rate, Number(options.runs || 3));
+    } finally {
+      await browser.close();
+      server.stop();
+    }
+    return;
+  }
   try {
     const lines = [];
     const page = await openPhonePage(browser, lines);

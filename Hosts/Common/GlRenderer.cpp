@@ -53,6 +53,10 @@ GLuint compile(GLenum type, const char* source) {
     return shader;
 }
 
+// Below this many pixels on the screen an opaque part of a picture is not
+// drawn apart: a draw call costs about as much as blending that many.
+constexpr float MIN_OPAQUE_PIXELS = 128.0f * 128.0f;
+
 GLuint upload(int width, int height, const unsigned char* pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -93,6 +97,7 @@ bool GlRenderer::init() {
     mAttribTexCoord = glGetAttribLocation(mProgram, "aTexCoord");
     mAttribColor = glGetAttribLocation(mProgram, "aColor");
     mUniformSampler = glGetUniformLocation(mProgram, "uSampler");
+    mUniformSize = glGetUniformLocation(mProgram, "uSize");
     glGenBuffers(1, &mBuffer);
     const unsigned char white[4] = {255, 255, 255, 255};
     mWhite = upload(1, 1, white);
@@ -155,13 +160,17 @@ void GlRenderer::addPictureQuad(const Engine::Vec2 corners[4], const Engine::Col
         addQuad(cut, color, picture.texture, isBlended, x0 / w, top / h, x1 / w, bottom / h);
     };
     // The longest run of opaque rows, a texel in from each end, drawn apart
-    // when it is worth a second quad.
+    // when it covers enough pixels to be worth two more draws: a small
+    // picture blended whole keeps its neighbours' batch.
+    const float pixelsWide = (corners[1] - corners[0]).length() * mScale / ((u1 - u0) * w);
+    const float pixelsHigh = (corners[3] - corners[0]).length() * mScale / ((v1 - v0) * h);
+    const float minRows = MIN_OPAQUE_PIXELS / std::max(1e-6f, (x1 - x0) * pixelsWide * pixelsHigh);
     float opaqueTop = y1, opaqueBottom = y1;
     if (color.a == 255) {
         for (const auto& run : picture.opaqueRows) {
             const float top = std::max(y0, static_cast<float>(run.first + 1));
             const float bottom = std::min(y1, static_cast<float>(run.second - 1));
-            if (bottom - top >= 4.0f && bottom - top > opaqueBottom - opaqueTop) {
+            if (bottom - top >= std::max(4.0f, minRows) && bottom - top > opaqueBottom - opaqueTop) {
                 opaqueTop = top;
                 opaqueBottom = bottom;
             }
@@ -174,11 +183,7 @@ void GlRenderer::addPictureQuad(const Engine::Vec2 corners[4], const Engine::Col
 
 void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture,
                          bool isBlended, float u0, float v0, float u1, float v1) {
-    if (texture != mBatchTexture || isBlended != mIsBatchBlended) {
-        flush();
-        mBatchTexture = texture;
-        mIsBatchBlended = isBlended;
-    }
+    const int clip = mClips.empty() ? -1 : mClips.back();
     auto pixel = [this](const Engine::Vec2& p, float u, float v, const Engine::Color4B& c) {
         return Vertex{p.x * mScale, static_cast<float>(mHeight) - p.y * mScale, u, v, c.r, c.g, c.b, c.a};
     };
@@ -188,7 +193,34 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
     const Vertex b = pixel(corners[1], u1, v1, color);
     const Vertex c = pixel(corners[2], u1, v0, color);
     const Vertex d = pixel(corners[3], u0, v0, color);
+    // Nothing of a quad wholly outside the screen or its clip is drawn; a
+    // world's panels reach well past the screen's edges.
+    Engine::PixelRect box{0, 0, mWidth, mHeight};
+    if (clip >= 0) box = mClipRects[static_cast<size_t>(clip)];
+    if (std::max({a.x, b.x, c.x, d.x}) <= static_cast<float>(box.x) ||
+        std::min({a.x, b.x, c.x, d.x}) >= static_cast<float>(box.x + box.w) ||
+        std::max({a.y, b.y, c.y, d.y}) <= static_cast<float>(box.y) ||
+        std::min({a.y, b.y, c.y, d.y}) >= static_cast<float>(box.y + box.h))
+        return;
+    if (mVertices.empty()) {
+        // A first quad that fills the screen, upright and opaque, leaves
+        // nothing of the clear to see.
+        const float right = static_cast<float>(mWidth), bottom = static_cast<float>(mHeight);
+        mIsScreenCovered = !isBlended && clip < 0 && a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y &&
+                           std::min(a.x, b.x) <= 0.0f && std::max(a.x, b.x) >= right &&
+                           std::min(a.y, d.y) <= 0.0f && std::max(a.y, d.y) >= bottom;
+    }
+    if (mBatches.empty() || mBatches.back().texture != texture || mBatches.back().isBlended != isBlended ||
+        mBatches.back().clip != clip) {
+        Batch batch;
+        batch.first = static_cast<GLint>(mVertices.size());
+        batch.texture = texture;
+        batch.isBlended = isBlended;
+        batch.clip = clip;
+        mBatches.push_back(batch);
+    }
     mVertices.insert(mVertices.end(), {a, b, c, a, c, d});
+    mBatches.back().count += 6;
     ++mQuadCount;
 }
 
@@ -222,45 +254,61 @@ void GlRenderer::drawText(const Engine::DrawCommand& command) {
     addQuad(corners, command.color, entry->texture, true, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-void GlRenderer::flush() {
-    if (mVertices.empty()) return;
-    if (mIsBatchBlended != mIsBlending) {
-        mIsBlending = mIsBatchBlended;
-        if (mIsBlending) {
-            glEnable(GL_BLEND);
-        } else {
-            glDisable(GL_BLEND);
-        }
+void GlRenderer::submit() {
+    if (!mIsScreenCovered) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBindTexture(GL_TEXTURE_2D, mBatchTexture != 0 ? mBatchTexture : mWhite);
+    if (mVertices.empty()) return;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
                  mVertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mVertices.size()));
-    mVertices.clear();
-}
-
-void GlRenderer::applyClip() {
-    if (mClips.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
+    GLuint bound = 0;
+    bool isBlending = true;
+    int clip = -1;
+    for (const Batch& batch : mBatches) {
+        if (batch.isBlended != isBlending) {
+            isBlending = batch.isBlended;
+            if (isBlending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        if (batch.clip != clip) {
+            if (batch.clip < 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                if (clip < 0) glEnable(GL_SCISSOR_TEST);
+                const Engine::PixelRect& c = mClipRects[static_cast<size_t>(batch.clip)];
+                // The scissor box counts rows from the bottom.
+                glScissor(c.x, mHeight - c.y - c.h, c.w, c.h);
+            }
+            clip = batch.clip;
+        }
+        if (batch.texture != bound) {
+            bound = batch.texture;
+            glBindTexture(GL_TEXTURE_2D, bound);
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
-    const Engine::PixelRect& c = mClips.back();
-    glEnable(GL_SCISSOR_TEST);
-    // The scissor box counts rows from the bottom.
-    glScissor(c.x, mHeight - c.y - c.h, c.w, c.h);
 }
 
 void GlRenderer::pushClip(const Engine::Rect& clip) {
-    flush();
-    mClips.push_back(
-        Engine::DrawList::clipPixels(clip, mScale, mHeight, mClips.empty() ? nullptr : &mClips.back()));
-    applyClip();
+    const int outer = mClips.empty() ? -1 : mClips.back();
+    const Engine::PixelRect rect = Engine::DrawList::clipPixels(
+        clip, mScale, mHeight, outer >= 0 ? &mClipRects[static_cast<size_t>(outer)] : nullptr);
+    // A clip that holds the whole screen cuts nothing: no scissor, and the
+    // quads in it batch with those outside.
+    if (rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= mWidth && rect.y + rect.h >= mHeight) {
+        mClips.push_back(outer);
+        return;
+    }
+    mClipRects.push_back(rect);
+    mClips.push_back(static_cast<int>(mClipRects.size()) - 1);
 }
 
 void GlRenderer::popClip() {
-    flush();
     if (!mClips.empty()) mClips.pop_back();
-    applyClip();
 }
 
 void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale) {
@@ -269,18 +317,16 @@ void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outpu
     mScale = scale;
     mQuadCount = 0;
     mClips.clear();
-    mBatchTexture = 0;
-    mIsBatchBlended = true;
-    mIsBlending = true;
+    mClipRects.clear();
+    mVertices.clear();
+    mBatches.clear();
+    mIsScreenCovered = false;
     glViewport(0, 0, outputWidth, outputHeight);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(mProgram);
-    glUniform2f(glGetUniformLocation(mProgram, "uSize"), static_cast<float>(outputWidth),
-                static_cast<float>(outputHeight));
+    glUniform2f(mUniformSize, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     glUniform1i(mUniformSampler, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
@@ -295,7 +341,8 @@ void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outpu
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
     mText.beginFrame();
     list.play(*this);
-    flush();
+    submit();
+    // After the draws: the source may drop the textures of texts not drawn.
     mText.endFrame();
     glDisable(GL_SCISSOR_TEST);
 }

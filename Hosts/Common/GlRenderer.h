@@ -47,6 +47,8 @@ public:
     void render(const Engine::DrawList& list, int outputWidth, int outputHeight, float scale);
     // Quads drawn in the last frame (the figure of the frame benchmark).
     int getQuadCount() const { return mQuadCount; }
+    // Draw calls made in the last frame.
+    int getDrawCallCount() const { return static_cast<int>(mBatches.size()); }
 
 private:
     struct Vertex {
@@ -77,23 +79,38 @@ private:
                         float u0, float v0, float u1, float v1);
     void addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& color, GLuint texture, bool isBlended,
                  float u0, float v0, float u1, float v1);
-    void flush();
-    void applyClip();
+    // The frame's vertices go up in one buffer and its batches are drawn
+    // from it: a GL call costs the more, the more of them a frame makes (on
+    // a software rasteriser behind a browser's command buffer, several
+    // milliseconds for a few hundred).
+    void submit();
+
+    // A run of quads drawn with one call: the same texture, blending and clip.
+    struct Batch {
+        GLint first = 0;
+        GLsizei count = 0;
+        GLuint texture = 0;
+        bool isBlended = true;
+        // In mClipRects; -1 unclipped.
+        int clip = -1;
+    };
 
     GlTextSource& mText;
     GLuint mProgram = 0;
     GLuint mBuffer = 0;
     GLuint mWhite = 0;
-    GLint mAttribPosition = -1, mAttribTexCoord = -1, mAttribColor = -1, mUniformSampler = -1;
+    GLint mAttribPosition = -1, mAttribTexCoord = -1, mAttribColor = -1, mUniformSampler = -1,
+          mUniformSize = -1;
     std::unordered_map<unsigned int, Uploaded> mTextures;
     std::vector<Vertex> mVertices;
-    GLuint mBatchTexture = 0;
-    bool mIsBatchBlended = true;
-    bool mIsBlending = true;
-    std::vector<Engine::PixelRect> mClips;
+    std::vector<Batch> mBatches;
+    // The clips open now (indices in mClipRects), and every clip of the frame.
+    std::vector<int> mClips;
+    std::vector<Engine::PixelRect> mClipRects;
     int mWidth = 0, mHeight = 0;
     float mScale = 1.0f;
     int mQuadCount = 0;
+    bool mIsScreenCovered = false;
 };
 
 }  // namespace Hosts

@@ -202,13 +202,16 @@ void GlRenderer::addQuad(const Engine::Vec2 corners[4], const Engine::Color4B& c
         std::max({a.y, b.y, c.y, d.y}) <= static_cast<float>(box.y) ||
         std::min({a.y, b.y, c.y, d.y}) >= static_cast<float>(box.y + box.h))
         return;
-    if (mVertices.empty()) {
-        // A first quad that fills the screen, upright and opaque, leaves
-        // nothing of the clear to see.
-        const float right = static_cast<float>(mWidth), bottom = static_cast<float>(mHeight);
-        mIsScreenCovered = !isBlended && clip < 0 && a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y &&
-                           std::min(a.x, b.x) <= 0.0f && std::max(a.x, b.x) >= right &&
-                           std::min(a.y, d.y) <= 0.0f && std::max(a.y, d.y) >= bottom;
+    if (mVertices.empty() && !isBlended && clip < 0 && a.x == d.x && b.x == c.x && a.y == b.y && c.y == d.y &&
+        std::min(a.x, b.x) <= 0.0f && std::max(a.x, b.x) >= static_cast<float>(mWidth) &&
+        std::min(a.y, d.y) <= 0.0f && std::max(a.y, d.y) >= static_cast<float>(mHeight)) {
+        // A first quad that fills the screen, upright and opaque, hides the
+        // clear; one of a plain colour is the clear, the cheapest fill there is.
+        if (texture == mWhite) {
+            mClearColor = color;
+            return;
+        }
+        mIsClearHidden = true;
     }
     if (mBatches.empty() || mBatches.back().texture != texture || mBatches.back().isBlended != isBlended ||
         mBatches.back().clip != clip) {
@@ -255,8 +258,8 @@ void GlRenderer::drawText(const Engine::DrawCommand& command) {
 }
 
 void GlRenderer::submit() {
-    if (!mIsScreenCovered) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!mIsClearHidden) {
+        glClearColor(mClearColor.r / 255.0f, mClearColor.g / 255.0f, mClearColor.b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     if (mVertices.empty()) return;
@@ -320,11 +323,13 @@ void GlRenderer::render(const Engine::DrawList& list, int outputWidth, int outpu
     mClipRects.clear();
     mVertices.clear();
     mBatches.clear();
-    mIsScreenCovered = false;
+    mIsClearHidden = false;
+    mClearColor = Engine::Color4B(0, 0, 0, 255);
     glViewport(0, 0, outputWidth, outputHeight);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The screen stays opaque under what is blended over it.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(mProgram);
     glUniform2f(mUniformSize, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     glUniform1i(mUniformSampler, 0);

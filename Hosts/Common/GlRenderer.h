@@ -110,7 +110,10 @@ private:
     int mWidth = 0, mHeight = 0;
     float mScale = 1.0f;
     int mQuadCount = 0;
-    bool mIsScreenCovered = false;
+    // The frame's first fill: a clear of mClearColor, unless a picture
+    // covering the screen hides it.
+    bool mIsClearHidden = false;
+    Engine::Color4B mClearColor;
 };
 
 }  // namespace Hosts

@@ -81,8 +81,10 @@ bool WebHost::openCanvas(std::string& error) {
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    // Kept so that a picture of the page shows the last frame drawn.
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    // Not kept: the page's picture comes from the compositor, which holds
+    // the last frame shown, and a kept buffer costs the browser a copy of
+    // the whole canvas at every frame.
+    attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 1;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(PageBridge::CANVAS, &attributes);

@@ -43,9 +43,11 @@ async function touch(page, nodePath) {
   await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
 }
 
-// Pixel figures of the canvas (what the game drew), whole or in a CSS box.
+// Pixel figures of the canvas (what the game drew), whole or in a CSS box:
+// read in an animation frame just after the game's own, while its drawing
+// is still in the canvas (the browser clears it once the frame is shown).
 async function canvasFigures(page, box) {
-  return page.evaluate(box => {
+  return page.evaluate(box => new Promise(resolve => requestAnimationFrame(() => {
     const canvas = document.getElementById('canvas');
     const ratio = canvas.width / canvas.clientWidth;
     const area = box ? {x: Math.round(box.x * ratio), y: Math.round(box.y * ratio), w: Math.max(1, Math.round(box.w * ratio)),
@@ -66,9 +68,9 @@ async function canvasFigures(page, box) {
       darkest = Math.min(darkest, light);
       lightest = Math.max(lightest, light);
     }
-    return {width: canvas.width, height: canvas.height, colours: colours.size, blackShare: black / (data.length / 4),
-            contrast: lightest - darkest};
-  }, box || null);
+    resolve({width: canvas.width, height: canvas.height, colours: colours.size, blackShare: black / (data.length / 4),
+             contrast: lightest - darkest});
+  })), box || null);
 }
 
 async function checkScreen(page, work, name, textPath) {

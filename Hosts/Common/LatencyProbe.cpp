@@ -52,12 +52,13 @@ void LatencyProbe::onPress(double nowMs) {
     mPressMs = nowMs;
 }
 
-void LatencyProbe::onInput(double nowMs) {
+void LatencyProbe::onInput(double nowMs, double seenMs) {
     if (mPath.empty() || mHasInput || mResultMs >= 0.0) return;
     // Where the last frame drawn showed it.
     if (!getDrawnHeight(mLastFraction, mInputY)) return;
     mHasInput = true;
     mInputMs = nowMs;
+    mInputSeenMs = seenMs < 0.0 ? nowMs : seenMs;
 }
 
 void LatencyProbe::onDrawn(double nowMs, float fraction) {

@@ -19,13 +19,17 @@ public:
     // The host calls these at each touch's press, at each input the game
     // acts on, and after each frame it draws, at the fraction drawn. Times
     // are when the input happened, not when the host came to it.
+    // seenMs: when the host came to it, for the part of the figure that the
+    // system took to hand the input on (negative: as nowMs).
     void onPress(double nowMs);
-    void onInput(double nowMs);
+    void onInput(double nowMs, double seenMs = -1.0);
     void onDrawn(double nowMs, float fraction);
     // Milliseconds, or a negative number while none was measured.
     double getResultMs() const { return mResultMs; }
     // From the press of the touch that ended in the input; negative with
     // no press noted (a key) or no figure yet.
+    // Of the figure, the time from the input to the host's seeing it.
+    double getDeliveryMs() const { return mResultMs >= 0.0 ? mInputSeenMs - mInputMs : -1.0; }
     double getFromPressMs() const {
         return mHasPress && mResultMs >= 0.0 ? mResultMs + (mInputMs - mPressMs) : -1.0;
     }
@@ -60,6 +64,7 @@ private:
     bool mHasPress = false;
     double mPressMs = 0.0;
     double mInputMs = 0.0;
+    double mInputSeenMs = 0.0;
     float mInputY = 0.0f;
     float mLastFraction = 1.0f;
     double mResultMs = -1.0;

@@ -260,7 +260,7 @@ double inputTime(double eventMs) {
 void WebHost::onTouch(int phase, float cssX, float cssY, double eventMs) {
     // The game acts on a touch's release; its press is noted beside it.
     if (phase == 0) LatencyProbe::getInstance().onPress(inputTime(eventMs));
-    if (phase == 2) LatencyProbe::getInstance().onInput(inputTime(eventMs));
+    if (phase == 2) LatencyProbe::getInstance().onInput(inputTime(eventMs), emscripten_get_now());
     runExclusive([this, phase, cssX, cssY] { handleTouch(phase, cssX, cssY); });
 }
 
@@ -300,7 +300,7 @@ TouchTargets WebHost::touchTargets() const {
 }
 
 void WebHost::onKey(const std::string& key, double eventMs) {
-    LatencyProbe::getInstance().onInput(inputTime(eventMs));
+    LatencyProbe::getInstance().onInput(inputTime(eventMs), emscripten_get_now());
     runExclusive([this, key] { handleKey(key); });
 }
 

@@ -171,15 +171,16 @@ EMSCRIPTEN_KEEPALIVE const char* brindlemoorDescribeControls(const char*) {
 }
 // "watch PATH" arms the input latency probe on a node; "" reads the figures
 // in milliseconds (negative while none was measured): from the input the
-// game acts on (a key's press, a touch's release) and from a touch's press.
+// game acts on (a key's press, a touch's release), from a touch's press, and
+// the part of the first that the browser took to hand the input to the page.
 EMSCRIPTEN_KEEPALIVE const char* brindlemoorLatency(const char* request) {
     static std::string answer;
     const std::string text = request != nullptr ? request : "";
     if (text.rfind("watch ", 0) == 0) Hosts::LatencyProbe::getInstance().watch(text.substr(6));
     const Hosts::LatencyProbe& probe = Hosts::LatencyProbe::getInstance();
-    char figure[96];
-    std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f,\"fromPressMs\":%.1f}", probe.getResultMs(),
-                  probe.getFromPressMs());
+    char figure[128];
+    std::snprintf(figure, sizeof(figure), "{\"ms\":%.1f,\"fromPressMs\":%.1f,\"deliveryMs\":%.1f}",
+                  probe.getResultMs(), probe.getFromPressMs(), probe.getDeliveryMs());
     answer = figure;
     return answer.c_str();
 }

@@ -132,10 +132,11 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 // A touch on the jump button through the browser's input, and the page's
 // latency probe's figures: from the touch's release (on which the game acts)
 // and from its press to the first frame drawn with the hero moved, each from
-// the time the browser gives its event.
+// the time the browser gives its event, and how long the browser took to
+// hand the release to the page.
 async function tapToMotion(page, session) {
   const box = JSON.parse(await query(page, 'brindlemoorDescribeNode', 'ImageJump'));
-  if (box.state !== 'visible') return {ms: -1, fromPressMs: -1};
+  if (box.state !== 'visible') return {ms: -1, fromPressMs: -1, deliveryMs: 0};
   await query(page, 'brindlemoorLatency', 'watch Hero');
   const point = {x: box.x + box.w / 2, y: box.y + box.h / 2};
   await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
@@ -144,7 +145,7 @@ async function tapToMotion(page, session) {
     const figures = JSON.parse(await query(page, 'brindlemoorLatency', ''));
     if (figures.ms >= 0) return figures;
   }
-  return {ms: -1, fromPressMs: -1};
+  return {ms: -1, fromPressMs: -1, deliveryMs: 0};
 }
 
 // Pacing and tap-to-motion during runs on the first stage, with the CPU at
@@ -180,6 +181,7 @@ async function runFigures(browser, url, cpuRate, runs) {
     return figures.map(ms).join(', ') + ' ms ' + name + ' (median ' + ms(at(sorted, 0.5)) + ')';
   };
   console.log('tap-to-motion, CPU /' + cpuRate + ': ' + line(taps.map(tap => tap.ms), 'from the release') + '; ' +
+              line(taps.map(tap => tap.ms - tap.deliveryMs), 'from the page\'s touch event (release)') + '; ' +
               line(taps.map(tap => tap.fromPressMs), 'from the press') + ' (-1: the hero did not move)');
 }
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +39,8 @@ public:
         address.sin_port = htons(static_cast<uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         mIsConnected = ::connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        // Taken and closed at once by the server before connect() returned.
+        mIsResetAtConnect = !mIsConnected && errno == ECONNRESET;
     }
     ~RawConnection() {
         if (mSocket >= 0) {
@@ -46,11 +49,17 @@ public:
     }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
-    RawConnection(RawConnection&& other) noexcept : mSocket(other.mSocket), mIsConnected(other.mIsConnected) {
+    RawConnection(RawConnection&& other) noexcept
+        : mSocket(other.mSocket),
+          mIsConnected(other.mIsConnected),
+          mIsResetAtConnect(other.mIsResetAtConnect) {
         other.mSocket = -1;
     }
 
     bool isConnected() const { return mIsConnected; }
+    // The server accepted it and closed it at once, so fast that connect()
+    // saw the reset instead of the connection.
+    bool isResetAtConnect() const { return mIsResetAtConnect; }
     int descriptor() const { return mSocket; }
 
     // False once the server has closed the connection.
@@ -120,6 +129,7 @@ private:
 
     int mSocket = -1;
     bool mIsConnected = false;
+    bool mIsResetAtConnect = false;
     bool mIsClosedByServer = false;
 };
 

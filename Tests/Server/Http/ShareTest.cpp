@@ -66,7 +66,8 @@ TEST_F(ShareTest, TwentyThousandConnectionsFromOneAddressLeaveASecondAddressServ
     int opened = 0;
     for (int i = 0; i < 20000; ++i) {
         flood.emplace_back(mpServer->getPort(), from.c_str());
-        opened += flood.back().isConnected() ? 1 : 0;
+        // A refusal may come before connect() returns: the server took it all the same.
+        opened += flood.back().isConnected() || flood.back().isResetAtConnect() ? 1 : 0;
         // Paced by the server's accepting, so that the listen queue never
         // overflows (the kernel would then finish those connections late).
         for (int round = 0; flood.size() >= 1000 && round < 600; ++round) {

@@ -7,18 +7,18 @@ namespace Server {
 namespace FrontParts {
 
 // One client connection, plain or TLS. Every step runs on the connection's
-// strand; the worker pool hands its answer back there.
+// loop, one thread; the worker pool hands its answer back there.
 template <typename Stream>
 class Connection : public ConnectionBase {
 public:
     Connection(HttpServer::Front& front, tcp::socket&& socket, net::ssl::context* tls,
-               const std::string& peer)
+               const std::string& peer, size_t loop)
         : mFront(front),
           mStream(makeStream(std::move(socket), tls)),
           mBuffer(bufferLimit(front.config())),
           mClient(peer),
           mIsBalanced(front.isBalancer(peer)) {
-        mFront.add(this, peer);
+        mFront.add(this, peer, loop);
     }
 
     ~Connection() override { mFront.remove(this); }
@@ -289,13 +289,13 @@ private:
             return;
         }
         if (route->runs == RouteTable::Runs::IN_COROUTINE) {
-            // Every later step on the connection's strand, like its reads and writes.
+            // Every later step on the connection's loop, like its reads and writes.
             auto self = shared();
-            net::any_io_executor strand = executor();
+            net::any_io_executor loop = executor();
             try {
                 Coroutine::start(
                     [self, route, request = std::move(request)] { self->send(self->call(*route, request)); },
-                    [strand](std::function<void()> step) { net::post(strand, std::move(step)); });
+                    [loop](std::function<void()> step) { net::post(loop, std::move(step)); });
             } catch (const std::bad_alloc&) {
                 send(mFront.routes().failure(503));
             }

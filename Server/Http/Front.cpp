@@ -79,11 +79,18 @@ HttpServer::Front::Front(const RouteTable& routes, const FrontConfig& config, co
       mRoutes(routes),
       mConfig(config),
       mEvents(events),
-      mAcceptor(net::make_strand(mLoop)),
-      mWorkers(static_cast<size_t>(std::max(1, config.workers))) {}
+      mLoops(static_cast<size_t>(config.threads > 0 ? config.threads : availableCores())),
+      mAcceptor((mLoops.front() = std::make_unique<Loop>())->context),
+      mWorkers(static_cast<size_t>(std::max(1, config.workers))) {
+    for (size_t i = 1; i < mLoops.size(); ++i) {
+        mLoops[i] = std::make_unique<Loop>();
+    }
+}
 
-void HttpServer::Front::add(ConnectionBase* connection, const std::string& peer) {
+void HttpServer::Front::add(ConnectionBase* connection, const std::string& peer, size_t loop) {
     std::lock_guard<Server::Mutex> lock(mMutex);
+    connection->mLoop = loop;
+    ++mLoops[loop]->connections;
     mConnections.insert(connection);
     connection->mPeer = peer;
     ++mByPeer[peer];
@@ -92,6 +99,7 @@ void HttpServer::Front::add(ConnectionBase* connection, const std::string& peer)
 void HttpServer::Front::remove(ConnectionBase* connection) {
     std::lock_guard<Server::Mutex> lock(mMutex);
     takeOut(connection);
+    --mLoops[connection->mLoop]->connections;
     if (connection->mIsMakingRoom) {
         --mMakingRoom;
     }
@@ -106,19 +114,52 @@ void HttpServer::Front::remove(ConnectionBase* connection) {
 }
 
 void HttpServer::Front::takeOut(ConnectionBase* connection) {
+    Loop& loop = *mLoops[connection->mLoop];
+    std::lock_guard<Server::Mutex> lock(loop.mutex);
     if (connection->mIsWaiting) {
-        mWaiting.erase(connection->mWaitingAt);
+        loop.waiting.erase(connection->mWaitingAt);
         connection->mIsWaiting = false;
     }
 }
 
+// Every request passes here twice: under its loop's lock alone, which only
+// the rare admission at the limit takes from another thread.
 void HttpServer::Front::setWaiting(ConnectionBase* connection, bool isWaiting) {
-    std::lock_guard<Server::Mutex> lock(mMutex);
-    takeOut(connection);
-    if (isWaiting) {
-        connection->mWaitingAt = mWaiting.insert(mWaiting.end(), connection);
-        connection->mIsWaiting = true;
+    Loop& loop = *mLoops[connection->mLoop];
+    std::lock_guard<Server::Mutex> lock(loop.mutex);
+    if (connection->mIsWaiting) {
+        loop.waiting.erase(connection->mWaitingAt);
+        connection->mIsWaiting = false;
     }
+    if (isWaiting) {
+        connection->mWaitingAt = loop.waiting.insert(loop.waiting.end(), connection);
+        connection->mIsWaiting = true;
+        connection->mWaitingSince = std::chrono::steady_clock::now();
+    }
+}
+
+ConnectionBase* HttpServer::Front::oldestWaiting() {
+    ConnectionBase* oldest = nullptr;
+    for (auto& loop : mLoops) {
+        std::lock_guard<Server::Mutex> lock(loop->mutex);
+        if (!loop->waiting.empty() &&
+            (!oldest || loop->waiting.front()->mWaitingSince < oldest->mWaitingSince)) {
+            oldest = loop->waiting.front();
+        }
+    }
+    return oldest;
+}
+
+size_t HttpServer::Front::pickLoop() {
+    size_t best = mNextLoop;
+    for (size_t i = 1; i < mLoops.size(); ++i) {
+        size_t candidate = (mNextLoop + i) % mLoops.size();
+        if (mLoops[candidate]->connections.load() < mLoops[best]->connections.load()) {
+            best = candidate;
+        }
+    }
+    mNextLoop = (best + 1) % mLoops.size();
+    return best;
 }
 
 bool HttpServer::Front::admit(const std::string& peer) {
@@ -134,8 +175,8 @@ bool HttpServer::Front::admit(const std::string& peer) {
         // Those already asked to make room are still counted until they go.
         size_t leaving = mMakingRoom;
         if (!isOverShare && mConnections.size() >= static_cast<size_t>(mMaxConnections) + leaving) {
-            while (!room && !mWaiting.empty()) {
-                ConnectionBase* oldest = mWaiting.front();
+            // The connections' mutex keeps the oldest alive while it is taken out.
+            while (ConnectionBase* oldest = room ? nullptr : oldestWaiting()) {
                 takeOut(oldest);
                 room = oldest->weak_from_this().lock();
             }
@@ -197,7 +238,7 @@ bool HttpServer::Front::start(int& port, std::string& error) {
         return false;
     }
     beast::error_code failure;
-    tcp::resolver resolver(mLoop);
+    tcp::resolver resolver(mLoops.front()->context);
     auto endpoints =
         resolver.resolve(mConfig.host, std::to_string(mConfig.port), tcp::resolver::passive, failure);
     std::string where = mConfig.host + ":" + std::to_string(mConfig.port);
@@ -223,29 +264,32 @@ bool HttpServer::Front::start(int& port, std::string& error) {
     mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
     // Ids of two runs (two instances behind one balancer) differ.
     mRunTag = std::random_device()();
-    mWork.emplace(mLoop.get_executor());
+    for (auto& loop : mLoops) {
+        loop->work.emplace(loop->context.get_executor());
+    }
     accept();
-    int threads = mConfig.threads > 0 ? mConfig.threads : availableCores();
-    for (int i = 0; i < threads; ++i) {
-        mThreads.emplace_back([this] { runLoop(); });
+    for (auto& loop : mLoops) {
+        Loop* pLoop = loop.get();
+        loop->thread = std::thread([this, pLoop] { runLoop(*pLoop); });
     }
     mIsStarted = true;
     return true;
 }
 
-void HttpServer::Front::runLoop() {
-    // Out of work, one thread watches the loop awake for a moment before it
+void HttpServer::Front::runLoop(Loop& loop) {
+    // Out of work, one thread watches its loop awake for a moment before it
     // sleeps. On a virtual machine waking a sleeping thread costs tens of
     // microseconds, and each answer that waits for a commit is handed to
     // the loop by another thread; under load the next one comes within that
-    // moment. One watcher is enough to take it: with every thread watching,
-    // a request cost 1.5 to 3.5 times its CPU on one thread. The watcher
-    // yields, so others can run.
+    // moment. One watcher at a time: with every thread watching, a request
+    // cost 1.5 to 3.5 times its CPU on one thread. The watcher yields, so
+    // others can run.
     const auto AWAKE = std::chrono::microseconds(300);
     auto idleSince = std::chrono::steady_clock::now();
     bool isWatcher = false;
-    while (!mLoop.stopped()) {
-        if (mLoop.poll() > 0) {
+    net::io_context& context = loop.context;
+    while (!context.stopped()) {
+        if (context.poll() > 0) {
             idleSince = std::chrono::steady_clock::now();
             continue;
         }
@@ -260,7 +304,7 @@ void HttpServer::Front::runLoop() {
             mIsWatched.store(false, std::memory_order_release);
             isWatcher = false;
         }
-        mLoop.run_one();
+        context.run_one();
         idleSince = std::chrono::steady_clock::now();
     }
     if (isWatcher) {
@@ -269,13 +313,15 @@ void HttpServer::Front::runLoop() {
 }
 
 void HttpServer::Front::accept() {
-    mAcceptor.async_accept(net::make_strand(mLoop),
-                           [this](const beast::error_code& failure, tcp::socket socket) {
-                               onAccept(failure, std::move(socket));
+    // Straight onto the loop that will serve it.
+    size_t loop = pickLoop();
+    mAcceptor.async_accept(mLoops[loop]->context,
+                           [this, loop](const beast::error_code& failure, tcp::socket socket) {
+                               onAccept(failure, std::move(socket), loop);
                            });
 }
 
-void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket socket) {
+void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket socket, size_t loop) {
     if (!mAcceptor.is_open()) {
         return;
     }
@@ -299,9 +345,10 @@ void HttpServer::Front::onAccept(const beast::error_code& failure, tcp::socket s
         socket.set_option(tcp::no_delay(true), ignored);
         std::shared_ptr<ConnectionBase> connection;
         if (isSecure()) {
-            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls, peer);
+            connection = std::make_shared<Connection<TlsStream>>(*this, std::move(socket), &mTls, peer, loop);
         } else {
-            connection = std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr, peer);
+            connection =
+                std::make_shared<Connection<PlainStream>>(*this, std::move(socket), nullptr, peer, loop);
         }
         net::post(connection->executor(), [connection] { connection->begin(); });
     }
@@ -344,12 +391,13 @@ void HttpServer::Front::stop() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mConfig.requestSeconds + 2);
         mAllClosed.wait_until(lock, deadline, [this] { return mConnections.empty(); });
     }
-    mWork.reset();
-    mLoop.stop();
-    for (std::thread& thread : mThreads) {
-        thread.join();
+    for (auto& loop : mLoops) {
+        loop->work.reset();
+        loop->context.stop();
     }
-    mThreads.clear();
+    for (auto& loop : mLoops) {
+        loop->thread.join();
+    }
     mWorkers.join();
 }
 

@@ -13,7 +13,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -74,7 +73,7 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
 public:
     virtual ~ConnectionBase() = default;
-    // Each called on the connection's own strand.
+    // Each called on the connection's own loop.
     virtual void begin() = 0;
     virtual void onStop() = 0;
     // Closes the connection if it still waits for a request: the server is
@@ -84,16 +83,22 @@ public:
 
 private:
     friend class HttpServer::Front;
-    // The front's, under its lock: the peer's address (the key of its share)
-    // and its place among the connections waiting for a request.
+    // The front's, under its lock: the peer's address (the key of its share).
     std::string mPeer;
-    bool mIsWaiting = false;
     // Asked to make room: counted among the connections until it goes.
     bool mIsMakingRoom = false;
+    // The loop it lives on, and under that loop's lock its place among the
+    // connections waiting there for a request, since when.
+    size_t mLoop = 0;
+    bool mIsWaiting = false;
+    std::chrono::steady_clock::time_point mWaitingSince;
     std::list<ConnectionBase*>::iterator mWaitingAt;
 };
 
-// The event loop, the acceptor, the worker pool and the live connections.
+// The event loops, the acceptor, the worker pool and the live connections.
+// Each loop is an io_context of its own run by one thread, and a connection
+// lives its whole life on the loop it was given when accepted: the threads
+// share no queue of work, and a loop's own steps need no strand.
 class HttpServer::Front {
 public:
     Front(const RouteTable& routes, const FrontConfig& config, const FrontEvents& events);
@@ -103,7 +108,8 @@ public:
     bool start(int& port, std::string& error);
     void stop();
 
-    void add(ConnectionBase* connection, const std::string& peer);
+    // A connection accepted onto loop LOOP.
+    void add(ConnectionBase* connection, const std::string& peer, size_t loop);
     void remove(ConnectionBase* connection);
     // A connection begins or ends waiting for its next request (or its first).
     void setWaiting(ConnectionBase* connection, bool isWaiting);
@@ -129,22 +135,38 @@ public:
     }
 
 private:
+    struct Loop {
+        // One thread runs it: the io_context may skip the locking it needs for more.
+        net::io_context context{1};
+        std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+        std::thread thread;
+        // The connections given to it, for spreading new ones.
+        std::atomic<size_t> connections{0};
+        // The connections on it waiting for a request, oldest first.
+        Mutex mutex;
+        std::list<ConnectionBase*> waiting;
+    };
+
     bool loadCertificate(std::string& error);
-    void runLoop();
+    void runLoop(Loop& loop);
+    // The loop with the fewest connections, for a new one.
+    size_t pickLoop();
     void accept();
-    void onAccept(const beast::error_code& failure, tcp::socket socket);
+    void onAccept(const beast::error_code& failure, tcp::socket socket, size_t loop);
     // Whether a connection from the peer may come in; closes the connection
     // that has waited longest for a request when the server is full.
     bool admit(const std::string& peer);
     void takeOut(ConnectionBase* connection);
+    // Of the connections waiting for a request, the one that has waited
+    // longest; null when none does. Under mMutex.
+    ConnectionBase* oldestWaiting();
 
-    // Before the loop: connections still queued in it when it goes remove themselves here.
+    // Before the loops: connections still queued in them when they go remove
+    // themselves here. Taken before a loop's lock when both are.
     Mutex mMutex;
     std::condition_variable_any mAllClosed;
     std::unordered_set<ConnectionBase*> mConnections;
     std::unordered_map<std::string, int> mByPeer;
-    // Oldest first.
-    std::list<ConnectionBase*> mWaiting;
     std::unordered_set<std::string> mBalancers;
 
     const RouteTable& mRoutes;
@@ -152,15 +174,15 @@ private:
     const FrontEvents& mEvents;
     std::atomic<uint64_t> mRequestCount{0};
     uint32_t mRunTag = 0;
-    net::io_context mLoop;
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> mWork;
+    // The first also runs the acceptor.
+    std::vector<std::unique_ptr<Loop>> mLoops;
+    size_t mNextLoop = 0;
     net::ssl::context mTls{net::ssl::context::tls_server};
     tcp::acceptor mAcceptor;
     std::optional<net::steady_timer> mRetryTimer;
     net::thread_pool mWorkers;
-    std::vector<std::thread> mThreads;
     std::atomic<bool> mIsStopping{false};
-    // Taken by the one thread that watches the loop awake while out of work.
+    // Taken by the one thread that watches its loop awake while out of work.
     std::atomic<bool> mIsWatched{false};
     // Under mMutex.
     size_t mMakingRoom = 0;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,22 +182,45 @@ void Metrics::Histogram::add(double seconds) {
     sum += seconds;
 }
 
+Metrics::Shard& Metrics::ownShard() {
+    static std::atomic<size_t> sNextShard{0};
+    thread_local size_t tShard = sNextShard.fetch_add(1, std::memory_order_relaxed) % SHARD_COUNT;
+    return mShards[tShard];
+}
+
+void Metrics::addShards(std::map<Labels, Histogram> Shard::*series, std::map<Labels, Histogram>& sum) const {
+    for (Shard& shard : mShards) {
+        std::lock_guard<Server::Mutex> lock(shard.mutex);
+        for (const auto& entry : shard.*series) {
+            Histogram& total = sum[entry.first];
+            for (int bucket = 0; bucket <= BUCKET_COUNT; ++bucket) {
+                total.counts[bucket] += entry.second.counts[bucket];
+            }
+            total.count += entry.second.count;
+            total.sum += entry.second.sum;
+        }
+    }
+}
+
 void Metrics::observeRequest(const std::string& operation, int result, double seconds) {
     Labels labels(operation.empty() ? "(unknown)" : operation, std::to_string(result));
-    std::lock_guard<Server::Mutex> lock(mMutex);
-    mRequests[labels].add(seconds);
+    Shard& shard = ownShard();
+    std::lock_guard<Server::Mutex> lock(shard.mutex);
+    shard.requests[labels].add(seconds);
 }
 
 void Metrics::observeStore(const char* operation, double seconds, bool isOk) {
     Labels labels(operation, isOk ? "ok" : "failed");
-    std::lock_guard<Server::Mutex> lock(mMutex);
-    mStore[labels].add(seconds);
+    Shard& shard = ownShard();
+    std::lock_guard<Server::Mutex> lock(shard.mutex);
+    shard.store[labels].add(seconds);
 }
 
 void Metrics::observeRedis(const std::string& command, double seconds, bool isAnswered) {
     Labels labels(command, isAnswered ? "ok" : "failed");
-    std::lock_guard<Server::Mutex> lock(mMutex);
-    mRedis[labels].add(seconds);
+    Shard& shard = ownShard();
+    std::lock_guard<Server::Mutex> lock(shard.mutex);
+    shard.redis[labels].add(seconds);
 }
 
 void Metrics::renderHistogram(std::string& out, const char* name, const char* help, const char* firstLabel,
@@ -234,27 +258,33 @@ std::string Metrics::render() const {
                    number(sample.second) + "\n";
         }
     }
+    std::map<Labels, Histogram> requests;
+    std::map<Labels, Histogram> store;
+    std::map<Labels, Histogram> redis;
+    addShards(&Shard::requests, requests);
+    addShards(&Shard::store, store);
+    addShards(&Shard::redis, redis);
     std::lock_guard<Server::Mutex> lock(mMutex);
     out += "# HELP brindlemoor_requests_total Requests answered, by operation and result code.\n";
     out += "# TYPE brindlemoor_requests_total counter\n";
-    for (const auto& entry : mRequests) {
+    for (const auto& entry : requests) {
         out += "brindlemoor_requests_total{operation=\"" + escapeLabel(entry.first.first) + "\",result=\"" +
                escapeLabel(entry.first.second) + "\"} " + std::to_string(entry.second.count) + "\n";
     }
     renderHistogram(out, "brindlemoor_request_duration_seconds", "Time to answer a request.", "operation",
-                    "result", mRequests);
+                    "result", requests);
     out += "# HELP brindlemoor_open_connections Client connections open now.\n";
     out += "# TYPE brindlemoor_open_connections gauge\n";
     out += "brindlemoor_open_connections " + std::to_string(mOpenConnections ? mOpenConnections() : 0) + "\n";
     renderHistogram(out, "brindlemoor_store_duration_seconds", "Time of one call of the store.", "operation",
-                    "outcome", mStore);
+                    "outcome", store);
     if (mRedisUp) {
         out += "# HELP brindlemoor_redis_up Whether Redis answered its last round trip (1) or not (0).\n";
         out += "# TYPE brindlemoor_redis_up gauge\n";
         out += std::string("brindlemoor_redis_up ") + (mRedisUp() ? "1" : "0") + "\n";
     }
     renderHistogram(out, "brindlemoor_redis_duration_seconds", "Time of one round trip to Redis.", "command",
-                    "outcome", mRedis);
+                    "outcome", redis);
     renderCounters(out, "brindlemoor_push_refusals_total",
                    "Ranking pushes refused, by the push rule they broke.", "rule", mPushRefusals);
     renderCounters(out, "brindlemoor_http_refusals_total",

@@ -90,10 +90,21 @@ private:
     static void renderHistogram(std::string& out, const char* name, const char* help, const char* firstLabel,
                                 const char* secondLabel, const std::map<Labels, Histogram>& series);
 
+    // The histograms, each event-loop or worker thread adding to a shard of
+    // its own, so that the threads do not queue for one lock on every
+    // request; the page adds the shards up.
+    struct Shard {
+        Mutex mutex;
+        std::map<Labels, Histogram> requests;  // (operation, result)
+        std::map<Labels, Histogram> store;     // (operation, outcome)
+        std::map<Labels, Histogram> redis;     // (command, outcome)
+    };
+    static constexpr size_t SHARD_COUNT = 16;
+    Shard& ownShard();
+    void addShards(std::map<Labels, Histogram> Shard::*series, std::map<Labels, Histogram>& sum) const;
+
+    mutable Shard mShards[SHARD_COUNT];
     mutable Mutex mMutex;
-    std::map<Labels, Histogram> mRequests;  // (operation, result)
-    std::map<Labels, Histogram> mStore;     // (operation, outcome)
-    std::map<Labels, Histogram> mRedis;     // (command, outcome)
     std::function<int64_t()> mOpenConnections;
     std::function<bool()> mRedisUp;
     std::map<std::string, uint64_t> mPushRefusals;  // by rule

@@ -1,5 +1,6 @@
 #include "Server/Rankings/InProcessRankings.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "Server/Base/Coroutine.h"
@@ -35,6 +36,14 @@ bool InProcessRankings::rebuild(std::string& error) {
 }
 
 void InProcessRankings::catchUp() {
+    const int64_t LOOK_NS = 1000000;
+    int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+    int64_t looked = mLookedAt.load(std::memory_order_relaxed);
+    if (now - looked < LOOK_NS || !mLookedAt.compare_exchange_strong(looked, now)) {
+        return;
+    }
     std::vector<Storage::Removal> removals;
     if (mStore.getRemovalsAfter(mSeenRemoval, removals) != Status::OK || removals.empty()) {
         return;
@@ -59,10 +68,12 @@ void InProcessRankings::catchUp() {
 bool InProcessRankings::keptRows(const std::vector<int64_t>& runIds, int64_t offset,
                                  std::vector<Entry>& entries) const {
     entries.clear();
-    std::lock_guard<Mutex> lock(mRowsMutex);
+    entries.reserve(runIds.size());
     for (int64_t runId : runIds) {
-        auto kept = mRows.find(runId);
-        if (kept == mRows.end()) {
+        RowShard& shard = rowShard(runId);
+        std::lock_guard<Mutex> lock(shard.mutex);
+        auto kept = shard.rows.find(runId);
+        if (kept == shard.rows.end()) {
             entries.clear();
             return false;
         }
@@ -75,15 +86,17 @@ bool InProcessRankings::keptRows(const std::vector<int64_t>& runIds, int64_t off
 }
 
 void InProcessRankings::keepRows(const std::vector<Entry>& entries) {
-    std::lock_guard<Mutex> lock(mRowsMutex);
     for (const Entry& entry : entries) {
-        mRows.emplace(entry.ranked.runId, entry.ranked);
+        RowShard& shard = rowShard(entry.ranked.runId);
+        std::lock_guard<Mutex> lock(shard.mutex);
+        shard.rows.emplace(entry.ranked.runId, entry.ranked);
     }
 }
 
 void InProcessRankings::forgetRow(int64_t runId) {
-    std::lock_guard<Mutex> lock(mRowsMutex);
-    mRows.erase(runId);
+    RowShard& shard = rowShard(runId);
+    std::lock_guard<Mutex> lock(shard.mutex);
+    shard.rows.erase(runId);
 }
 
 Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& runId) {

@@ -36,7 +36,10 @@ public:
 
 private:
     // Takes out of the indexes the bests that an operator removed from the
-    // store since the last look, so ranks and pages agree with it at once.
+    // store since the last look, so ranks and pages agree with it within a
+    // millisecond. One look a millisecond at most, by one thread: a look is
+    // a read of the store, and a read for every request made the threads
+    // queue for the database file's locks.
     void catchUp();
     int64_t rankOf(int type, const Storage::Best& best) const;
     // The kept rows of the ids, in order; false when one is not kept.
@@ -73,13 +76,24 @@ private:
 
     Storage::Store& mStore;
     std::atomic<int64_t> mSeenRemoval{0};
+    // When the last look began, steady-clock nanoseconds.
+    std::atomic<int64_t> mLookedAt{INT64_MIN / 2};
     RankIndex mIndexes[Storage::RANKING_TYPE_COUNT];
     // Guards the indexes only, never across a database call.
     mutable SharedMutex mMutex;
     PlayerGate mGate;
-    // Never held across a store call.
-    mutable Mutex mRowsMutex;
-    std::unordered_map<int64_t, Storage::RankedRun> mRows;
+    // The kept rows in shards by run id, each under a lock of its own never
+    // held across a store call: a page's rows being kept does not hold up
+    // the pages read beside it.
+    struct RowShard {
+        Mutex mutex;
+        std::unordered_map<int64_t, Storage::RankedRun> rows;
+    };
+    static constexpr size_t ROW_SHARD_COUNT = 64;
+    RowShard& rowShard(int64_t runId) const {
+        return mRowShards[static_cast<uint64_t>(runId) % ROW_SHARD_COUNT];
+    }
+    mutable RowShard mRowShards[ROW_SHARD_COUNT];
 };
 
 }  // namespace Server

@@ -14,7 +14,9 @@
 # (500000), TARGET_MS mean latency at the fewest connections (2), TLS=1 for
 # HTTPS (plain HTTP by default, as Redis speaks it), ROUNDS of pushes with
 # and without the rules (3), RULES_COST_MAX per cent of push throughput (10),
-# SERVER_OPTIONS for the server (for example "--threads 4").
+# SERVER_OPTIONS for the server (for example "--threads 4"), THREAD_COUNTS of
+# event-loop threads whose CPU per request is compared at the fewest
+# connections ("1 6"; empty skips it). ROUNDS=0 or CONNECTIONS="" skip their parts.
 # Exit status 3 when a target is missed: a mean latency over TARGET_MS at the
 # fewest connections, push or setcounter below half of Redis's ZADD or INCR,
 # or an error or client time-out at any count; 4 when the push rules cost
@@ -27,13 +29,14 @@ players=${PLAYERS:-1000000}
 sessions=${SESSIONS:-100000}
 sessions=$((players < sessions ? players : sessions))
 duration=${DURATION:-10}
-connection_counts=${CONNECTIONS:-16 1000}
+connection_counts=${CONNECTIONS-16 1000}
 threads=${THREADS:-4}
 redis_requests=${REDIS_REQUESTS:-500000}
 target_ms=${TARGET_MS:-2}
 tls=${TLS:-0}
 rounds=${ROUNDS:-3}
 rules_cost_max=${RULES_COST_MAX:-10}
+thread_counts=${THREAD_COUNTS-1 6}
 
 for tool in wrk redis-server redis-benchmark redis-cli curl python3; do
   command -v "$tool" >/dev/null || { echo "server-load: $tool is missing" >&2; exit 2; }
@@ -192,7 +195,7 @@ echo "server-load: cpu-us is the CPU time per request of the server's process an
 printf '%-22s %6s %10s %9s %9s %9s %7s %8s %14s %10s %9s %8s %6s\n' operation conns server/s mean-ms p99-ms max-ms \
   errors cpu-us "redis" redis/s mean-ms cpu-us ratio
 status=0
-fewest=$(echo "$connection_counts" | tr ' ' '\n' | sort -n | head -n1)
+fewest=$(echo "${connection_counts:-16}" | tr ' ' '\n' | sort -n | head -n1)
 row() {
   local name=$1 count=$2 figures=$3 redis_name=$4 redis_figures=$5
   read -r rps mean p99 max errors cpu <<<"$figures"
@@ -291,11 +294,54 @@ for round in $(seq 1 "$rounds"); do
     measure_pushes rules
   fi
 done
-rules_cost=$(awk -v a="$best_rules" -v b="$best_trusted" 'BEGIN { printf "%.1f", (b - a) * 100 / b }')
-echo "server-load: pushes a second, best of $rounds: $best_rules with the push rules, $best_trusted trusted;" \
-  "the rules cost ${rules_cost} % (target under $rules_cost_max %)"
-if awk -v c="$rules_cost" -v m="$rules_cost_max" 'BEGIN { exit !(c >= m) }'; then
-  if [ "$status" -eq 0 ]; then status=4; fi
+if [ "$rounds" -gt 0 ]; then
+  rules_cost=$(awk -v a="$best_rules" -v b="$best_trusted" 'BEGIN { printf "%.1f", (b - a) * 100 / b }')
+  echo "server-load: pushes a second, best of $rounds: $best_rules with the push rules, $best_trusted trusted;" \
+    "the rules cost ${rules_cost} % (target under $rules_cost_max %)"
+  if awk -v c="$rules_cost" -v m="$rules_cost_max" 'BEGIN { exit !(c >= m) }'; then
+    if [ "$status" -eq 0 ]; then status=4; fi
+  fi
+fi
+# The same requests with each count of event-loop threads in turn, at the
+# fewest connections: what more threads cost each request in CPU.
+if [ -n "$thread_counts" ]; then
+  echo "server-load: CPU per request (us) by event-loop threads, $fewest connections, requests/s beside"
+  printf '%-22s' operation
+  for n in $thread_counts; do printf ' %10s %8s' "$n-thr/s" "cpu-us"; done
+  printf ' %6s\n' ratio
+  declare -A thread_rows=()
+  operations=(ping page selfrank push setcounter)
+  for n in $thread_counts; do
+    stop_server
+    start_server --trust-pushes --threads "$n"
+    for operation in "${operations[@]}"; do
+      case "$operation" in
+        ping) figures=$(measure "$fewest" "$base/ping") ;;
+        page) figures=$(measure "$fewest" -H "$cookie" -s "$work/page.lua" "$base") ;;
+        selfrank) figures=$(measure "$fewest" -H "$cookie" "$base/orvanesystem/api/rankings/selfrank/1/") ;;
+        *) figures=$(measure "$fewest" -s "$work/$operation.lua" "$base") ;;
+      esac
+      read -r rps _ _ _ errors cpu <<<"$figures"
+      if [ "$errors" -gt 0 ]; then
+        echo "server-load: $operation with $n threads: $errors errors or time-outs" >&2
+        status=3
+      fi
+      thread_rows[$operation]="${thread_rows[$operation]:-} $rps $cpu"
+    done
+  done
+  for operation in "${operations[@]}"; do
+    # shellcheck disable=SC2086
+    set -- ${thread_rows[$operation]}
+    printf '%-22s' "$operation"
+    first_cpu=$2
+    last_cpu=$2
+    while [ $# -ge 2 ]; do
+      printf ' %10s %8s' "$1" "$2"
+      last_cpu=$2
+      shift 2
+    done
+    awk -v a="$last_cpu" -v b="$first_cpu" 'BEGIN { if (b > 0) printf " %6.2f\n", a / b; else print " -" }'
+  done
 fi
 echo "server-load: machine $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 exit "$status"

@@ -109,13 +109,11 @@ Status InProcessRankings::push(int64_t gamerId, const Storage::Run& run, int64_t
     Storage::Best olds[Storage::RANKING_TYPE_COUNT];
     bool hasOld[Storage::RANKING_TYPE_COUNT] = {};
     unsigned improved = 0;
+    if (mStore.getBests(gamerId, olds, hasOld) == Status::FAILED) {
+        return Status::FAILED;
+    }
     for (int type = 1; type <= Storage::RANKING_TYPE_COUNT; ++type) {
         values[type - 1] = valueOf(type, run);
-        Status status = mStore.getBest(type, gamerId, olds[type - 1]);
-        if (status == Status::FAILED) {
-            return status;
-        }
-        hasOld[type - 1] = status == Status::OK;
         // An equal value keeps the older best: it was reached first.
         if (!hasOld[type - 1] || values[type - 1] > olds[type - 1].value) {
             improved |= 1u << (type - 1);

@@ -92,6 +92,11 @@ Status MeasuredStore::getRankedRun(int64_t runId, RankedRun& ranked) {
     return measure("getRankedRun", [&] { return mInner.getRankedRun(runId, ranked); });
 }
 
+Status MeasuredStore::getBests(int64_t gamerId, Best (&bests)[RANKING_TYPE_COUNT],
+                               bool (&isFound)[RANKING_TYPE_COUNT]) {
+    return measure("getBests", [&] { return mInner.getBests(gamerId, bests, isFound); });
+}
+
 Status MeasuredStore::getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) {
     return measure("getBestRun", [&] { return mInner.getBestRun(type, gamerId, best, ranked); });
 }

@@ -39,6 +39,8 @@ public:
     Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                   unsigned improvedTypes, int64_t& runId) override;
     Status getBest(int type, int64_t gamerId, Best& best) override;
+    Status getBests(int64_t gamerId, Best (&bests)[RANKING_TYPE_COUNT],
+                    bool (&isFound)[RANKING_TYPE_COUNT]) override;
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
     Status getBestRun(int type, int64_t gamerId, Best& best, RankedRun& ranked) override;
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;

@@ -146,6 +146,19 @@ public:
     virtual Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                           unsigned improvedTypes, int64_t& runId) = 0;
     virtual Status getBest(int type, int64_t gamerId, Best& best) = 0;
+    // A player's bests of every type (isFound false for a type he has none
+    // of), read together: a push reads them all.
+    virtual Status getBests(int64_t gamerId, Best (&bests)[RANKING_TYPE_COUNT],
+                            bool (&isFound)[RANKING_TYPE_COUNT]) {
+        for (int type = 1; type <= RANKING_TYPE_COUNT; ++type) {
+            Status status = getBest(type, gamerId, bests[type - 1]);
+            if (status == Status::FAILED) {
+                return status;
+            }
+            isFound[type - 1] = status == Status::OK;
+        }
+        return Status::OK;
+    }
     virtual Status getRankedRun(int64_t runId, RankedRun& ranked) = 0;
     // The replay pushed with a run (empty for a run pushed without one).
     virtual Status getReplay(int64_t runId, std::string& replay) = 0;

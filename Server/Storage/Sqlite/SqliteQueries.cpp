@@ -345,6 +345,23 @@ Status SqliteStore::getBest(int type, int64_t gamerId, Best& best) {
     return code == SQLITE_ROW ? Status::OK : code == SQLITE_DONE ? Status::NOT_FOUND : Status::FAILED;
 }
 
+Status SqliteStore::getBests(int64_t gamerId, Best (&bests)[RANKING_TYPE_COUNT],
+                             bool (&isFound)[RANKING_TYPE_COUNT]) {
+    for (bool& found : isFound) {
+        found = false;
+    }
+    return readRows(
+        GET_BESTS, [&](sqlite3_stmt* s) { bindInt(s, 1, gamerId); },
+        [&](sqlite3_stmt* s) {
+            int64_t type = sqlite3_column_int64(s, 0);
+            if (type >= 1 && type <= RANKING_TYPE_COUNT) {
+                bests[type - 1].runId = sqlite3_column_int64(s, 1);
+                bests[type - 1].value = sqlite3_column_int64(s, 2);
+                isFound[type - 1] = true;
+            }
+        });
+}
+
 void SqliteStore::takeRankedRun(sqlite3_stmt* s, int64_t runId, RankedRun& ranked) {
     ranked.runId = runId;
     ranked.gamerId = sqlite3_column_int64(s, 0);

@@ -59,6 +59,7 @@ const std::vector<StatementText>& statementTable() {
          "INSERT INTO ranking_bests(type, gamer_id, run_id, value) VALUES(?1, ?2, ?3, ?4) "
          "ON CONFLICT(type, gamer_id) DO UPDATE SET run_id = excluded.run_id, value = excluded.value"},
         {GET_BEST, "SELECT run_id, value FROM ranking_bests WHERE type = ?1 AND gamer_id = ?2"},
+        {GET_BESTS, "SELECT type, run_id, value FROM ranking_bests WHERE gamer_id = ?1"},
         {GET_RANKED_RUN,
          "SELECT r.gamer_id, g.name, r.score1, r.score2, r.score3, r.score4, r.score5, r.modified "
          "FROM runs r JOIN gamers g ON g.id = r.gamer_id WHERE r.id = ?1"},

@@ -29,6 +29,7 @@ enum StatementId {
     INSERT_RUN,
     SET_BEST,
     GET_BEST,
+    GET_BESTS,
     GET_RANKED_RUN,
     EACH_BEST,
     FIND_BY_NAME,

@@ -9,8 +9,8 @@ using namespace Sqlite;
 
 // What a reader prepares: every read of the requests.
 const SqliteStore::StatementId SqliteStore::READ_STATEMENTS[] = {
-    GET_COUNTER,      GET_MESSAGE,    FIND_SESSION, GET_BEST,        GET_RANKED_RUN,
-    GET_PUSH_HISTORY, REMOVALS_AFTER, LAST_REMOVAL, GET_RANKED_RUNS, FIND_BY_UUID,
+    GET_COUNTER,    GET_MESSAGE,  FIND_SESSION,    GET_BEST,     GET_RANKED_RUN, GET_PUSH_HISTORY,
+    REMOVALS_AFTER, LAST_REMOVAL, GET_RANKED_RUNS, FIND_BY_UUID, GET_BESTS,
 };
 
 SqliteStore::~SqliteStore() { close(); }

@@ -68,6 +68,8 @@ public:
     Status addRun(int64_t gamerId, const Run& run, const int64_t (&values)[RANKING_TYPE_COUNT],
                   unsigned improvedTypes, int64_t& runId) override;
     Status getBest(int type, int64_t gamerId, Best& best) override;
+    Status getBests(int64_t gamerId, Best (&bests)[RANKING_TYPE_COUNT],
+                    bool (&isFound)[RANKING_TYPE_COUNT]) override;
     Status getRankedRun(int64_t runId, RankedRun& ranked) override;
     Status getRankedRuns(const std::vector<int64_t>& runIds, std::vector<RankedRun>& rankeds) override;
     Status forEachBest(int type, const std::function<void(const Best&)>& visit) override;
@@ -155,7 +157,7 @@ private:
         Mutex mMutex;
     };
     static constexpr int READER_COUNT = 16;
-    static const StatementId READ_STATEMENTS[10];
+    static const StatementId READ_STATEMENTS[11];
     static const StatementId TRANSACTION_STATEMENTS[6];
 
     bool openReaders(const std::string& path, std::string& error);

@@ -144,6 +144,10 @@ bool Application::start(std::string& error) {
         error = "--redis-replica needs --redis";
         return false;
     }
+    if (mConfig.isPageCacheUntilChange && mConfig.redis.empty()) {
+        error = "--page-cache-until-change needs --redis";
+        return false;
+    }
     if (!mNgWords.load(mConfig.ngWordsPath, error) || !openStore(error) || !openRankings(error)) {
         stop();
         return false;
@@ -372,6 +376,11 @@ bool Application::openRankings(std::string& error) {
     auto rankings = std::make_unique<RedisRankings>(
         *mpStore, *mpRedis, [this] { return nowMs(mConfig.clockMs); }, std::move(replicas));
     rankings->setPageCacheMs(mConfig.pageCacheMs);
+    if (mConfig.isPageCacheUntilChange) {
+        std::vector<std::string> heard = {mConfig.redis};
+        heard.insert(heard.end(), mConfig.redisReplicas.begin(), mConfig.redisReplicas.end());
+        rankings->setPageNotices(std::move(heard));
+    }
     rankings->start(std::chrono::seconds(3));
     mpRankings = std::move(rankings);
     return true;

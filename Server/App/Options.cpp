@@ -108,6 +108,9 @@ const Cli::OptionTable<Config>& Options::table() {
                   "read ranking pages and ranks from this replica of --redis (repeatable)"),
         Row::number("--page-cache-ms", "N", &Config::pageCacheMs, 0, 60000,
                     "answer a ranking page again from memory for this long (with --redis)"),
+        Row::flag("--page-cache-until-change", &Config::isPageCacheUntilChange,
+                  "answer a ranking page again from memory until Redis tells of a change to its ranking "
+                  "(keyspace notices, turned on by the server; with --redis)"),
         Row::number("--store-connections", "N", &Config::storeConnections, 1, 1024,
                     "connections to PostgreSQL and to Redis"),
         Row::text("--cert", "FILE", &Config::certPath, "certificate chain in PEM (HTTPS)"),

@@ -254,6 +254,15 @@ bool RedisRankings::runIdOf(const std::string& text, int64_t& runId) {
 }
 
 void RedisRankings::start(std::chrono::milliseconds wait) {
+    if (!mNoticeAddresses.empty()) {
+        mNotices.start(mNoticeAddresses, key(1).substr(0, key(1).size() - 1), [this](int type) {
+            for (int each = 1; each <= Storage::RANKING_TYPE_COUNT; ++each) {
+                if (type == 0 || type == each) {
+                    ++mChanges[each - 1];
+                }
+            }
+        });
+    }
     std::unique_lock<std::mutex> lock(mMutex);
     mIsStopping = false;
     mIsFirstRoundDone = false;
@@ -274,6 +283,7 @@ void RedisRankings::start(std::chrono::milliseconds wait) {
 }
 
 void RedisRankings::stop() {
+    mNotices.stop();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mIsStopping = true;
@@ -520,7 +530,7 @@ Status RedisRankings::push(int64_t gamerId, const Storage::Run& run, int64_t& ru
     if (status != Status::OK) {
         return status;
     }
-    if (mPageCacheMs > 0) {
+    if (mPageCacheMs > 0 || !mNoticeAddresses.empty()) {
         std::lock_guard<std::mutex> lock(mPageMutex);
         mPages.clear();
     }
@@ -609,22 +619,29 @@ Status RedisRankings::getPage(int type, int64_t offset, int64_t count, std::vect
     }
     const uint64_t cacheKey = static_cast<uint64_t>(type) << 56 ^ static_cast<uint64_t>(offset) << 16 ^
                               static_cast<uint64_t>(count);
+    const bool isHearing = mNotices.isHearing();
+    const bool isCaching = mPageCacheMs > 0 || isHearing;
     const int64_t now = mPageCacheMs > 0 ? mNowMs() : 0;
-    if (mPageCacheMs > 0) {
+    // Read before the page: a change heard while it is read leaves it to the time alone.
+    const int64_t changes = mChanges[type - 1].load();
+    if (isCaching) {
         std::lock_guard<std::mutex> lock(mPageMutex);
         auto found = mPages.find(cacheKey);
-        if (found != mPages.end() && now < found->second.expiresMs) {
+        if (found != mPages.end() &&
+            (now < found->second.expiresMs || (isHearing && found->second.changes == changes))) {
             entries = found->second.entries;
             return Status::OK;
         }
     }
     Status status = readFromRedis(type, offset, count, entries);
-    if (status == Status::OK && mPageCacheMs > 0) {
+    if (status == Status::OK && isCaching) {
+        bool isUnchanged = isHearing && mNotices.isHearing() && mChanges[type - 1].load() == changes;
         std::lock_guard<std::mutex> lock(mPageMutex);
         if (mPages.size() >= CACHED_PAGES_MAX) {
             mPages.clear();
         }
-        mPages[cacheKey] = CachedPage{now + mPageCacheMs, entries};
+        mPages[cacheKey] =
+            CachedPage{mPageCacheMs > 0 ? now + mPageCacheMs : 0, isUnchanged ? changes : -1, entries};
     }
     return status;
 }

@@ -13,6 +13,7 @@
 
 #include "Server/Rankings/Rankings.h"
 #include "Server/Rankings/RedisClient.h"
+#include "Server/Rankings/RedisNotices.h"
 #include "Server/Storage/Store.h"
 
 namespace Server {
@@ -74,6 +75,13 @@ public:
     // Keeps each page read for this long and answers it again from memory
     // (0: never); a push through this instance drops them. Before start.
     void setPageCacheMs(int64_t ms) { mPageCacheMs = ms; }
+    // Keeps each page read until Redis tells of a change to its ranking,
+    // heard from the primary and each replica at these addresses (keyspace
+    // notices); while one of them is not heard from, only the time above
+    // keeps a page. Before start.
+    void setPageNotices(std::vector<std::string> addresses) { mNoticeAddresses = std::move(addresses); }
+    // Whether every server given there is heard from now.
+    bool isHearingChanges() const { return mNotices.isHearing(); }
 
     static std::string key(int type, const char* part = nullptr);
     // Members sort, among equal values, with the smaller run id last in
@@ -115,9 +123,16 @@ private:
     std::atomic<unsigned> mNextReplica{0};
     struct CachedPage {
         int64_t expiresMs = 0;
+        // The changes of its ranking heard before it was read, when none
+        // was heard while it was read; else -1.
+        int64_t changes = -1;
         std::vector<Entry> entries;
     };
     int64_t mPageCacheMs = 0;
+    std::vector<std::string> mNoticeAddresses;
+    RedisNotices mNotices;
+    // The changes heard of each ranking.
+    std::atomic<int64_t> mChanges[Storage::RANKING_TYPE_COUNT] = {};
     std::mutex mPageMutex;
     std::unordered_map<uint64_t, CachedPage> mPages;
     std::thread mThread;

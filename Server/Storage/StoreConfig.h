@@ -17,6 +17,8 @@ struct StoreConfig {
     std::vector<std::string> redisReplicas;
     // How long an instance answers a ranking page again from memory (0: never).
     int pageCacheMs = 0;
+    // Whether an instance keeps a ranking page until Redis tells of a change to its ranking.
+    bool isPageCacheUntilChange = false;
     // Connections each instance keeps to PostgreSQL and to Redis.
     int storeConnections = 16;
 };

@@ -58,6 +58,8 @@ protected:
         // Read from when opened with a replica; counts the reads it answered.
         Server::Storage::RedisClient replica;
         std::atomic<int> replicaReads{0};
+        // The scripts the primary ran for it (pages and ranks among them).
+        std::atomic<int> primaryScripts{0};
         std::unique_ptr<RedisRankings> rankings;
 
         std::vector<std::string> takeCalls() {
@@ -88,6 +90,12 @@ protected:
         std::string error;
         EXPECT_TRUE(instance->store.open(mBackend.getConninfo(), 2, error)) << error;
         EXPECT_TRUE(instance->redis.open(mBackend.getRedisAddress(), 2, error)) << error;
+        std::atomic<int>& scripts = instance->primaryScripts;
+        instance->redis.setObserver([&scripts](const std::string& command, double, bool) {
+            if (command == "EVALSHA" || command == "EVAL") {
+                ++scripts;
+            }
+        });
         std::vector<Server::Storage::RedisClient*> replicas;
         if (!replicaAddress.empty()) {
             EXPECT_TRUE(instance->replica.open(replicaAddress, 2, error)) << error;
@@ -485,6 +493,71 @@ TEST_F(RedisRankingsTest, ACachedPageIsAnsweredUntilItsTimeIsUpOrAPushThroughThe
     ASSERT_EQ(second.size(), size_t(1));
     EXPECT_EQ(second[0].rank, 2);
     EXPECT_EQ(second[0].ranked.gamerId, b);
+}
+
+// Kept until Redis tells of a change: a page pushed to through another
+// instance is read again as soon as the notice comes, and meanwhile
+// answered from memory without asking Redis, however long.
+TEST_F(RedisRankingsTest, APageKeptUntilItsRankingChangesIsReadAgainWhenRedisTellsOfTheChange) {
+    std::unique_ptr<Instance> caching = open();
+    caching->rankings->setPageNotices({mBackend.getRedisAddress()});
+    caching->rankings->start(std::chrono::seconds(3));
+    for (int i = 0; i < 300 && !caching->rankings->isHearingChanges(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(caching->rankings->isHearingChanges());
+    int64_t a = player("a");
+    int64_t b = player("b");
+    push(*mFirst, a, 10);
+    // Answered from memory once no notice is still on its way.
+    auto isKept = [&caching, this](const std::string& expected) {
+        for (int i = 0; i < 200; ++i) {
+            int before = caching->primaryScripts.load();
+            bool isSame = page(*caching) == expected && page(*caching) == expected;
+            if (isSame && caching->primaryScripts.load() == before) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    auto isShownSoon = [&caching, this](const std::string& expected) {
+        for (int i = 0; i < 200; ++i) {
+            if (page(*caching) == expected) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    EXPECT_TRUE(isKept("a:10"));
+    push(*mFirst, b, 20);
+    EXPECT_TRUE(isShownSoon("b:20 a:10"));
+    EXPECT_TRUE(isKept("b:20 a:10"));
+    // No time limit: the clock moving on changes nothing.
+    mNowSeconds += 3600;
+    EXPECT_TRUE(isKept("b:20 a:10"));
+    push(*mFirst, a, 30);
+    EXPECT_TRUE(isShownSoon("a:30 b:20"));
+    caching->rankings->stop();
+}
+
+TEST(RedisNoticesTest, TheChannelOfAKeyOfARankingNamesItsType) {
+    const struct {
+        const char* channel;
+        int type;
+    } CASES[] = {
+        {"__keyspace@0__:brindlemoor:ranking:1", 1},
+        {"__keyspace@12__:brindlemoor:ranking:3:who", 3},
+        {"__keyspace@0__:brindlemoor:ranking:", 0},
+        {"__keyspace@0__:brindlemoor:ranking:2x", 0},
+        {"__keyspace@0__:brindlemoor:names", 0},
+        {"__keyevent@0__:zadd", 0},
+        {"brindlemoor:ranking:1", 0},
+    };
+    for (const auto& one : CASES) {
+        EXPECT_EQ(Server::RedisNotices::typeOf(one.channel, "brindlemoor:ranking:"), one.type) << one.channel;
+    }
 }
 
 }  // namespace ServerTest

@@ -81,7 +81,8 @@ seed_seconds=$(seconds_since "$seed_started")
 
 # The server: plain HTTP on loopback unless TLS=1. The made-up runs of the
 # comparison with Redis are taken without the push rules, which would refuse most.
-server_options=(--port 0 --db "$work/server.db")
+# Every connection comes from the one loopback address: no share limit for it.
+server_options=(--port 0 --db "$work/server.db" --connections-per-address 1000000)
 # shellcheck disable=SC2206
 server_options+=(${SERVER_OPTIONS:-})
 curl_options=(-sS)

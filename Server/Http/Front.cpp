@@ -264,6 +264,7 @@ bool HttpServer::Front::start(int& port, std::string& error) {
     mMaxConnections = raiseDescriptorLimit(mConfig.maxConnections);
     // Ids of two runs (two instances behind one balancer) differ.
     mRunTag = std::random_device()();
+    mIsWatching = availableCores() > 1;
     for (auto& loop : mLoops) {
         loop->work.emplace(loop->context.get_executor());
     }
@@ -283,7 +284,10 @@ void HttpServer::Front::runLoop(Loop& loop) {
     // the loop by another thread; under load the next one comes within that
     // moment. One watcher at a time: with every thread watching, a request
     // cost 1.5 to 3.5 times its CPU on one thread. The watcher yields, so
-    // others can run.
+    // others can run. On a single core nobody watches: the answer it would
+    // wait for comes from a thread that needs that core, and an instance
+    // pinned to one core spent a third of its time switching to and from
+    // its watcher.
     const auto AWAKE = std::chrono::microseconds(300);
     auto idleSince = std::chrono::steady_clock::now();
     bool isWatcher = false;
@@ -293,7 +297,7 @@ void HttpServer::Front::runLoop(Loop& loop) {
             idleSince = std::chrono::steady_clock::now();
             continue;
         }
-        if (!isWatcher) {
+        if (!isWatcher && mIsWatching) {
             isWatcher = !mIsWatched.exchange(true, std::memory_order_acq_rel);
         }
         if (isWatcher && std::chrono::steady_clock::now() - idleSince < AWAKE) {

@@ -184,6 +184,8 @@ private:
     std::atomic<bool> mIsStopping{false};
     // Taken by the one thread that watches its loop awake while out of work.
     std::atomic<bool> mIsWatched{false};
+    // Whether a thread watches at all: not on a single core.
+    bool mIsWatching = true;
     // Under mMutex.
     size_t mMakingRoom = 0;
     bool mIsStarted = false;

@@ -42,6 +42,13 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { mSearchPaths = paths; }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string found = findNow(filename);
+    while (found.empty() && !filename.empty() && mArrivalWait && mArrivalWait(filename))
+        found = findNow(filename);
+    return found;
+}
+
+std::string FileUtils::findNow(const std::string& filename) const {
     if (filename.empty()) return "";
     if (filename[0] == '/') {
         return isRegularFile(filename) ? filename : "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,12 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return mSearchPaths; }
 
     // Full path of the first existing match, or "" when there is none.
-    // An absolute path is returned as it is when the file exists.
+    // An absolute path is returned as it is when the file exists. While files
+    // still arrive (a web page's package), a name not found is looked for
+    // again after each call of the arrival wait (given the name), for as long
+    // as it returns true.
     std::string fullPathForFilename(const std::string& filename) const;
+    void setArrivalWait(std::function<bool(const std::string&)> wait) { mArrivalWait = std::move(wait); }
     bool isFileExist(const std::string& filename) const;
 
     // Whole file as text / bytes; empty when missing (with a log line).
@@ -37,10 +42,12 @@ public:
 private:
     FileUtils();
     bool readWhole(const std::string& filename, std::string& out) const;
+    std::string findNow(const std::string& filename) const;
 
     std::string mResourceRoot;
     std::vector<std::string> mSearchPaths;
     std::string mWritablePath;
+    std::function<bool(const std::string&)> mArrivalWait;
 };
 
 }  // namespace Engine

@@ -43,6 +43,13 @@ EM_JS(int, jsIsSaveCopying, (), { return Module.saveSync && Module.saveSync.busy
 EM_JS(int, jsCanSuspend, (), {
     return typeof Asyncify === 'object' && Asyncify.exportCallStack.length > 0 && !Asyncify.currData ? 1 : 0;
 });
+// Whether the package still arrives; the page notes when the module last
+// waited for it, to show its bar meanwhile.
+EM_JS(int, jsIsPackageArriving, (int isWaiting), {
+    if (!Module.packageArriving) return 0;
+    if (isWaiting) Module.packageAwaitedAt = performance.now();
+    return 1;
+});
 // Each animation frame is a call from the page, so that a frame may wait.
 EM_JS(void, jsStartFrames, (), {
     // For tests: true while the module waits (its screen is not drawn then).
@@ -166,6 +173,18 @@ void PageBridge::copySaveToStorage() {
 }
 
 bool PageBridge::canSuspend() { return jsCanSuspend() != 0; }
+
+bool PageBridge::awaitArrival(const std::string& name) {
+    if (jsIsPackageArriving(0) == 0) return false;
+    if (!canSuspend()) {
+        Engine::Log::write(Engine::Log::Priority::WARN, Engine::Log::DEFAULT_TAG,
+                           "file asked for before it arrived: %s", name.c_str());
+        return false;
+    }
+    jsIsPackageArriving(1);
+    emscripten_sleep(20);
+    return true;
+}
 
 void PageBridge::startFrames() { jsStartFrames(); }
 

@@ -28,6 +28,11 @@ public:
     // True inside a call from the page's script (not a browser event's
     // handler) while nothing else is suspended: the module may wait here.
     static bool canSuspend();
+    // While the page's package still arrives, one short wait for it where the
+    // module may wait (true: look for the file again); the page shows its
+    // loading bar over a game that waits. Elsewhere a file not in yet is
+    // logged and taken as missing.
+    static bool awaitArrival(const std::string& name);
     // Calls WebHost::frame at each of the page's animation frames.
     static void startFrames();
     // The HTML input over an edit box, at a box in CSS pixels.

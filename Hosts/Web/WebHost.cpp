@@ -8,6 +8,7 @@
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Event/EventDispatcher.h"
 #include "Engine/Platform/AdKit.h"
+#include "Engine/Platform/FileUtils.h"
 #include "Engine/Platform/HostBridge.h"
 #include "Engine/Platform/View.h"
 #include "Engine/Scene/Director.h"
@@ -42,6 +43,7 @@ WebHost::~WebHost() {
     if (mpSession) mpSession->stop();
     Engine::EditBox::setKeyboardHandler(nullptr);
     Engine::UserDefault::setFlushListener(nullptr);
+    Engine::FileUtils::getInstance().setArrivalWait(nullptr);
     Engine::HostBridge::getInstance().clear();
     Engine::AudioEngine::end();
 }
@@ -55,6 +57,7 @@ int WebHost::run() {
     Engine::AudioEngine::setBackend(std::make_unique<WebAudioBackend>());
     PageBridge::installHostBridge(!mOptions.scriptFile.empty());
     Engine::UserDefault::setFlushListener([] { PageBridge::copySaveToStorage(); });
+    Engine::FileUtils::getInstance().setArrivalWait(PageBridge::awaitArrival);
     Engine::EditBox::setKeyboardHandler([this](Engine::EditBox* box, bool show) {
         if (show) {
             beginTextEntry(box);

@@ -148,7 +148,10 @@ def main():
     with open(os.path.join(out, pack), "wb") as f:
         for data in blobs:
             f.write(data)
+    # The game starts once the first screens' files are in (first: how many
+    # of the list); the rest follows while it plays.
     manifest = {"pack": pack, "total": sum(len(b) for b in blobs),
+                "first": sum(1 for p in files if rank(p) < len(FIRST)),
                 "files": [[p, len(b)] for p, b in zip(files, blobs)]}
     with open(os.path.join(out, "package.json"), "w") as f:
         json.dump(manifest, f, separators=(",", ":"), ensure_ascii=False)

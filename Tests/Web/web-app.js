@@ -218,8 +218,11 @@ async function slowCase(options) {
 }
 
 // Between the page and the server: the first answer with the package is cut
-// after CUT bytes, as a phone losing its network would see it.
-function cuttingProxy(target, cut) {
+// after CUT bytes, as a phone losing its network would see it, once the page
+// has read some of them (read() resolves): bytes that came but were not yet
+// read when a connection fails are lost to the page, which then has to ask
+// for them again.
+function cuttingProxy(target, cut, read) {
   const seen = [];
   const proxy = http.createServer((request, response) => {
     const isPack = /\.pack$/.test(request.url.split('?')[0]);
@@ -228,9 +231,16 @@ function cuttingProxy(target, cut) {
       response.writeHead(answer.statusCode, answer.headers);
       let sent = 0;
       const isCut = isPack && seen.length === 1;
+      let isCutting = false;
       answer.on('data', chunk => {
+        if (isCutting) return;
         sent += chunk.length;
-        if (isCut && sent > cut) { response.socket.destroy(); answer.destroy(); return; }
+        if (isCut && sent > cut) {
+          isCutting = true;
+          answer.pause();
+          read().then(() => { response.socket.destroy(); answer.destroy(); });
+          return;
+        }
         response.write(chunk);
       });
       answer.on('end', () => response.end());
@@ -243,10 +253,12 @@ function cuttingProxy(target, cut) {
 
 async function cutCase(options) {
   const server = await startServer(options['server-bin'], options.site, options.work);
-  const proxy = await cuttingProxy(server.url, 600 * 1024);
+  let page = null;
+  const proxy = await cuttingProxy(server.url, 600 * 1024, () => waitUntil(page, 'the first bytes read',
+    () => parseFloat(document.getElementById('fill').style.width) > 0, 30));
   const browser = await launchBrowser(options.work);
   try {
-    const page = await openPhonePage(browser, []);
+    page = await openPhonePage(browser, []);
     await page.goto(proxy.url);
     await waitFor(page, 'First', 'visible', 120);
     const requests = await page.evaluate(() => Module.packageRequests);

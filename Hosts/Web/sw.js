@@ -1,9 +1,11 @@
 'use strict';
 // Keeps one whole version of the game (page, module, package, icons) so that
 // it starts with no network. make-worker.py writes the version and its files
-// in; a new version is a new worker, which fills its own cache beside the
-// old one and takes over only when a page starting up asks it to, so a page
-// of one version never meets a package of another. The old caches go then.
+// in (and the version into the page); a new version is a new worker, which
+// fills its own cache beside the old one and takes over only when a page
+// starting up asks it to; a page finding a worker of another version than
+// its own starts again, so a page of one version never meets a package of
+// another. The old caches go once the new version is active.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'brindlemoor-' + VERSION;
@@ -33,8 +35,11 @@ self.addEventListener('activate', event => {
   })());
 });
 
+// A page asks a waiting worker to take over, and its own worker for its
+// version (to tell a page of another version, which then starts again).
 self.addEventListener('message', event => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'take-over') event.waitUntil(self.skipWaiting());
+  if (event.data === 'version' && event.ports[0]) event.ports[0].postMessage(VERSION);
 });
 
 // The version's own files from its cache; everything else (the game's

@@ -144,6 +144,21 @@ async function offlineCase(options) {
   }
 }
 
+// Chromium puts a worker's update check off until the browser has started,
+// which it takes to be once the first page shown has loaded and gone quiet,
+// or a minute after it loaded: the game draws all the time and is never
+// quiet. A player's browser has long started; this one is brought there on a
+// quiet page of another origin of the same server, whose worker's update
+// check ends once the browser has started.
+async function finishBrowserStart(page, url) {
+  await page.goto(url.replace('127.0.0.1', 'localhost') + 'manifest.webmanifest');
+  const started = Date.now();
+  await page.evaluate(() => navigator.serviceWorker.register('sw.js').then(registration => registration.update()));
+  console.log('figure: the browser counted as started after ' + (Date.now() - started) + ' ms more');
+}
+
+const pageVersion = page => page.evaluate(() => document.querySelector('meta[name="brindlemoor-version"]').content);
+
 async function updateCase(options) {
   const site = path.join(options.work, 'site');
   copySite(options.site, site);
@@ -151,16 +166,19 @@ async function updateCase(options) {
   const browser = await launchBrowser(options.work);
   try {
     const page = await openPhonePage(browser, []);
+    await finishBrowserStart(page, server.url);
     await page.goto(server.url);
     await signUp(page);
     await waitUntil(page, 'the service worker', () => navigator.serviceWorker.ready.then(() => true), 60);
     // A new version: found on a start, taken over whole on the next.
     const oldCaches = await page.evaluate(() => caches.keys());
+    const oldVersion = await pageVersion(page);
+    const oldPack = JSON.parse(fs.readFileSync(path.join(site, 'package.json'), 'utf8')).pack;
     const pack = newVersion(site);
     await page.reload();
     const asked = Date.now();
     await waitUntil(page, 'the new version installed', async () =>
-      !!(await navigator.serviceWorker.getRegistration()).waiting, 150).catch(async error => {
+      !!(await navigator.serviceWorker.getRegistration()).waiting, 60).catch(async error => {
       console.log('workers: ' + await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         const s = w => w ? w.state + ' ' + w.scriptURL : 'none';
@@ -169,9 +187,16 @@ async function updateCase(options) {
       throw error;
     });
     console.log('figure: the new version installed ' + (Date.now() - asked) + ' ms after the start that found it');
+    // The page of the next start hands over to the new version and starts again.
     await page.reload();
     await waitUntil(page, 'the new page', () => document.documentElement.innerHTML.includes('second version'), 60);
     await waitFor(page, 'Title', 'visible', 60);
+    const version = await pageVersion(page);
+    check(version !== oldVersion && version === await page.evaluate(() => new Promise(resolve => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = event => resolve(event.data);
+      navigator.serviceWorker.controller.postMessage('version', [channel.port2]);
+    })), 'the new page (' + version + ') runs under the new version\'s worker');
     const kept = await page.evaluate(async () => {
       const names = await caches.keys();
       const cache = await caches.open(names[0]);
@@ -182,8 +207,9 @@ async function updateCase(options) {
     check(kept.names.length === 1 && !oldCaches.includes(kept.names[0]), 'one cache, the new version\'s (' +
           oldCaches + ' -> ' + kept.names + ')');
     check(kept.isNewPage && kept.files.includes('/' + pack), 'it holds the new page and the new package');
-    check(await page.evaluate(p => performance.getEntriesByType('resource').some(e => e.name.endsWith(p)), pack),
-          'the page read the new package');
+    const read = await page.evaluate(() => performance.getEntriesByType('resource').map(e => e.name));
+    check(read.some(name => name.endsWith(pack)) && !read.some(name => name.endsWith(oldPack)),
+          'the page read the new package and not the old');
   } finally {
     await browser.close();
     server.stop();

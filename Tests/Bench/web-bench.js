@@ -65,7 +65,13 @@ async function visitFigures(options, server) {
         while ((await state(page, 'First').catch(() => 'absent')) !== 'visible') {
           await new Promise(resolve => setTimeout(resolve, 20));
         }
-        figures.push(visit + ' visit ' + counted.bytes + ' bytes, name screen after ' + (Date.now() - started) + ' ms');
+        const ms = Date.now() - started;
+        // The game starts before its whole package is in: the visit's bytes
+        // are counted once it is.
+        while (!(await page.evaluate(() => Module.packageArriving !== true).catch(() => false))) {
+          await new Promise(resolve => setTimeout(resolve, 50));
+        }
+        figures.push(visit + ' visit ' + counted.bytes + ' bytes, name screen after ' + ms + ' ms');
         session.removeAllListeners('Network.responseReceived');
         session.removeAllListeners('Network.loadingFinished');
         // The next visit once the worker keeps the version.

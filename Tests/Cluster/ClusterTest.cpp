@@ -410,7 +410,8 @@ TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowl
     }
     std::vector<int> lastCounter(PLAYERS, 0);
     std::vector<int> bestPushed(PLAYERS, 0);
-    std::atomic<int> steps{0};
+    // Each player's own count: the load must go on for every one of them.
+    std::vector<std::atomic<int>> steps(PLAYERS);
     std::atomic<bool> isDone{false};
     std::vector<std::thread> players;
     for (int p = 0; p < PLAYERS; ++p) {
@@ -424,12 +425,18 @@ TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowl
                 if (push(front, cookies[p], step).result == 0) {
                     bestPushed[p] = step;
                 }
-                ++steps;
+                ++steps[p];
             }
         });
     }
     auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (steps < PLAYERS * 20 && Clock::now() < deadline) {
+    auto allReached = [&](const std::vector<int>& from, int more) {
+        for (int p = 0; p < PLAYERS; ++p) {
+            if (steps[p] < from[p] + more) return false;
+        }
+        return true;
+    };
+    while (!allReached(std::vector<int>(PLAYERS, 0), 20) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     int doomed = pidOf(part);
@@ -446,10 +453,14 @@ TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowl
         15);
     double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
     EXPECT_TRUE(isBack) << part << " not back after " << seconds << " s";
-    // The load goes on a moment after it came back, then stops.
-    int stepsBack = steps;
-    deadline = Clock::now() + std::chrono::seconds(5);
-    while (steps < stepsBack + PLAYERS * 10 && Clock::now() < deadline) {
+    // The load goes on a moment after it came back, for each player (one
+    // whose request died with the part makes his next one), then stops.
+    std::vector<int> stepsBack(PLAYERS);
+    for (int p = 0; p < PLAYERS; ++p) {
+        stepsBack[p] = steps[p];
+    }
+    deadline = Clock::now() + std::chrono::seconds(10);
+    while (!allReached(stepsBack, 10) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     isDone = true;

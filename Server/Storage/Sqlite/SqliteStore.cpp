@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "Server/Storage/Sqlite/SqliteMutexes.h"
+
 namespace Server {
 namespace Storage {
 
@@ -21,6 +23,8 @@ bool SqliteStore::open(const std::string& path, std::string& error) {
     // library has started, which changes nothing but the speed.
     static const int MEMORY_COUNT_OFF = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)MEMORY_COUNT_OFF;
+    static const bool ARE_MUTEXES_SPINNING = useSpinningMutexes();
+    (void)ARE_MUTEXES_SPINNING;
     std::lock_guard<Server::Mutex> lock(mMutex);
     if (!checkStatements(error)) {
         return false;

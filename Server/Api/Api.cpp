@@ -104,6 +104,9 @@ Api::Reply Api::handle(const Request& request) const {
     } else {
         call.params = Parameters::fromPath(rest);
     }
+    // The session check and the operation's reads before its first write in
+    // one read transaction.
+    Storage::Store::SharedReads sharedReads(mStore);
     // The session before the parameters: a caller without one learns nothing
     // of what the operation would have accepted.
     if (reply.result == Result::SUCCESS && operation->session == Session::REQUIRED &&

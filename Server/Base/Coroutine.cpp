@@ -181,7 +181,27 @@ void start(std::function<void()> body, Schedule schedule) {
 
 bool isInside() { return tpCurrent != nullptr; }
 
+namespace {
+thread_local void (*tpEndHold)(void*) = nullptr;
+thread_local void* tpHoldContext = nullptr;
+}  // namespace
+
+void holdUntilWait(void (*end)(void*), void* context) {
+    endHold();
+    tpEndHold = end;
+    tpHoldContext = context;
+}
+
+void endHold() {
+    if (tpEndHold) {
+        void (*end)(void*) = tpEndHold;
+        tpEndHold = nullptr;
+        end(tpHoldContext);
+    }
+}
+
 void await(std::function<void(Resume)> begin) {
+    endHold();
     Frame* frame = tpCurrent;
     if (!frame) {
         // A plain thread waits in place.

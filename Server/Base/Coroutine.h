@@ -27,6 +27,14 @@ void start(std::function<void()> body, Schedule schedule);
 // True while the calling code runs inside a coroutine.
 bool isInside();
 
+// Something the calling thread holds that must end before it waits or its
+// coroutine suspends (such as a read transaction kept open for the rest of a
+// request): the next await calls end(context) first. One per thread; a new
+// one ends the one before.
+void holdUntilWait(void (*end)(void*), void* context);
+// Ends the calling thread's hold now, when it has one.
+void endHold();
+
 // Hands begin the function that ends the wait, and returns once it has been
 // called. Inside a coroutine the coroutine is suspended first, and begin
 // runs after that on the thread that ran the step, so it may resume at once

@@ -15,6 +15,9 @@ public:
 
     MeasuredStore(Store& inner, Observer observer) : mInner(inner), mObserver(std::move(observer)) {}
 
+    uint64_t beginSharedReads() override { return mInner.beginSharedReads(); }
+    void endSharedReads(uint64_t shared) override { mInner.endSharedReads(shared); }
+
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;

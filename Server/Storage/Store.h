@@ -102,6 +102,31 @@ class Store {
 public:
     virtual ~Store() = default;
 
+    // Lets the reads the calling thread makes from now share one read
+    // transaction, until endSharedReads, its next write or its next wait:
+    // one snapshot and one start of a transaction for a request's reads.
+    // A store without such transactions ignores it. Returns a number for
+    // endSharedReads, 0 when reads were already shared.
+    virtual uint64_t beginSharedReads() { return 0; }
+    virtual void endSharedReads(uint64_t /*shared*/) {}
+
+    // Shares the reads of a scope.
+    class SharedReads {
+    public:
+        explicit SharedReads(Store& store) : mStore(store), mShared(store.beginSharedReads()) {}
+        ~SharedReads() {
+            if (mShared) {
+                mStore.endSharedReads(mShared);
+            }
+        }
+        SharedReads(const SharedReads&) = delete;
+        SharedReads& operator=(const SharedReads&) = delete;
+
+    private:
+        Store& mStore;
+        uint64_t mShared;
+    };
+
     // Accounts. Account ids are positive.
     // Suspends the calling coroutine.
     virtual Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,

@@ -71,8 +71,27 @@ int SqliteStore::useReadStatement(StatementId id, const Use& use) {
     std::unique_lock<Server::Mutex> lock(mMutex, std::defer_lock);
     sqlite3_stmt* s = mStatements[id];
     Reader* reader = nullptr;
+    bool isShared = false;
     if (!mReaders.empty() && mReaders.front()->mStatements[id]) {
-        reader = lockReader();
+        if (tShared.store == this) {
+            if (!tShared.reader) {
+                // The transaction begins with the first read, as without BEGIN.
+                Reader* taken = lockReader();
+                bool isBegun = sqlite3_step(taken->mpBegin) == SQLITE_DONE;
+                sqlite3_reset(taken->mpBegin);
+                if (isBegun) {
+                    tShared.reader = taken;
+                } else {
+                    mReadersInUse.fetch_sub(1, std::memory_order_relaxed);
+                    taken->mMutex.unlock();
+                }
+            }
+            reader = tShared.reader;
+            isShared = reader != nullptr;
+        }
+        if (!reader) {
+            reader = lockReader();
+        }
         s = reader->mStatements[id];
     } else {
         lock.lock();
@@ -81,7 +100,7 @@ int SqliteStore::useReadStatement(StatementId id, const Use& use) {
     sqlite3_clear_bindings(s);
     int code = use(s);
     sqlite3_reset(s);
-    if (reader) {
+    if (reader && !isShared) {
         mReadersInUse.fetch_sub(1, std::memory_order_relaxed);
         reader->mMutex.unlock();
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "Server/Base/Coroutine.h"
 #include "Server/Storage/Sqlite/SqliteMutexes.h"
 
 namespace Server {
@@ -107,6 +108,11 @@ bool SqliteStore::openReaders(const std::string& path, std::string& error) {
                                                       SQLITE_PREPARE_PERSISTENT, &reader->mStatements[id],
                                                       nullptr) == SQLITE_OK;
             }
+            isOpen = isOpen &&
+                     sqlite3_prepare_v3(reader->mpDatabase, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT,
+                                        &reader->mpBegin, nullptr) == SQLITE_OK &&
+                     sqlite3_prepare_v3(reader->mpDatabase, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT,
+                                        &reader->mpCommit, nullptr) == SQLITE_OK;
         }
         if (!isOpen) {
             error = "cannot open a reader of the database " + path + ": " +
@@ -127,6 +133,8 @@ void SqliteStore::closeReaders() {
             sqlite3_finalize(statement);
             statement = nullptr;
         }
+        sqlite3_finalize(reader->mpBegin);
+        sqlite3_finalize(reader->mpCommit);
         sqlite3_close(reader->mpDatabase);
     }
     mReaders.clear();
@@ -145,6 +153,40 @@ SqliteStore::Reader* SqliteStore::lockReader() {
     reader->mMutex.lock();
     mReadersInUse.fetch_add(1, std::memory_order_relaxed);
     return reader;
+}
+
+thread_local SqliteStore::SharedReading SqliteStore::tShared;
+
+uint64_t SqliteStore::beginSharedReads() {
+    if (mReaders.empty() || tShared.store) {
+        return 0;
+    }
+    static std::atomic<uint64_t> lastNumber{0};
+    tShared.store = this;
+    tShared.reader = nullptr;
+    tShared.number = lastNumber.fetch_add(1, std::memory_order_relaxed) + 1;
+    // A write or a wait ends the sharing: the reads after a write see it,
+    // and no reader stays locked while the coroutine is away.
+    Coroutine::holdUntilWait(&SqliteStore::endShared, nullptr);
+    return tShared.number;
+}
+
+void SqliteStore::endSharedReads(uint64_t shared) {
+    if (tShared.store == this && tShared.number == shared) {
+        Coroutine::endHold();
+    }
+}
+
+void SqliteStore::endShared(void*) {
+    Reader* reader = tShared.reader;
+    SqliteStore* store = tShared.store;
+    tShared = SharedReading();
+    if (reader) {
+        sqlite3_step(reader->mpCommit);
+        sqlite3_reset(reader->mpCommit);
+        store->mReadersInUse.fetch_sub(1, std::memory_order_relaxed);
+        reader->mMutex.unlock();
+    }
 }
 
 Store::Occupancy SqliteStore::occupancy() const {

@@ -44,6 +44,9 @@ public:
     // The read connections and the writer's; writes waiting for the writer.
     Occupancy occupancy() const override;
 
+    uint64_t beginSharedReads() override;
+    void endSharedReads(uint64_t shared) override;
+
     Status createAccount(const std::string& name, int64_t gamerNumber, const std::string& uuidDigest,
                          Account& account) override;
     Status findAccountByUuid(const std::string& uuidDigest, Account& account) override;
@@ -154,8 +157,20 @@ private:
         sqlite3* mpDatabase = nullptr;
         // Only the read statements are prepared here.
         sqlite3_stmt* mStatements[Sqlite::STATEMENT_COUNT] = {};
+        // Around the reads shared by one request.
+        sqlite3_stmt* mpBegin = nullptr;
+        sqlite3_stmt* mpCommit = nullptr;
         Mutex mMutex;
     };
+    // The calling thread's shared reads: the store they are of, and the
+    // reader they hold once the first of them ran (locked, in a transaction).
+    struct SharedReading {
+        SqliteStore* store = nullptr;
+        Reader* reader = nullptr;
+        uint64_t number = 0;
+    };
+    static thread_local SharedReading tShared;
+    static void endShared(void*);
     static constexpr int READER_COUNT = 16;
     static const StatementId READ_STATEMENTS[11];
     static const StatementId TRANSACTION_STATEMENTS[6];

@@ -212,4 +212,44 @@ TEST_F(CoroutineStoreTest, PushesOfOnePlayerWaitTheirTurnWithoutHoldingTheThread
     EXPECT_EQ(board.size(1), 1);
 }
 
+TEST_F(CoroutineStoreTest, ReadsSharedByARequestSeeOneSnapshotUntilItsOwnWriteOrItsEnd) {
+    ASSERT_EQ(mStore.setCounter(1, 1, 10), Status::OK);
+    int64_t value = 0;
+    {
+        Server::Storage::Store::SharedReads shared(mStore);
+        ASSERT_EQ(mStore.getCounter(1, 1, value), Status::OK);
+        // Committed by another thread meanwhile: not in this snapshot.
+        std::thread([this] { EXPECT_EQ(mStore.setCounter(1, 1, 11), Status::OK); }).join();
+        EXPECT_EQ(mStore.getCounter(1, 1, value), Status::OK);
+        EXPECT_EQ(value, 10);
+        // The reads after the request's own write see it, and the one before.
+        ASSERT_EQ(mStore.setCounter(2, 1, 20), Status::OK);
+        EXPECT_EQ(mStore.getCounter(1, 1, value), Status::OK);
+        EXPECT_EQ(value, 11);
+        EXPECT_EQ(mStore.getCounter(2, 1, value), Status::OK);
+        EXPECT_EQ(value, 20);
+    }
+    // Coroutines of one thread, each sharing its reads and suspending at its
+    // write: the sharing ends at the wait, so no reader stays locked (a lock
+    // held there would abort) and each sees its own write after it.
+    Loop loop;
+    const int count = 16;
+    int answered = 0;
+    std::vector<int64_t> seen(count, -1);
+    std::function<void(int)> request = [&](int i) {
+        Server::Storage::Store::SharedReads shared(mStore);
+        int64_t before = 0;
+        mStore.getCounter(1, 1, before);
+        mStore.setCounter(100 + i, 1, i);
+        mStore.getCounter(100 + i, 1, seen[i]);
+        ++answered;
+    };
+    loop.startEach(count, request);
+    ASSERT_TRUE(loop.runUntil([&] { return answered == count; }));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(seen[i], i);
+    }
+    EXPECT_EQ(mStore.occupancy().connectionsInUse, 0);
+}
+
 }  // namespace ServerTest

@@ -141,7 +141,11 @@ void SqliteStore::closeReaders() {
 }
 
 SqliteStore::Reader* SqliteStore::lockReader() {
-    unsigned first = mNextReader.fetch_add(1);
+    // Each thread starts at a reader of its own, which stays in its core's
+    // caches and which the other threads seldom try.
+    static std::atomic<unsigned> lastThread{0};
+    thread_local const unsigned OWN_READER = lastThread.fetch_add(1, std::memory_order_relaxed);
+    unsigned first = OWN_READER;
     for (size_t k = 0; k < mReaders.size(); ++k) {
         Reader* reader = mReaders[(first + k) % mReaders.size()].get();
         if (reader->mMutex.try_lock()) {

@@ -226,7 +226,6 @@ private:
     BatchQueue<WriteJob*> mQueue;
     BatchQueue<WriteJob*> mAnswers;
     std::vector<std::unique_ptr<Reader>> mReaders;
-    std::atomic<unsigned> mNextReader{0};
     std::atomic<int64_t> mReadersInUse{0};
 };
 

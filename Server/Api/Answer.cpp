@@ -31,7 +31,11 @@ void Answer::addValue(const char* key, rapidjson::Value& value) {
 }
 
 std::string Answer::text() const {
-    rapidjson::StringBuffer buffer;
+    // Each thread writes its answers into a buffer of its own that keeps its
+    // room, so that a page's text is not grown anew through the allocator,
+    // whose locks the threads would otherwise meet at.
+    thread_local rapidjson::StringBuffer buffer(nullptr, 4096);
+    buffer.Clear();
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     mDocument.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());

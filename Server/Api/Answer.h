@@ -12,6 +12,9 @@ namespace Server {
 class Answer {
 public:
     Answer();
+    // The document holds its pool by address.
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
 
     rapidjson::Document::AllocatorType& allocator() { return mDocument.GetAllocator(); }
 
@@ -23,7 +26,11 @@ public:
     std::string text() const;
 
 private:
-    rapidjson::Document mDocument;
+    // Room for a page of rankings in one piece: the library's first piece
+    // would be 64 KB, asked of the allocator and given back for every answer.
+    static constexpr size_t FIRST_ROOM = 4096;
+    rapidjson::MemoryPoolAllocator<> mPool{FIRST_ROOM};
+    rapidjson::Document mDocument{&mPool};
 };
 
 }  // namespace Server

@@ -179,6 +179,16 @@ protected:
         return answer.cookie;
     }
 
+    // Players signed up through the balancer, for a load: "load0", "load1"...
+    std::vector<std::string> signupLoad(int players) {
+        Client front(mFrontPort);
+        std::vector<std::string> cookies;
+        for (int p = 0; p < players; ++p) {
+            cookies.push_back(signup(front, "load" + std::to_string(p)));
+        }
+        return cookies;
+    }
+
     static Answer push(Client& client, const std::string& cookie, int score) {
         std::string s = std::to_string(score);
         return client.get(path("api/rankings/push/", {s, s, s, "1", text("1")}), cookie);
@@ -259,13 +269,7 @@ TEST_F(ClusterTest, AnInstanceKilledUnderLoadLosesNoAcknowledgedWriteNorAnySessi
 
     const int PLAYERS = 6;
     const int STEPS = 120;
-    std::vector<std::string> cookies;
-    {
-        Client front(mFrontPort);
-        for (int p = 0; p < PLAYERS; ++p) {
-            cookies.push_back(signup(front, "load" + std::to_string(p)));
-        }
-    }
+    const std::vector<std::string> cookies = signupLoad(PLAYERS);
     // Each player writes rising counters and pushes; what was acknowledged must stay.
     std::vector<int> lastCounter(PLAYERS, 0);
     std::vector<int> bestPushed(PLAYERS, 0);
@@ -401,13 +405,7 @@ protected:
 TEST_P(ClusterPartTest, KilledUnderPushLoadComesBackByItselfLosingNothingAcknowledged) {
     const std::string part = GetParam();
     const int PLAYERS = 4;
-    std::vector<std::string> cookies;
-    {
-        Client front(mFrontPort);
-        for (int p = 0; p < PLAYERS; ++p) {
-            cookies.push_back(signup(front, "load" + std::to_string(p)));
-        }
-    }
+    const std::vector<std::string> cookies = signupLoad(PLAYERS);
     std::vector<int> lastCounter(PLAYERS, 0);
     std::vector<int> bestPushed(PLAYERS, 0);
     // Each player's own count: the load must go on for every one of them.

@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+source scripts/listening.sh
 
 is_web=0
 if [ "${1:-}" = "--web" ]; then
@@ -59,13 +60,8 @@ if [ "$is_web" = 1 ]; then
   BRINDLEMOOR_SERVER_BIN="$build/Server/brindlemoor-server" BRINDLEMOOR_DATA="$data" \
     scripts/serve-web.sh "$build/web-site" "${lan[@]}" >"$data/server.out" 2>"$data/server.log" &
   server_pid=$!
-  url=""
-  for _ in $(seq 1 100); do
-    url=$(sed -n 's/^listening on //p' "$data/server.out" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && break
-    sleep 0.05
-  done
-  [ -n "$url" ] || { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
+  url=$(wait_listening "$data/server.out" "$server_pid" 5) ||
+    { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
   if [ "$is_lan" = 1 ]; then
     echo "play: open $url on a phone on this network, once it trusts $data/certs/ca.pem (README: Playing on a phone)"
   else
@@ -84,13 +80,8 @@ else
     --cert "$data/certs/server.pem" --key "$data/certs/server-key.pem" >"$data/server.out" 2>"$data/server.log" &
 fi
 server_pid=$!
-url=""
-for _ in $(seq 1 600); do
-  url=$(sed -n 's/^listening on //p' "$data/server.out" 2>/dev/null | head -n1 || true)
-  [ -n "$url" ] && break
-  sleep 0.05
-done
-[ -n "$url" ] || { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
+url=$(wait_listening "$data/server.out" "$server_pid" 30) ||
+  { echo "play: the game server did not start:" >&2; cat "$data/server.log" >&2; exit 1; }
 echo "play: game server at $url (log: $data/server.log)"
 
 if [ -x "$build/Hosts/Desktop/brindlemoor" ]; then

@@ -177,17 +177,7 @@ start_part() {
   echo "${pid_of[$part]}" >"$dir/$part.pid"
 }
 
-# Waits for "listening on URL" in a file; prints the URL.
-wait_listening() {
-  local file=$1 pid=$2 url=""
-  for _ in $(seq 1 300); do
-    url=$(sed -n 's/^listening on //p' "$file" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && { echo "$url"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
+source scripts/listening.sh
 redis_answers() {
   for _ in $(seq 1 100); do
     redis-cli -p "$1" ping >/dev/null 2>&1 && return 0
@@ -216,7 +206,7 @@ for i in $(seq 1 "$instances"); do
   start_part "server-$i"
 done
 for i in $(seq 1 "$instances"); do
-  url=$(wait_listening "$dir/server-$i.out" "${pid_of[server-$i]}") ||
+  url=$(wait_listening "$dir/server-$i.out" "${pid_of[server-$i]}" 15) ||
     { say "instance $i did not start:"; cat "$dir/server-$i.log" >&2; exit 1; }
   url=${url%/}
   instance_port[$i]=${url##*:}

@@ -50,6 +50,7 @@ for tool in wrk redis-benchmark redis-cli haproxy curl; do
 done
 # shellcheck source=Tests/Bench/load-common.sh
 . Tests/Bench/load-common.sh
+. scripts/listening.sh
 if [ ! -x "$build/Server/brindlemoor-server" ] || [ ! -x "$build/Server/brindlemoor-server-seed" ]; then
   build_server "$build"
 fi
@@ -66,16 +67,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits for "listening on URL" in a file; prints the URL without its final '/'.
-wait_listening() {
-  local url=""
-  for _ in $(seq 1 1200); do
-    url=$(sed -n 's/^listening on //p' "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && { echo "${url%/}"; return 0; }
-    sleep 0.1
-  done
-  echo "cluster-load: nothing listening in $1" >&2
-  return 1
+# The URL a file says is listening, without its final '/'.
+listening_at() {
+  local url
+  url=$(wait_listening "$1" "" 120) || { echo "cluster-load: nothing listening in $1" >&2; return 1; }
+  echo "${url%/}"
 }
 
 echo "cluster-load: seeding $players players"
@@ -245,7 +241,7 @@ if [ "$is_embedded" -eq 1 ]; then
   pids+=($!)
   server_pids=$!
   embedded_pid=$!
-  row "embedded (SQLite)" "$(wait_listening "$work/embedded.out")" "$work/embedded.tokens"
+  row "embedded (SQLite)" "$(listening_at "$work/embedded.out")" "$work/embedded.tokens"
   kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
 fi
 
@@ -268,7 +264,7 @@ cluster() {
   pids+=($!)
   local started
   started=$(date +%s)
-  wait_listening "$work/cluster-$count.out" >/dev/null
+  listening_at "$work/cluster-$count.out" >/dev/null
   # Every ranking type answers once Redis holds it (built from PostgreSQL
   # at the first start, one type after the other): a rebuild under way is
   # not what the rows measure.
@@ -293,7 +289,7 @@ cluster() {
 redis_rank="" redis_range=""
 for count in $counts; do
   cluster "$count"
-  row "$count instance(s) behind haproxy" "$(wait_listening "$work/cluster-$count.out")" "$work/cluster.tokens"
+  row "$count instance(s) behind haproxy" "$(listening_at "$work/cluster-$count.out")" "$work/cluster.tokens"
   if [ -z "$redis_rank" ]; then
     redis_port=$(cat "$work/cluster/redis/port")
     member=$(redis-cli -p "$redis_port" ZREVRANGE brindlemoor:ranking:1 $((players / 2)) $((players / 2)))

@@ -9,6 +9,7 @@
 #   Tests/Bench/replay-bench.sh [BUILD_DIR] [PUSHES] [WORKERS] [CLIENTS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/listening.sh
 build=${1:-build/ci}
 pushes=${2:-200}
 workers=${3:-4}
@@ -67,13 +68,7 @@ for n in 1 "$workers"; do
     --key "$build/certs/server-key.pem" --trust-pushes --replays "$replay" --require-replays \
     --replay-workers "$n" --replay-milliseconds 60000 >"$work/server.out" 2>"$work/server.err" &
   server_pid=$!
-  url=""
-  for _ in $(seq 1 400); do
-    url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && break
-    sleep 0.05
-  done
-  [ -n "$url" ] || { echo "replay-bench: the server did not start" >&2; exit 1; }
+  url=$(wait_listening "$work/server.out" "$server_pid") || { echo "replay-bench: the server did not start" >&2; exit 1; }
   path="${url}orvanesystem/api/rankings/push/$(number score)/$(number distance)/$(number kills)/$(number combo)/$hero/$text/"
   start=$(date +%s.%N)
   seq "$pushes" | xargs -P "$clients" -I{} curl -s --cacert "$build/certs/ca.pem" -b "$jar" "$path" \

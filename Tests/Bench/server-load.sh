@@ -43,6 +43,7 @@ for tool in wrk redis-server redis-benchmark redis-cli curl python3; do
 done
 # shellcheck source=Tests/Bench/load-common.sh
 . Tests/Bench/load-common.sh
+. scripts/listening.sh
 build_server "$build"
 
 work=$(mktemp -d)
@@ -97,14 +98,8 @@ fi
 start_server() {
   "$build/Server/brindlemoor-server" "${server_options[@]}" "$@" >"$work/server.out" 2>"$work/server.log" &
   server_pid=$!
-  url=""
-  for _ in $(seq 1 600); do
-    url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$url" ] || { echo "server-load: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+  url=$(wait_listening "$work/server.out" "$server_pid" 60) ||
+    { echo "server-load: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
   base=${url%/}
 }
 stop_server() {

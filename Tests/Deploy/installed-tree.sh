@@ -70,14 +70,10 @@ echo "zzqq" >>"$root/share/brindlemoor/ng_words.txt"
 "$root/bin/brindlemoor-server" --http --port 0 --db "$work/server.db" --require-replays \
   --time-scale 100000 >"$work/out" 2>"$work/err" &
 server_pid=$!
-url=""
-for _ in $(seq 1 100); do
-  url=$(sed -n 's/^listening on //p' "$work/out" 2>/dev/null || true)
-  [ -n "$url" ] && break
-  kill -0 "$server_pid" 2>/dev/null || fail "the server exited: $(cat "$work/err")"
-  sleep 0.1
-done
-[ -n "$url" ] || fail "the server did not say where it listens"
+# shellcheck source=scripts/listening.sh
+. "$(dirname "$0")/../../scripts/listening.sh"
+url=$(wait_listening "$work/out" "$server_pid" 10) ||
+  fail "the server did not say where it listens: $(cat "$work/err")"
 
 [ "$(curl -sS "${url}ping")" = '{"result":0}' ] || fail "/ping did not answer"
 

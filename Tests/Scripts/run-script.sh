@@ -72,13 +72,10 @@ if grep -q '^# needs: server' "${scripts[@]}"; then
       ${replay_options[@]+"${replay_options[@]}"} >"$work/server.out" 2>"$work/server.err" &
   fi
   server_pid=$!
-  url=""
-  for _ in $(seq 1 400); do
-    url=$(sed -n 's/^listening on //p' "$work/server.out" 2>/dev/null | head -n1 || true)
-    [ -n "$url" ] && break
-    sleep 0.05
-  done
-  [ -n "$url" ] || { echo "run-script: the server did not start" >&2; cat "$work/server.err" >&2; exit 1; }
+  # shellcheck source=scripts/listening.sh
+  . "$repo/scripts/listening.sh"
+  url=$(wait_listening "$work/server.out" "$server_pid") ||
+    { echo "run-script: the server did not start" >&2; cat "$work/server.err" >&2; exit 1; }
   extra=(--server "$url" --ca "$certs/ca.pem")
 fi
 

@@ -14,13 +14,9 @@ PORT=0 LAN_ADDRESS=$address BRINDLEMOOR_SERVER_BIN=$server BRINDLEMOOR_DATA=$wor
   "$(dirname "$0")/../../scripts/serve-web.sh" "$site" --lan >"$work/out" 2>"$work/log" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 1 200); do
-  url=$(sed -n 's/^listening on //p' "$work/out" | head -n1)
-  [ -n "$url" ] && break
-  sleep 0.05
-done
-[ -n "$url" ] || { echo "the server did not start:"; cat "$work/log"; exit 1; }
+# shellcheck source=scripts/listening.sh
+. "$(dirname "$0")/../../scripts/listening.sh"
+url=$(wait_listening "$work/out" "$pid" 10) || { echo "the server did not start:"; cat "$work/log"; exit 1; }
 echo "served at $url"
 case "$url" in https://$address:*) ;; *) echo "not HTTPS on $address: $url"; exit 1 ;; esac
 port=${url##*:}

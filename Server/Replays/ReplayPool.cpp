@@ -141,25 +141,21 @@ ReplayAnswer ReplayPool::playOn(std::map<std::string, std::unique_ptr<Child>>& c
             return answer;
         }
     }
+    // A worker that failed is replaced for the next replay.
+    auto replaced = [&](const char* detail) {
+        kill(*child);
+        child.reset();
+        mReplaced.fetch_add(1);
+        answer.verdict = ReplayAnswer::Verdict::FAILED;
+        answer.detail = detail;
+        return answer;
+    };
     std::string line;
     if (!writeAll(child->input, wireText + "\n") ||
         !readLine(*child, nowMs() + mConfig.replayMilliseconds, line)) {
-        // Crashed, or still playing at the deadline: replaced for the next.
-        kill(*child);
-        child.reset();
-        mReplaced.fetch_add(1);
-        answer.verdict = ReplayAnswer::Verdict::FAILED;
-        answer.detail = "the worker crashed or overran its time";
-        return answer;
+        return replaced("the worker crashed or overran its time");
     }
-    if (!parseAnswer(line, answer)) {
-        kill(*child);
-        child.reset();
-        mReplaced.fetch_add(1);
-        answer.verdict = ReplayAnswer::Verdict::FAILED;
-        answer.detail = "the worker answered something else";
-        return answer;
-    }
+    if (!parseAnswer(line, answer)) return replaced("the worker answered something else");
     if (answer.verdict != ReplayAnswer::Verdict::UNKNOWN_VERSION || depth > 0) return answer;
     // Another build's replay: its own program plays it, when the operator
     // keeps it.
